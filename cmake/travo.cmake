@@ -31,3 +31,18 @@ function(travo_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# The sources of a folder, found again whenever files come or go.
+function(travo_sources out dir)
+  file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# One test binary per folder under tests/<subsystem>/, when the folder has sources.
+function(travo_test_folder name dir)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  travo_sources(sources ${dir})
+  if(sources)
+    travo_test(${name} SOURCES ${sources} DEPENDS ${ARG_DEPENDS})
+  endif()
+endfunction()
