@@ -541,6 +541,11 @@ def check(text):
             elif len(t.text.encode("utf-8")) >= MAX_TEXT:
                 faults.append("%s: %s too long" % (where, name))
 
+    for elem in root.iter():
+        for value in [elem.text or ""] + list(elem.attrib.values()):
+            if len(value.encode("utf-8")) >= MAX_TEXT:
+                faults.append("text of <%s> is too long for the importer" % local(elem.tag))
+
     for alias, target in out.aliases.items():
         if target not in nodes:
             faults.append("alias %s names %s, which is not in the file" % (alias, target))
@@ -626,7 +631,7 @@ def check(text):
     declared = collections.Counter(out.triples())
     unique = set(declared)
     one_sided = 0
-    for src, rt, tgt in unique:
+    for src, rt, tgt in sorted(unique):
         if rt in symmetric:
             continue
         if (tgt, rt, src) in unique and src != tgt:
@@ -654,7 +659,7 @@ def check(text):
 
     # What the server's start-up code reads, with its BrowseName path.
     parent_of = {}
-    for src, rt, tgt in unique:
+    for src, rt, tgt in sorted(unique):
         if rt in hierarchical and rt != nid(HAS_SUBTYPE):
             parent_of.setdefault(tgt, src)
 

@@ -125,7 +125,7 @@ function addExpandedNodeIds(fx) {
             "server_index",
             v.expanded(v.numeric(0, 2253), null, 2),
             "i=2253 with server index 2 (flag 0x40)",
-            "4200000000CD08000002000000".replace("4200000000CD0800", "42000000CD0800"),
+            "420000CD08000002000000",
             ["the peer switches a small numeric id to the full numeric form (0x42) once a flag is set; travo keeps the compact form (0x41 00 CD 08 ...)"]
         ],
         [

@@ -41,10 +41,10 @@ class FixtureSet {
         this.files = new Set();
     }
 
-    // spec: { kind, name, type, description, encode(stream), value (plain JSON object),
+    // fixture: { kind, name, type, description, encode(stream), value (plain JSON object),
     //         decode(stream) -> plain JSON object (optional), notes (optional array) }
-    add(spec) {
-        const { kind, name, type, description } = spec;
+    add(fixture) {
+        const { kind, name, type, description } = fixture;
         if (!KINDS.has(kind)) {
             throw new Error(`unknown fixture kind ${kind}`);
         }
@@ -60,32 +60,32 @@ class FixtureSet {
         }
         this.files.add(file);
 
-        const bytes = encodeToBuffer(spec.encode);
-        if (spec.expectHex !== undefined && bytes.toString("hex") !== spec.expectHex.replace(/\s+/g, "").toLowerCase()) {
-            throw new Error(`${file}: peer wrote ${bytes.toString("hex")}, expected ${spec.expectHex}`);
+        const bytes = encodeToBuffer(fixture.encode);
+        if (fixture.expectHex !== undefined && bytes.toString("hex") !== fixture.expectHex.replace(/\s+/g, "").toLowerCase()) {
+            throw new Error(`${file}: peer wrote ${bytes.toString("hex")}, expected ${fixture.expectHex}`);
         }
-        if (spec.decode) {
-            this._checkRoundTrip(file, bytes, spec);
+        if (fixture.decode) {
+            this._checkRoundTrip(file, bytes, fixture);
         }
 
         const json = { kind, type, description };
-        if (spec.notes && spec.notes.length > 0) {
-            json.notes = spec.notes;
+        if (fixture.notes && fixture.notes.length > 0) {
+            json.notes = fixture.notes;
         }
         json.size = bytes.length;
-        json.value = spec.value;
+        json.value = fixture.value;
         this.items.push({ file, kind, type, description, bytes, json });
     }
 
     // The peer must read back exactly what it wrote: the decoded value describes the same
     // as the source, and nothing is left over.
-    _checkRoundTrip(file, bytes, spec) {
+    _checkRoundTrip(file, bytes, fixture) {
         const stream = new BinaryStream(Buffer.from(bytes));
-        const decoded = spec.decode(stream);
+        const decoded = fixture.decode(stream);
         if (stream.length !== bytes.length) {
             throw new Error(`${file}: peer decoder consumed ${stream.length} of ${bytes.length} bytes`);
         }
-        const a = JSON.stringify(spec.value);
+        const a = JSON.stringify(fixture.value);
         const b = JSON.stringify(decoded);
         if (a !== b) {
             throw new Error(`${file}: description of the decoded value differs\n source : ${a}\n decoded: ${b}`);
