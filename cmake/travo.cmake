@@ -4,6 +4,10 @@ set(TRAVO_WARNINGS -Wall -Wextra -Werror)
 
 if(TRAVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # With the sanitizers g++ 12 follows a value cast past a tag test it cannot fold (two
+  # type tags are distinct objects) and warns of a read outside the object on that dead
+  # path; the sanitizers themselves check the real accesses.
+  add_compile_options(-Wno-array-bounds)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -26,7 +30,9 @@ endfunction()
 function(travo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS})
+  # Without RTTI like the libraries: a test deriving from an SDK class needs the base's
+  # typeinfo, which the libraries never emit.
+  target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS} -fno-rtti)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} travo_test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)

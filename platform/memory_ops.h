@@ -17,6 +17,20 @@ inline void* PlatformMemCopy(void* destination, const void* source, uint32_t len
   return std::memcpy(destination, source, length);
 }
 
+// Bytes compare as unsigned; blocks of no bytes are equal whatever the pointers.
+inline int PlatformMemCompare(const void* first, const void* second, uint32_t length)
+{
+  if (length == 0) return 0;
+  return std::memcmp(first, second, length);
+}
+
+// For copies whose source and destination may overlap (a value written from itself).
+inline void* PlatformMemMove(void* destination, const void* source, uint32_t length)
+{
+  if (length == 0) return destination;
+  return std::memmove(destination, source, length);
+}
+
 inline const void* PlatformMemFind(const void* pointer, int value, uint32_t length)
 {
   if (length == 0) return nullptr;

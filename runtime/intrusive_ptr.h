@@ -1,21 +1,35 @@
 #ifndef TRAVO_RUNTIME_INTRUSIVE_PTR_H
 #define TRAVO_RUNTIME_INTRUSIVE_PTR_H
 
+#include <type_traits>
+
 #include "runtime/assert.h"
 #include "runtime/ref_count.h"
 
 namespace travo {
 
+// A SafeRefCount_t<X> of a class without the counting interface (a text buffer) counts
+// itself; it is reached by its own operations.
 template <typename T>
 inline void IntrusivePtrAddRef(T* p)
 {
-  if (p != nullptr) static_cast<const IRefCount_t*>(p)->AddRef();
+  if (p == nullptr) return;
+  if constexpr (std::is_base_of<IRefCount_t, T>::value) {
+    static_cast<const IRefCount_t*>(p)->AddRef();
+  } else {
+    p->AddRef();
+  }
 }
 
 template <typename T>
 inline void IntrusivePtrRelease(T* p)
 {
-  if (p != nullptr) static_cast<const IRefCount_t*>(p)->Release();
+  if (p == nullptr) return;
+  if constexpr (std::is_base_of<IRefCount_t, T>::value) {
+    static_cast<const IRefCount_t*>(p)->Release();
+  } else {
+    p->Release();
+  }
 }
 
 // Holds one reference to a counted object. The new reference is always taken before

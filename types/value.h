@@ -48,6 +48,22 @@ bool IsGreater(const T& self, const BaseDataType_t& other)
   return self > *typed;
 }
 
+// The codec writes a built-in class through its overload for that class. Structures
+// have no such overload: they write their fields themselves by overriding Encode, so
+// for them the generic form is never called and only has to compile.
+template <typename X>
+auto EncodeThroughCodec(ICodec_t& encoder, const X& value, IBuffer_t& buffer, int)
+    -> decltype(encoder.Encode(value, buffer))
+{
+  return encoder.Encode(value, buffer);
+}
+
+template <typename X>
+Status_t EncodeThroughCodec(ICodec_t&, const X&, IBuffer_t&, long)
+{
+  return TRAVO_REPORT("travo::Value_t::Encode", BadNotImplemented);
+}
+
 // The uniform operations of a value class X, written once. X derives from
 // Value_t<X, Base> and provides:
 //   static constexpr uint32_t kTypeId;               its DataType identifier (namespace 0)
@@ -95,7 +111,10 @@ public:
     if (typed == nullptr) return TRAVO_REPORT(X::kCopyFromName, BadTypeMismatch);
     return static_cast<X&>(*this).CopyFrom(*typed);
   }
-  Status_t Encode(ICodec_t& encoder, IBuffer_t& buffer) const override { return encoder.Encode(Self(), buffer); }
+  Status_t Encode(ICodec_t& encoder, IBuffer_t& buffer) const override
+  {
+    return EncodeThroughCodec(encoder, Self(), buffer, 0);
+  }
   static Status_t Decode(IBuffer_t& buffer, ICodec_t& decoder, X& result) { return decoder.Decode(buffer, result); }
 
 private:

@@ -1,0 +1,27 @@
+#ifndef TRAVO_ADDRESSSPACE_I_OBJECT_TYPE_NODE_H
+#define TRAVO_ADDRESSSPACE_I_OBJECT_TYPE_NODE_H
+
+#include <cstdint>
+
+#include "addressspace/i_node.h"
+
+namespace travo {
+
+// A node of NodeClass ObjectType.
+class IObjectTypeNode_t : public virtual INode_t {
+public:
+  static constexpr uint32_t kNodeClass = 8;
+  static const void* TypeTag()
+  {
+    static const char tag = 0;
+    return &tag;
+  }
+  ~IObjectTypeNode_t() override {}
+
+  virtual Status_t IsAbstract(bool isAbstract) = 0;
+  virtual bool IsAbstract() const = 0;
+};
+
+}  // namespace travo
+
+#endif

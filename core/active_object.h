@@ -1,0 +1,71 @@
+#ifndef TRAVO_CORE_ACTIVE_OBJECT_H
+#define TRAVO_CORE_ACTIVE_OBJECT_H
+
+#include <cstdint>
+
+#include "core/event_queue_item.h"
+#include "core/i_active_object.h"
+#include "core/intrusive_queue.h"
+#include "platform/i_thread_pool.h"
+#include "platform/i_timer_provider.h"
+#include "platform/lock.h"
+#include "runtime/intrusive_ptr.h"
+
+namespace travo {
+
+// An event queue that puts its object on the thread pool when it has work and runs
+// one event per run. The events of one object run one at a time, in the order their
+// posts took the lock, never on two workers at once; different objects run in
+// parallel. The lock guards only the queue, the flags and the self reference, and is
+// held across Schedule but never while an event is processed: an object's lock comes
+// before the pool's locks.
+class ActiveObject_t : public IActiveObject_t {
+public:
+  ActiveObject_t();
+  ~ActiveObject_t() override;
+  ActiveObject_t(const ActiveObject_t&) = delete;
+  ActiveObject_t& operator=(const ActiveObject_t&) = delete;
+
+  void Run() override;
+  // The sender is not used.
+  void Post(IActiveObject_t* sender, ScopedPtr_t<ActorEvent_t>& event) override;
+  // Queues the event while the object accepts events (from Initialise until Stop);
+  // otherwise deletes it unprocessed.
+  void Post(ScopedPtr_t<ActorEvent_t>& event) override;
+
+  virtual Status_t ProcessEvent(EventQueueItem_t& event) = 0;
+  virtual void HandleError(Status_t status) = 0;
+  // Stops accepting events and deletes the queued ones; one being processed on a
+  // worker meanwhile finishes.
+  virtual void Stop();
+  // Binds the object: from now on it accepts events, and its self reference keeps
+  // it alive until Stop.
+  virtual Status_t Initialise(IntrusivePtr_t<IThreadPool_t> threadPool, IntrusivePtr_t<ITimerProvider_t> timerProvider);
+  // Lets queued and later events be scheduled; once, at the end of the concrete
+  // Initialise (ActorStartGuard_t).
+  void Start();
+
+  void SetNext(const IntrusivePtr_t<IRunnable_t>& next) override { runQueueLink_ = next; }
+  IntrusivePtr_t<IRunnable_t>& NextLink() override { return runQueueLink_; }
+
+  IntrusivePtr_t<ITimerProvider_t> TimerProvider();
+  uint32_t QueuedEventCount();
+
+private:
+  void ScheduleLocked();
+
+  // Declared so that destruction releases the timer provider, the self reference,
+  // the lock, the queued events, the run-queue link and the pool, in that order.
+  IntrusivePtr_t<IThreadPool_t> threadPool_;
+  IntrusivePtr_t<IRunnable_t> runQueueLink_;
+  IntrusiveQueue_t<EventQueueItem_t> events_;
+  bool scheduled_;
+  bool started_;
+  Lock_t lock_;
+  IntrusivePtr_t<IActiveObject_t> self_;
+  IntrusivePtr_t<ITimerProvider_t> timerProvider_;
+};
+
+}  // namespace travo
+
+#endif

@@ -1,0 +1,69 @@
+#ifndef TRAVO_ENCODING_CHUNK_BUFFER_H
+#define TRAVO_ENCODING_CHUNK_BUFFER_H
+
+#include <cstdint>
+
+#include "encoding/buffer.h"
+#include "encoding/storage_buffer.h"
+#include "runtime/array.h"
+
+namespace travo {
+
+// A buffer of equal chunks that receive their storage only as writing reaches them, up
+// to a fixed maximum size; written bytes never move. The write and read positions run
+// across the chunks.
+class ChunkBuffer_t : public Buffer_t {
+public:
+  ChunkBuffer_t();
+  ~ChunkBuffer_t() override {}
+
+  Status_t Initialise(uint32_t maximumSize, uint32_t chunkSize);
+  // Gives storage to every chunk that requiredSize bytes reach.
+  Status_t Allocate(uint32_t requiredSize);
+
+  Status_t WriteBytes(const uint8_t* data, uint32_t length) override;
+  Status_t ReadBytes(uint8_t* destination, uint32_t length, bool advance) override;
+
+  void Clear() override;
+  Status_t WriteIndex(uint32_t index) override;
+  uint32_t WriteIndex() const override;
+  Status_t ReadIndex(uint32_t index) override;
+  uint32_t ReadIndex() const override;
+  Status_t WriteAddress(const uint8_t* address) override;
+  uint8_t* WriteAddress() override;
+  Status_t ReadAddress(const uint8_t* address) override;
+  const uint8_t* ReadAddress() const override;
+  Status_t GetIndexFromAddress(const uint8_t* address, uint32_t& index) const override;
+  Status_t GetAddressFromIndex(uint32_t index, uint8_t*& address) override;
+  Status_t ValidateAddress(const uint8_t* address) const override;
+  Status_t IncrementWriteIndex(uint32_t count) override;
+  Status_t DecrementWriteIndex(uint32_t count) override;
+  Status_t IncrementReadIndex(uint32_t count) override;
+  Status_t DecrementReadIndex(uint32_t count) override;
+  uint32_t WriteAddressMisalignment(uint32_t alignment) const override;
+  uint32_t Capacity() const override;
+  uint32_t SpaceRemaining() const override;
+  uint32_t UnreadCount() const override;
+  uint32_t ContiguousSpaceRemaining() const override;
+  uint32_t ContiguousUnreadCount() const override;
+  bool IsEmpty() const override;
+
+  virtual bool IsInitialised() const { return initialised_; }
+
+private:
+  void RequireInitialised() const;
+  bool HasStorage(uint32_t chunk) const { return chunk < allocatedChunks_; }
+
+  Array_t<StorageBuffer_t> chunks_;
+  uint32_t maximumSize_;
+  uint32_t chunkSize_;
+  bool initialised_;
+  uint32_t chunkCount_;
+  uint32_t readChunk_;
+  uint32_t writeChunk_;
+  uint32_t allocatedChunks_;
+};
+
+}  // namespace travo
+
+#endif

@@ -1,0 +1,313 @@
+// NodeIds in their compact and full forms, expanded NodeIds, qualified names and
+// localized texts.
+#include <new>
+
+#include "encoding/ua_binary_codec.h"
+#include "runtime/safe_ref_count.h"
+#include "types/byte_string.h"
+#include "types/expanded_node_id.h"
+#include "types/guid.h"
+#include "types/localized_text.h"
+#include "types/node_id_guid.h"
+#include "types/node_id_numeric.h"
+#include "types/node_id_opaque.h"
+#include "types/node_id_string.h"
+#include "types/numbers.h"
+#include "types/qualified_name.h"
+#include "types/string.h"
+
+namespace travo {
+
+namespace {
+const char* const kEncode = "travo::UABinaryCodec_t::Encode";
+const char* const kDecode = "travo::UABinaryCodec_t::Decode";
+const char* const kDecodeNodeId = "travo::UABinaryCodec_t::DecodeNodeId";
+
+// The low four bits of a NodeId's encoding byte; ExpandedNodeIds add two flags above.
+constexpr uint8_t kTwoByteForm = 0x00;
+constexpr uint8_t kFourByteForm = 0x01;
+constexpr uint8_t kNumericForm = 0x02;
+constexpr uint8_t kStringForm = 0x03;
+constexpr uint8_t kGuidForm = 0x04;
+constexpr uint8_t kOpaqueForm = 0x05;
+constexpr uint8_t kFormMask = 0x0F;
+constexpr uint8_t kNamespaceUriFlag = 0x80;
+constexpr uint8_t kServerIndexFlag = 0x40;
+
+constexpr uint8_t kLocaleBit = 0x01;
+constexpr uint8_t kTextBit = 0x02;
+}  // namespace
+
+template <typename I>
+Status_t UABinaryCodec_t::EncodeNodeIdForm(uint8_t encodingByte, uint16_t namespaceIndex, const I& identifier,
+                                           IBuffer_t& buffer)
+{
+  if (buffer.Write(&encodingByte, 1).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
+  Status_t status = Encode(UInt16_t(namespaceIndex), buffer);
+  if (status.IsBad()) return status;
+  return Encode(identifier, buffer);
+}
+
+// The shortest form that holds the value.
+Status_t UABinaryCodec_t::Encode(const NodeIdNumeric_t& value, IBuffer_t& buffer)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  uint16_t namespaceIndex = value.NamespaceIndex().Value();
+  uint32_t identifier = value.Identifier().Value();
+  if (identifier <= 0xFF && namespaceIndex == 0) {
+    Status_t status = Encode(Byte_t(kTwoByteForm), buffer);
+    if (status.IsBad()) return status;
+    return Encode(Byte_t(uint8_t(identifier)), buffer);
+  }
+  if (identifier <= 0xFFFF && namespaceIndex <= 0xFF) {
+    Status_t status = Encode(Byte_t(kFourByteForm), buffer);
+    if (status.IsBad()) return status;
+    status = Encode(Byte_t(uint8_t(namespaceIndex)), buffer);
+    if (status.IsBad()) return status;
+    return Encode(UInt16_t(uint16_t(identifier)), buffer);
+  }
+  return EncodeNodeIdForm(kNumericForm, namespaceIndex, value.Identifier(), buffer);
+}
+
+Status_t UABinaryCodec_t::Encode(const NodeIdString_t& value, IBuffer_t& buffer)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  return EncodeNodeIdForm(kStringForm, value.NamespaceIndex().Value(), value.Identifier(), buffer);
+}
+
+Status_t UABinaryCodec_t::Encode(const NodeIdGuid_t& value, IBuffer_t& buffer)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  return EncodeNodeIdForm(kGuidForm, value.NamespaceIndex().Value(), value.Identifier(), buffer);
+}
+
+Status_t UABinaryCodec_t::Encode(const NodeIdOpaque_t& value, IBuffer_t& buffer)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  return EncodeNodeIdForm(kOpaqueForm, value.NamespaceIndex().Value(), value.Identifier(), buffer);
+}
+
+// A missing NodeId is written as the null NodeId (00 00).
+Status_t UABinaryCodec_t::Encode(IntrusivePtr_t<const NodeId_t> value, IBuffer_t& buffer)
+{
+  if (value.is_set()) return value->Encode(*this, buffer);
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  return Encode(NodeIdNumeric_t(), buffer);
+}
+
+// The NodeId is written first in whatever form it takes; its first byte is then read
+// back and patched with the flags of the parts that follow it.
+Status_t UABinaryCodec_t::Encode(const ExpandedNodeId_t& value, IBuffer_t& buffer)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  uint32_t start = buffer.WriteIndex();
+  Status_t status = Encode(value.NodeId(), buffer);
+  if (status.IsBad()) return status;
+
+  uint8_t encodingByte = 0;
+  uint32_t readIndex = buffer.ReadIndex();
+  Status_t readBack = buffer.ReadIndex(start);
+  if (readBack.IsGood()) readBack = buffer.Read(&encodingByte, 1, true);
+  Status_t restored = buffer.ReadIndex(readIndex);
+  if (readBack.IsBad() || restored.IsBad()) return TRAVO_REPORT(kEncode, BadEncodingError);
+
+  if (!value.NamespaceUri().IsNull()) {
+    encodingByte |= kNamespaceUriFlag;
+    status = Encode(value.NamespaceUri(), buffer);
+    if (status.IsBad()) return status;
+  }
+  if (value.ServerIndex().Value() != 0) {
+    encodingByte |= kServerIndexFlag;
+    status = Encode(value.ServerIndex(), buffer);
+    if (status.IsBad()) return status;
+  }
+
+  uint32_t end = buffer.WriteIndex();
+  Status_t patched = buffer.WriteIndex(start);
+  if (patched.IsGood()) patched = buffer.Write(&encodingByte, 1);
+  Status_t moved = buffer.WriteIndex(end);
+  if (patched.IsBad() || moved.IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
+  return Status_t();
+}
+
+Status_t UABinaryCodec_t::Encode(const QualifiedName_t& value, IBuffer_t& buffer)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  Status_t status = Encode(value.NamespaceIndex(), buffer);
+  if (status.IsBad()) return status;
+  return Encode(value.Name(), buffer);
+}
+
+// An empty part is left out like a null one.
+Status_t UABinaryCodec_t::Encode(const LocalizedText_t& value, IBuffer_t& buffer)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  uint8_t mask = 0;
+  if (value.Locale().Length() > 0) mask |= kLocaleBit;
+  if (value.Text().Length() > 0) mask |= kTextBit;
+  Status_t status = buffer.Write(mask);
+  if (status.IsBad()) return status;
+  if ((mask & kLocaleBit) != 0) {
+    status = Encode(value.Locale(), buffer);
+    if (status.IsBad()) return status;
+  }
+  if ((mask & kTextBit) != 0) {
+    status = Encode(value.Text(), buffer);
+    if (status.IsBad()) return status;
+  }
+  return Status_t();
+}
+
+Status_t UABinaryCodec_t::DecodeNumericNodeId(IBuffer_t& buffer, uint32_t form, NodeIdNumeric_t& nodeId)
+{
+  switch (form) {
+    case kTwoByteForm: {
+      nodeId.NamespaceIndex() = 0;
+      uint8_t identifier = 0;
+      Status_t status = buffer.Read(identifier);
+      if (status.IsBad()) return status;
+      nodeId.Identifier() = identifier;
+      return status;
+    }
+    case kFourByteForm: {
+      Byte_t namespaceIndex;
+      Status_t status = Decode(buffer, namespaceIndex);
+      if (status.IsBad()) return status;
+      nodeId.NamespaceIndex() = namespaceIndex.Value();
+      UInt16_t identifier;
+      status = Decode(buffer, identifier);
+      if (status.IsBad()) return status;
+      nodeId.Identifier() = identifier.Value();
+      return status;
+    }
+    case kNumericForm: {
+      Status_t status = Decode(buffer, nodeId.NamespaceIndex());
+      if (status.IsBad()) return status;
+      return Decode(buffer, nodeId.Identifier());
+    }
+    default:
+      return TRAVO_REPORT("travo::UABinaryCodec_t::DecodeNumericNodeId", BadDecodingError);
+  }
+}
+
+namespace {
+// Creates the NodeId object of a kind, holding it at once.
+template <typename X>
+Status_t NewNodeId(IntrusivePtr_t<X>& nodeId)
+{
+  nodeId = IntrusivePtr_t<X>(new (std::nothrow) SafeRefCount_t<X>(), true);
+  if (!nodeId.is_set()) return TRAVO_REPORT(kDecodeNodeId, BadOutOfMemory);
+  return Status_t();
+}
+
+// The namespace index and identifier of the string, guid and opaque forms.
+template <typename X>
+Status_t DecodeNodeIdForm(UABinaryCodec_t& codec, IBuffer_t& buffer, IntrusivePtr_t<NodeId_t>& nodeId)
+{
+  IntrusivePtr_t<X> decoded;
+  Status_t status = NewNodeId(decoded);
+  if (status.IsBad()) return status;
+  status = codec.Decode(buffer, decoded->NamespaceIndex());
+  if (status.IsBad()) return status;
+  status = codec.Decode(buffer, decoded->Identifier());
+  if (status.IsBad()) return status;
+  nodeId = decoded;
+  return status;
+}
+}  // namespace
+
+Status_t UABinaryCodec_t::DecodeNodeId(IBuffer_t& buffer, uint32_t& encodingByte, IntrusivePtr_t<NodeId_t>& nodeId)
+{
+  uint8_t byte = 0;
+  Status_t status = buffer.Read(byte);
+  if (status.IsBad()) return status;
+  encodingByte = byte;
+  uint8_t form = byte & kFormMask;
+  switch (form) {
+    case kTwoByteForm:
+    case kFourByteForm:
+    case kNumericForm: {
+      IntrusivePtr_t<NodeIdNumeric_t> decoded;
+      status = NewNodeId(decoded);
+      if (status.IsBad()) return status;
+      status = DecodeNumericNodeId(buffer, form, *decoded);
+      if (status.IsBad()) return status;
+      nodeId = decoded;
+      return status;
+    }
+    case kStringForm:
+      return DecodeNodeIdForm<NodeIdString_t>(*this, buffer, nodeId);
+    case kGuidForm:
+      return DecodeNodeIdForm<NodeIdGuid_t>(*this, buffer, nodeId);
+    case kOpaqueForm:
+      return DecodeNodeIdForm<NodeIdOpaque_t>(*this, buffer, nodeId);
+    default:
+      return TRAVO_REPORT(kDecodeNodeId, BadDecodingError);
+  }
+}
+
+// The flags of an expanded NodeId mean nothing here: no URI or server index follows.
+Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, IntrusivePtr_t<NodeId_t>& nodeId)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  uint32_t encodingByte = 0;
+  return DecodeNodeId(buffer, encodingByte, nodeId);
+}
+
+// A part whose flag is clear keeps what it held.
+Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, ExpandedNodeId_t& value)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  uint32_t encodingByte = 0;
+  Status_t status = DecodeNodeId(buffer, encodingByte, value.NodeId());
+  if (status.IsBad()) return status;
+  if ((encodingByte & kNamespaceUriFlag) != 0) {
+    status = Decode(buffer, value.NamespaceUri());
+    if (status.IsBad()) return status;
+  }
+  if ((encodingByte & kServerIndexFlag) != 0) {
+    status = Decode(buffer, value.ServerIndex());
+    if (status.IsBad()) return status;
+  }
+  return Status_t();
+}
+
+Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, QualifiedName_t& value)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  Status_t status = Decode(buffer, value.NamespaceIndex());
+  if (status.IsBad()) return status;
+  return Decode(buffer, value.Name());
+}
+
+// Bits other than Locale and Text are ignored; a part whose bit is clear keeps what it held.
+Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, LocalizedText_t& value)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  uint8_t mask = 0;
+  Status_t status = buffer.Read(mask);
+  if (status.IsBad()) return status;
+  if ((mask & kLocaleBit) != 0) {
+    status = Decode(buffer, value.Locale());
+    if (status.IsBad()) return status;
+  }
+  if ((mask & kTextBit) != 0) {
+    status = Decode(buffer, value.Text());
+    if (status.IsBad()) return status;
+  }
+  return Status_t();
+}
+
+}  // namespace travo

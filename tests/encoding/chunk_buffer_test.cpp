@@ -1,0 +1,214 @@
+#include "encoding/chunk_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "encoding/wrap_buffer.h"
+#include "tests/support/test_memory.h"
+#include "tests/support/trace_recorder.h"
+
+namespace {
+
+using travo::BadInvalidArgument;
+using travo::BadNotImplemented;
+using travo::BadOutOfMemory;
+using travo::BadOutOfRange;
+using travo::ChunkBuffer_t;
+
+std::vector<uint8_t> Sequence(uint32_t count, uint8_t first = 1)
+{
+  std::vector<uint8_t> bytes(count);
+  for (uint32_t i = 0; i < count; ++i) bytes[i] = uint8_t(first + i);
+  return bytes;
+}
+
+TEST(ChunkBuffer, HoldsExactlyTheMaximumSize)
+{
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(100, 40).IsGood());
+  EXPECT_TRUE(buffer.IsInitialised());
+  EXPECT_EQ(buffer.Capacity(), 100u);
+  std::vector<uint8_t> bytes = Sequence(100);
+  EXPECT_TRUE(buffer.Write(bytes.data(), 100).IsGood());
+  EXPECT_EQ(buffer.Write(uint8_t(0)), BadOutOfRange);
+  EXPECT_EQ(buffer.WriteIndex(), 100u);
+  std::vector<uint8_t> out(100);
+  EXPECT_TRUE(buffer.Read(out.data(), 100, true).IsGood());
+  EXPECT_EQ(out, bytes);
+}
+
+TEST(ChunkBuffer, ChunksGetStorageAsWritingReachesThem)
+{
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(100, 40).IsGood());
+  std::vector<uint8_t> bytes = Sequence(80);
+  ASSERT_TRUE(buffer.Write(bytes.data(), 40).IsGood());
+  // Chunk 0 is full and the write position is in chunk 1, which has no storage yet.
+  EXPECT_EQ(buffer.WriteIndex(), 40u);
+  EXPECT_EQ(buffer.ContiguousSpaceRemaining(), 40u);
+  uint8_t* address = nullptr;
+  EXPECT_EQ(buffer.GetAddressFromIndex(40, address), BadOutOfRange);
+  ASSERT_TRUE(buffer.Write(uint8_t(0xAA)).IsGood());
+  EXPECT_TRUE(buffer.GetAddressFromIndex(40, address).IsGood());
+  EXPECT_EQ(*address, 0xAA);
+
+  ChunkBuffer_t fresh;
+  ASSERT_TRUE(fresh.Initialise(100, 40).IsGood());
+  travo_test::ResetMemoryStats();
+  ASSERT_TRUE(fresh.Write(bytes.data(), 80).IsGood());
+  // 80 ends on a boundary: chunks 1 and 2 both get storage.
+  EXPECT_EQ(travo_test::MemoryStats().allocations, 2u);
+  EXPECT_TRUE(fresh.GetAddressFromIndex(80, address).IsGood());
+}
+
+TEST(ChunkBuffer, ReadsCrossChunkBoundaries)
+{
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(100, 40).IsGood());
+  std::vector<uint8_t> bytes = Sequence(50);
+  ASSERT_TRUE(buffer.Write(bytes.data(), 50).IsGood());
+
+  std::vector<uint8_t> peeked(45);
+  std::vector<uint8_t> read(45);
+  EXPECT_TRUE(buffer.Read(peeked.data(), 45, false).IsGood());
+  EXPECT_EQ(buffer.ReadIndex(), 0u);
+  EXPECT_TRUE(buffer.Read(read.data(), 45, true).IsGood());
+  EXPECT_EQ(peeked, read);
+  EXPECT_EQ(read, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 45));
+  EXPECT_EQ(buffer.ReadIndex(), 45u);
+  EXPECT_EQ(buffer.ContiguousUnreadCount(), 5u);
+  EXPECT_EQ(buffer.ReadBytes(nullptr, 0, true).Value(), 0u);  // unlike a wrap buffer
+  EXPECT_EQ(buffer.ReadBytes(nullptr, 6, true), BadOutOfRange);
+}
+
+// Reading a full chunk to its end with nothing after it must not leave the read position
+// behind: the next bytes written go to the next chunk, and piecewise copies ask the read
+// chunk how much follows.
+TEST(ChunkBuffer, ReadPositionFollowsAChunkReadToItsEnd)
+{
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(100, 10).IsGood());
+  std::vector<uint8_t> bytes = Sequence(20);
+  ASSERT_TRUE(buffer.Write(bytes.data(), 10).IsGood());
+  std::vector<uint8_t> out(10);
+  ASSERT_TRUE(buffer.Read(out.data(), 10, true).IsGood());
+  ASSERT_TRUE(buffer.Write(bytes.data() + 10, 10).IsGood());
+  EXPECT_EQ(buffer.ContiguousUnreadCount(), 10u);
+
+  uint8_t memory[10] = {};
+  travo::WrapBuffer_t destination(memory, sizeof(memory));
+  ASSERT_TRUE(destination.CopyFrom(buffer, 10).IsGood());
+  EXPECT_EQ(std::vector<uint8_t>(memory, memory + 10), std::vector<uint8_t>(bytes.begin() + 10, bytes.end()));
+}
+
+TEST(ChunkBuffer, AddressesMapToOverallIndices)
+{
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(100, 40).IsGood());
+  std::vector<uint8_t> bytes = Sequence(50);
+  ASSERT_TRUE(buffer.Write(bytes.data(), 50).IsGood());
+  uint8_t* address = nullptr;
+  ASSERT_TRUE(buffer.GetAddressFromIndex(45, address).IsGood());
+  EXPECT_EQ(*address, 46);
+  uint32_t index = 0;
+  EXPECT_TRUE(buffer.GetIndexFromAddress(address, index).IsGood());
+  EXPECT_EQ(index, 45u);
+  EXPECT_TRUE(buffer.ReadAddress(address).IsGood());
+  EXPECT_EQ(buffer.ReadIndex(), 45u);
+  EXPECT_EQ(*buffer.ReadAddress(), 46);
+  uint8_t outside = 0;
+  EXPECT_EQ(buffer.ValidateAddress(&outside), BadOutOfRange);
+  EXPECT_EQ(buffer.GetAddressFromIndex(101, address), BadOutOfRange);
+  travo_test::TraceRecorder_t recorder;
+  EXPECT_EQ(buffer.WriteAddress(address), BadNotImplemented);
+  EXPECT_EQ(recorder.CountReports(BadNotImplemented), 1u);
+}
+
+TEST(ChunkBuffer, WriteIndexFillsTheChunksBeforeIt)
+{
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(100, 40).IsGood());
+  ASSERT_TRUE(buffer.WriteIndex(95).IsGood());
+  EXPECT_EQ(buffer.WriteIndex(), 95u);
+  EXPECT_EQ(buffer.ContiguousSpaceRemaining(), 5u);  // the last chunk reaches past the maximum
+  EXPECT_EQ(buffer.UnreadCount(), 95u);
+  travo_test::TraceRecorder_t recorder;
+  EXPECT_EQ(buffer.WriteIndex(101), BadOutOfRange);
+  EXPECT_EQ(buffer.WriteIndex(), 95u);
+  EXPECT_EQ(buffer.IncrementWriteIndex(0xFFFFFFF0u), BadOutOfRange);
+
+  // Moving back and forth keeps the bytes, as a length patched after its body needs.
+  ASSERT_TRUE(buffer.WriteIndex(0).IsGood());
+  std::vector<uint8_t> bytes = Sequence(60);
+  ASSERT_TRUE(buffer.Write(bytes.data(), 60).IsGood());
+  ASSERT_TRUE(buffer.WriteIndex(2).IsGood());
+  ASSERT_TRUE(buffer.Write(uint8_t(0xEE)).IsGood());
+  ASSERT_TRUE(buffer.WriteIndex(60).IsGood());
+  std::vector<uint8_t> out(60);
+  ASSERT_TRUE(buffer.Read(out.data(), 60, true).IsGood());
+  bytes[2] = 0xEE;
+  EXPECT_EQ(out, bytes);
+}
+
+TEST(ChunkBuffer, ReadIndexAndClear)
+{
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(100, 40).IsGood());
+  std::vector<uint8_t> bytes = Sequence(70);
+  ASSERT_TRUE(buffer.Write(bytes.data(), 70).IsGood());
+  EXPECT_EQ(buffer.ReadIndex(71), BadOutOfRange);
+  ASSERT_TRUE(buffer.ReadIndex(41).IsGood());
+  uint8_t byte = 0;
+  ASSERT_TRUE(buffer.Read(byte).IsGood());
+  EXPECT_EQ(byte, 42);
+  ASSERT_TRUE(buffer.DecrementReadIndex(40).IsGood());
+  ASSERT_TRUE(buffer.Read(byte).IsGood());
+  EXPECT_EQ(byte, 3);
+  EXPECT_EQ(buffer.DecrementReadIndex(4), BadOutOfRange);
+  buffer.Clear();
+  EXPECT_TRUE(buffer.IsEmpty());
+  EXPECT_EQ(buffer.WriteIndex(), 0u);
+  EXPECT_EQ(buffer.SpaceRemaining(), 100u);
+}
+
+TEST(ChunkBuffer, InitialiseFailures)
+{
+  travo_test::TraceRecorder_t recorder;
+  ChunkBuffer_t zero;
+  EXPECT_EQ(zero.Initialise(100, 0), BadInvalidArgument);
+  EXPECT_FALSE(zero.IsInitialised());
+  ChunkBuffer_t refused;
+  {
+    travo_test::RefusingMemory_t refusing;
+    EXPECT_EQ(refused.Initialise(100, 40), BadOutOfMemory);
+  }
+  EXPECT_FALSE(refused.IsInitialised());
+  EXPECT_EQ(refused.ContiguousSpaceRemaining(), 0u);
+  EXPECT_EQ(refused.ContiguousUnreadCount(), 0u);
+  // A chunk count that does not fit the chunk array is refused before any allocation.
+  ChunkBuffer_t tooMany;
+  travo_test::ResetMemoryStats();
+  EXPECT_EQ(tooMany.Initialise(0xFFFFFFFFu, 1), BadOutOfMemory);
+  EXPECT_EQ(travo_test::MemoryStats().allocations, 0u);
+}
+
+TEST(ChunkBuffer, WriteThatNeedsARefusedChunkFails)
+{
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(100, 40).IsGood());
+  std::vector<uint8_t> bytes = Sequence(50);
+  travo_test::TraceRecorder_t recorder;
+  travo_test::RefusingMemory_t refusing;
+  EXPECT_EQ(buffer.Write(bytes.data(), 50), BadOutOfRange);
+  EXPECT_EQ(buffer.WriteIndex(), 0u);
+}
+
+TEST(ChunkBufferDeath, UseBeforeInitialiseHalts)
+{
+  ChunkBuffer_t buffer;
+  EXPECT_DEATH(buffer.Write(uint8_t(1)), "");
+  EXPECT_DEATH(buffer.WriteIndex(), "");
+}
+
+}  // namespace

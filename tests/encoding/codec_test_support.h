@@ -1,0 +1,103 @@
+#ifndef TRAVO_TESTS_ENCODING_CODEC_TEST_SUPPORT_H
+#define TRAVO_TESTS_ENCODING_CODEC_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "encoding/storage_buffer.h"
+#include "encoding/ua_binary_codec.h"
+#include "encoding/wrap_buffer.h"
+
+namespace travo_test {
+
+typedef std::vector<uint8_t> Bytes_t;
+
+// A readable buffer over a copy of the bytes.
+class InputBuffer_t {
+public:
+  explicit InputBuffer_t(const Bytes_t& bytes) : bytes_(bytes)
+  {
+    if (bytes_.empty()) bytes_.reserve(1);
+    buffer_.Initialise(bytes_.data(), uint32_t(bytes_.size()), true);
+    buffer_.WriteIndex(uint32_t(bytes_.size()));
+  }
+  travo::WrapBuffer_t& Buffer() { return buffer_; }
+  uint32_t ReadIndex() const { return buffer_.ReadIndex(); }
+  uint32_t UnreadCount() const { return buffer_.UnreadCount(); }
+
+private:
+  Bytes_t bytes_;
+  travo::WrapBuffer_t buffer_;
+};
+
+// The written bytes of a buffer.
+inline Bytes_t WrittenBytes(travo::IBuffer_t& buffer)
+{
+  Bytes_t bytes(buffer.UnreadCount());
+  if (!bytes.empty()) buffer.Read(bytes.data(), uint32_t(bytes.size()), false);
+  return bytes;
+}
+
+// Encodes with a fresh codec into a large buffer; the status goes to status.
+template <typename Encoder>
+Bytes_t EncodeWith(Encoder encode, travo::Status_t& status, uint32_t capacity = 1 << 16)
+{
+  travo::StorageBuffer_t buffer;
+  EXPECT_TRUE(buffer.Allocate(capacity).IsGood());
+  travo::UABinaryCodec_t codec;
+  status = encode(codec, buffer);
+  EXPECT_EQ(codec.Depth(), 0u);
+  return WrittenBytes(buffer);
+}
+
+// Encodes and expects Good.
+template <typename Encoder>
+Bytes_t EncodeGood(Encoder encode)
+{
+  travo::Status_t status;
+  Bytes_t bytes = EncodeWith(encode, status);
+  EXPECT_TRUE(status.IsGood()) << std::hex << status.Value();
+  return bytes;
+}
+
+inline std::string Hex(const Bytes_t& bytes)
+{
+  std::string text;
+  char piece[4];
+  for (uint8_t byte : bytes) {
+    std::snprintf(piece, sizeof(piece), "%02X ", byte);
+    text += piece;
+  }
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+// Bytes from text such as "01 00 7A 02".
+inline Bytes_t FromHex(const std::string& text)
+{
+  Bytes_t bytes;
+  unsigned value = 0;
+  int digits = 0;
+  for (char c : text) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (digit < 0) continue;
+    value = value * 16 + unsigned(digit);
+    if (++digits == 2) {
+      bytes.push_back(uint8_t(value));
+      value = 0;
+      digits = 0;
+    }
+  }
+  return bytes;
+}
+
+}  // namespace travo_test
+
+#endif

@@ -1,0 +1,274 @@
+#include "platform/thread_pool.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "runtime/safe_ref_count.h"
+#include "tests/platform/support/refusing_new.h"
+#include "tests/platform/support/test_runnable.h"
+#include "tests/platform/support/threads.h"
+#include "tests/support/trace_recorder.h"
+
+using travo::IntrusivePtr_t;
+using travo::IRunnable_t;
+using travo::Status_t;
+using travo::ThreadPool_t;
+using travo_test::Latch_t;
+using travo_test::TestRunnable_t;
+
+namespace {
+
+IntrusivePtr_t<ThreadPool_t> MakePool()
+{
+  return IntrusivePtr_t<ThreadPool_t>(new travo::SafeRefCount_t<ThreadPool_t>(), true);
+}
+
+// Records the order in which runnables ran.
+class RunLog_t {
+public:
+  void Add(int value)
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    values_.push_back(value);
+  }
+  std::vector<int> Values()
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return values_;
+  }
+
+private:
+  std::mutex mutex_;
+  std::vector<int> values_;
+};
+
+TEST(ThreadPoolTest, InitialiseReturnsWithEveryWorkerRunning)
+{
+  for (uint32_t count : {1u, 4u, 10u}) {
+    SCOPED_TRACE(count);
+    IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+    ASSERT_EQ(travo::Good, pool->Initialise(count).Value());
+    EXPECT_EQ(static_cast<int32_t>(count), pool->RunningWorkers());
+    EXPECT_EQ(travo::Good, pool->Terminate().Value());
+    EXPECT_EQ(0, pool->RunningWorkers());
+  }
+}
+
+TEST(ThreadPoolTest, OneWorkerRunsRunnablesInSchedulingOrder)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(1).Value());
+  RunLog_t log;
+  Latch_t done(3);
+  std::vector<IntrusivePtr_t<TestRunnable_t>> runnables;
+  for (int i = 0; i < 3; ++i) {
+    runnables.push_back(TestRunnable_t::Make([&log, &done, i] {
+      log.Add(i);
+      done.CountDown();
+    }));
+  }
+  for (auto& runnable : runnables) EXPECT_EQ(travo::Good, pool->Schedule(runnable).Value());
+  ASSERT_TRUE(done.Wait());
+  EXPECT_EQ((std::vector<int>{0, 1, 2}), log.Values());
+  pool->Terminate();
+}
+
+// A busy pool must pick up what was queued meanwhile without another Schedule.
+TEST(ThreadPoolTest, RunnableQueuedWhileAllWorkersAreBusyRunsWhenOneFinishes)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+  Latch_t bothBusy(2);
+  Latch_t release(1);
+  Latch_t lateRan(1);
+  auto blocker = [&] {
+    bothBusy.CountDown();
+    release.Wait();
+  };
+  IntrusivePtr_t<TestRunnable_t> first = TestRunnable_t::Make(blocker);
+  IntrusivePtr_t<TestRunnable_t> second = TestRunnable_t::Make(blocker);
+  IntrusivePtr_t<TestRunnable_t> late = TestRunnable_t::Make([&] { lateRan.CountDown(); });
+  pool->Schedule(first);
+  pool->Schedule(second);
+  ASSERT_TRUE(bothBusy.Wait());
+  pool->Schedule(late);
+  EXPECT_EQ(1, lateRan.Remaining());
+  release.CountDown();
+  EXPECT_TRUE(lateRan.Wait());
+  pool->Terminate();
+}
+
+// Runnables scheduled from several threads at once each run exactly once.
+TEST(ThreadPoolTest, ConcurrentSchedulersLoseNothing)
+{
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 2000;
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(4).Value());
+  std::vector<std::atomic<int>> runs(kThreads * kPerThread);
+  for (auto& r : runs) r = 0;
+  Latch_t done(kThreads * kPerThread);
+  std::vector<IntrusivePtr_t<TestRunnable_t>> runnables;
+  for (int i = 0; i < kThreads * kPerThread; ++i) {
+    runnables.push_back(TestRunnable_t::Make([&runs, &done, i] {
+      runs[i]++;
+      done.CountDown();
+    }));
+  }
+  std::vector<std::thread> schedulers;
+  for (int t = 0; t < kThreads; ++t) {
+    schedulers.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) pool->Schedule(runnables[t * kPerThread + i]);
+    });
+  }
+  for (auto& s : schedulers) s.join();
+  ASSERT_TRUE(done.Wait());
+  for (int i = 0; i < kThreads * kPerThread; ++i) ASSERT_EQ(1, runs[i].load()) << i;
+  pool->Terminate();
+}
+
+TEST(ThreadPoolTest, WithoutWorkersScheduledRunnablesWaitAndTerminateReleasesThem)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(0).Value());
+  EXPECT_EQ(0, pool->RunningWorkers());
+  bool ran = false;
+  IntrusivePtr_t<TestRunnable_t> runnable = TestRunnable_t::Make([&ran] { ran = true; });
+  pool->Schedule(runnable);
+  EXPECT_EQ(2, runnable->RefCount());  // ours and the queue's
+  EXPECT_EQ(1u, pool->QueuedRunnables());
+  EXPECT_EQ(travo::Good, pool->Terminate().Value());
+  EXPECT_EQ(1, runnable->RefCount());
+  EXPECT_EQ(0u, pool->QueuedRunnables());
+  EXPECT_FALSE(ran);
+}
+
+TEST(ThreadPoolTest, ScheduleOutsideInitialiseAndTerminateDropsTheRunnable)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  bool ran = false;
+  IntrusivePtr_t<TestRunnable_t> runnable = TestRunnable_t::Make([&ran] { ran = true; });
+  EXPECT_EQ(travo::Good, pool->Schedule(runnable).Value());  // before Initialise
+  EXPECT_EQ(1, runnable->RefCount());
+  ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+  EXPECT_EQ(travo::Good, pool->Terminate().Value());
+  EXPECT_EQ(travo::Good, pool->Schedule(runnable).Value());  // after Terminate
+  EXPECT_EQ(1, runnable->RefCount());
+  EXPECT_EQ(0u, pool->QueuedRunnables());
+  EXPECT_FALSE(ran);
+}
+
+TEST(ThreadPoolTest, TerminateTwiceAndBeforeInitialiseAnswerGood)
+{
+  IntrusivePtr_t<ThreadPool_t> never = MakePool();
+  EXPECT_EQ(travo::Good, never->Terminate().Value());
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(200).Value());
+  EXPECT_EQ(travo::Good, pool->Terminate().Value());
+  EXPECT_EQ(travo::Good, pool->Terminate().Value());
+}
+
+// A pool released without Terminate must not leave its workers running behind.
+TEST(ThreadPoolTest, DestroyingARunningPoolJoinsItsWorkers)
+{
+  int32_t before = travo_test::CountThreads();
+  {
+    IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+    ASSERT_EQ(travo::Good, pool->Initialise(5).Value());
+    EXPECT_EQ(before + 5, travo_test::CountThreads());
+  }
+  EXPECT_EQ(before, travo_test::WaitForThreadCount(before));
+}
+
+// Stopping must not wait for a queue that keeps refilling itself.
+TEST(ThreadPoolTest, TerminateDoesNotDrainARunnableThatReschedulesItself)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(1).Value());
+  Latch_t running(1);
+  IntrusivePtr_t<TestRunnable_t> forever = TestRunnable_t::Make();
+  TestRunnable_t* raw = forever.get();
+  forever->SetBody([&pool, &running, raw] {
+    running.CountDown();
+    pool->Schedule(IntrusivePtr_t<IRunnable_t>(raw));
+  });
+  pool->Schedule(forever);
+  ASSERT_TRUE(running.Wait());
+  EXPECT_EQ(travo::Good, pool->Terminate().Value());
+  EXPECT_EQ(0, pool->RunningWorkers());
+  EXPECT_EQ(1, forever->RefCount());
+  forever->SetBody(nullptr);
+}
+
+TEST(ThreadPoolTest, OperateIsNothingToDo)
+{
+  travo_test::TraceRecorder_t recorder;
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  EXPECT_EQ(travo::BadNothingToDo, pool->Operate().Value());
+  EXPECT_EQ(1u, recorder.CountReports(travo::BadNothingToDo));
+}
+
+TEST(ThreadPoolTest, RefusedRunQueueStartsNoWorker)
+{
+  travo_test::TraceRecorder_t recorder;
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  int32_t before = travo_test::CountThreads();
+  {
+    travo_test::RefusingNew_t refusing;
+    EXPECT_EQ(travo::BadOutOfMemory, pool->Initialise(200).Value());
+  }
+  EXPECT_EQ(1u, recorder.CountReports(travo::BadOutOfMemory));
+  EXPECT_EQ(0, pool->RunningWorkers());
+  EXPECT_EQ(before, travo_test::CountThreads());
+  // A failed start leaves the pool usable for another attempt.
+  EXPECT_EQ(travo::Good, pool->Initialise(1).Value());
+  pool->Terminate();
+}
+
+TEST(ThreadPoolTest, SecondInitialiseIsRefused)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(1).Value());
+  EXPECT_EQ(travo::BadInvalidState, pool->Initialise(1).Value());
+  EXPECT_EQ(1, pool->RunningWorkers());
+  pool->Terminate();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Leaves room for a few thread stacks beyond what the process maps already, then asks
+// for far more workers: exits 0 when the pool answered a bad status with no worker left.
+[[noreturn]] void StartPoolWithTooLittleAddressSpace()
+{
+  long pages = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) std::_Exit(3);
+  std::fclose(statm);
+  rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (48u << 20);
+  rlimit space{limit, limit};
+  if (setrlimit(RLIMIT_AS, &space) != 0) std::_Exit(4);
+  ThreadPool_t* pool = new travo::SafeRefCount_t<ThreadPool_t>();
+  pool->AddRef();
+  Status_t status = pool->Initialise(200);
+  std::_Exit(status.IsBad() && pool->RunningWorkers() == 0 ? 0 : 1);
+}
+
+// The system refuses a worker part way: the pool answers a bad status instead of
+// ending the process, and no worker is left running.
+TEST(ThreadPoolDeathTest, WorkerTheSystemRefusesIsABadStatus)
+{
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+  EXPECT_EXIT(StartPoolWithTooLittleAddressSpace(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "types/extensible_parameter.h"
+
+#include "encoding/i_codec.h"
+
+namespace travo {
+
+uint32_t ExtensibleParameter_t::TypeId(uint16_t& namespaceIndex) const
+{
+  namespaceIndex = 0;
+  if (!payload_.is_set()) return 0;
+  return payload_->TypeId(namespaceIndex);
+}
+
+uint32_t ExtensibleParameter_t::EncodingId(uint16_t& namespaceIndex) const
+{
+  namespaceIndex = 0;
+  if (!payload_.is_set()) return 0;
+  return payload_->EncodingId(namespaceIndex);
+}
+
+bool ExtensibleParameter_t::operator==(const ExtensibleParameter_t& other) const
+{
+  if (!payload_.is_set() || !other.payload_.is_set()) return payload_.is_set() == other.payload_.is_set();
+  return static_cast<const BaseDataType_t&>(*payload_) == static_cast<const BaseDataType_t&>(*other.payload_);
+}
+
+bool ExtensibleParameter_t::operator>(const ExtensibleParameter_t& other) const
+{
+  if (!payload_.is_set() && !other.payload_.is_set()) return true;
+  if (!payload_.is_set() || !other.payload_.is_set()) return false;
+  return static_cast<const BaseDataType_t&>(*payload_) > static_cast<const BaseDataType_t&>(*other.payload_);
+}
+
+Status_t ExtensibleParameter_t::CopyFrom(const ExtensibleParameter_t& source)
+{
+  if (!source.payload_.is_set()) {
+    payload_.reset();
+    return Status_t();
+  }
+  // Through a local so that copying a parameter into itself still copies its payload.
+  IntrusivePtr_t<Structure_t> copy;
+  Status_t status = source.payload_->CopyTo(copy);
+  if (status.IsBad()) return status;
+  payload_ = copy;
+  return status;
+}
+
+Status_t ExtensibleParameter_t::Encode(ICodec_t& codec, IBuffer_t& buffer) const
+{
+  return codec.EncodeExtensionObject(IntrusivePtr_t<const Structure_t>(payload_), buffer);
+}
+
+Status_t ExtensibleParameter_t::Decode(IBuffer_t& buffer, ICodec_t& codec, ExtensibleParameter_t& result)
+{
+  Status_t status = Structure_t::Decode(buffer, codec, result.payload_);
+  if (status.IsBad()) return status;
+  return Status_t();
+}
+
+}  // namespace travo

@@ -1,0 +1,36 @@
+#ifndef TRAVO_TYPES_MONITORING_MODE_H
+#define TRAVO_TYPES_MONITORING_MODE_H
+
+#include <cstdint>
+
+#include "types/enumeration_value.h"
+
+namespace travo {
+
+// Whether a monitored item samples, and whether it reports.
+class MonitoringMode_t : public EnumerationValue_t<MonitoringMode_t> {
+public:
+  enum Enum_t : int32_t {
+    Disabled = 0,
+    Sampling = 1,
+    Reporting = 2
+  };
+
+  static constexpr uint32_t kTypeId = 716;
+  static constexpr const char* kCopyFromName = "travo::MonitoringMode_t::CopyFrom";
+  static constexpr const char* kWriteIntToValueName = "travo::MonitoringMode_t::WriteIntToValue";
+  static constexpr int32_t kDefault = Disabled;
+  static constexpr int32_t kWriteMax = 2;
+  static constexpr int32_t kInvalid = -1;
+  static constexpr int32_t kCopyMax = 3;
+  static constexpr bool kReportsCopyFailure = false;
+  static constexpr int32_t kGreaterGuardMax = -1;
+
+  MonitoringMode_t() {}
+  explicit MonitoringMode_t(int32_t value) : EnumerationValue_t(value) {}
+  ~MonitoringMode_t() override {}
+};
+
+}  // namespace travo
+
+#endif
