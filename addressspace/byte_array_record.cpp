@@ -152,8 +152,17 @@ Status_t ByteArrayRecord_t::Validate(uint32_t classEntryCount) const
     if (status.IsBad()) return status;
     if (entry != 0 && entry >= length_ - position) return TRAVO_REPORT(kName, BadDecodingError);
   }
-  IntrusivePtr_t<NodeId_t> nodeId = Decode<NodeId_t>(0, kNodeIdEntry, status);
-  if (!nodeId.is_set()) return status;
+  status = CheckEntries<NodeId_t, QualifiedName_t, LocalizedText_t, LocalizedText_t, NodeClass_t, Boolean_t>(0);
+  if (status.IsBad()) return status;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t position = ReferencePosition(i);
+    status = CheckEntries<NodeId_t, NodeId_t>(position);
+    if (status.IsBad()) return status;
+    // A reference without its direction could not be handed out.
+    IntrusivePtr_t<Boolean_t> isForward = Decode<Boolean_t>(position, 2, status);
+    if (status == BadNotFound) return TRAVO_REPORT(kName, BadDecodingError);
+    if (!isForward.is_set()) return status;
+  }
   return Status_t();
 }
 

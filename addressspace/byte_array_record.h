@@ -72,9 +72,31 @@ public:
   int32_t NodeClass(Status_t& status) const;
 
   // Whether the record can stand for a node of a class with this many class entries:
-  // the table fits, every entry points inside the record and the NodeId decodes.
-  // Done once, when a node is made over the record.
+  // the table fits, every entry points inside the record, and every common attribute
+  // and every reference decodes. Done once, when a node is made over the record, so
+  // that damage is refused at the import rather than met by a later read.
   Status_t Validate(uint32_t classEntryCount) const;
+
+  // Whether entries 0, 1, ... of the part at tablePosition are each absent or decode
+  // as the class given for them, in order: the class entries' check.
+  template <typename... T>
+  Status_t CheckEntries(uint32_t tablePosition) const
+  {
+    uint32_t index = 0;
+    Status_t status;
+    // Stops at the first entry that fails; the rest are not decoded.
+    bool good = ((status = CheckEntry<T>(tablePosition, index++), status.IsGood()) && ...);
+    (void)good;
+    return status;
+  }
+  template <typename T>
+  Status_t CheckEntry(uint32_t tablePosition, uint32_t index) const
+  {
+    Status_t status;
+    IntrusivePtr_t<T> value = Decode<T>(tablePosition, index, status);
+    if (value.is_set() || status == BadNotFound) return Status_t();
+    return status;
+  }
 
 private:
   Status_t ReadEntry(uint32_t position, uint16_t& entry) const;

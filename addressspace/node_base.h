@@ -6,10 +6,9 @@
 #include "addressspace/i_node.h"
 #include "runtime/intrusive_ptr.h"
 #include "runtime/status.h"
+#include "types/node_id.h"
 
 namespace travo {
-
-class NodeId_t;
 
 // Every node that the address space holds, whatever its storage (in memory, or decoded
 // from a byte array on every read). It gives the node table what it needs of a node:

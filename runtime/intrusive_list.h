@@ -6,6 +6,7 @@
 
 #include "runtime/allocatable.h"
 #include "runtime/intrusive_ptr.h"
+#include "runtime/list_core.h"
 #include "runtime/ref_count.h"
 #include "runtime/status.h"
 #include "runtime/trace.h"
@@ -37,12 +38,9 @@ public:
   };
   typedef Element_t<T> Element;
 
-  IntrusiveList_t() : maximum_(0xFFFFFFFFu), head_(nullptr), tail_(nullptr), current_(nullptr), count_(0) {}
-  explicit IntrusiveList_t(uint32_t maximum)
-    : maximum_(maximum), head_(nullptr), tail_(nullptr), current_(nullptr), count_(0)
-  {
-  }
-  ~IntrusiveList_t() override { DeleteAll(); }
+  IntrusiveList_t() : core_(0xFFFFFFFFu) {}
+  explicit IntrusiveList_t(uint32_t maximum) : core_(maximum) {}
+  ~IntrusiveList_t() override {}
   IntrusiveList_t(const IntrusiveList_t&) = delete;
   IntrusiveList_t& operator=(const IntrusiveList_t&) = delete;
 
@@ -82,119 +80,55 @@ public:
     return Status_t();
   }
 
-  uint32_t Count() const { return count_; }
-
-  void ResetCurrent() { current_ = nullptr; }
-
-  IntrusivePtr_t<T> GetFirst()
-  {
-    if (head_ == nullptr) return IntrusivePtr_t<T>();
-    current_ = head_;
-    return current_->Item();
-  }
-
-  IntrusivePtr_t<T> GetNext()
-  {
-    Element* element = AdvanceCurrent();
-    if (element == nullptr) return IntrusivePtr_t<T>();
-    return element->Item();
-  }
-
-  IntrusivePtr_t<T> GetAt(uint32_t index)
-  {
-    if (count_ <= index) return IntrusivePtr_t<T>();
-    Element* element = head_;
-    for (uint32_t i = 0; i < index; ++i) element = element->Next();
-    current_ = element;
-    return element->Item();
-  }
-
-  // The cursor falls back to the predecessor, so a walk can delete as it goes.
-  void DeleteCurrent()
-  {
-    if (current_ == nullptr) return;
-    Element* previous = current_->Previous();
-    Element* next = current_->Next();
-    if (previous != nullptr) previous->SetNext(next);
-    if (next != nullptr) next->SetPrevious(previous);
-    if (head_ == current_) head_ = next;
-    if (tail_ == current_) tail_ = previous;
-    delete current_;
-    current_ = previous;
-    --count_;
-  }
-
+  uint32_t Count() const { return core_.Count(); }
+  void ResetCurrent() { core_.ResetCurrent(); }
+  IntrusivePtr_t<T> GetFirst() { return ItemOf(core_.MoveToHead()); }
+  IntrusivePtr_t<T> GetNext() { return ItemOf(core_.AdvanceCurrent()); }
+  IntrusivePtr_t<T> GetAt(uint32_t index) { return ItemOf(core_.MoveTo(index)); }
+  void DeleteCurrent() { core_.DeleteCurrent(); }
   void DeleteFirst()
   {
-    current_ = head_;
-    DeleteCurrent();
+    core_.MoveToHead();
+    core_.DeleteCurrent();
   }
-
   void DeleteLast()
   {
-    current_ = tail_;
-    DeleteCurrent();
+    core_.MoveToTail();
+    core_.DeleteCurrent();
   }
 
   IntrusivePtr_t<T> Remove(const T* item)
   {
-    ResetCurrent();
-    for (Element* element = AdvanceCurrent(); element != nullptr; element = AdvanceCurrent()) {
+    core_.ResetCurrent();
+    for (Element* element = core_.AdvanceCurrent(); element != nullptr; element = core_.AdvanceCurrent()) {
       if (element->Item().get() == item) {
         IntrusivePtr_t<T> found = element->Item();
-        DeleteCurrent();
+        core_.DeleteCurrent();
         return found;
       }
     }
     return IntrusivePtr_t<T>();
   }
 
-  void DeleteAll()
-  {
-    Element* element = head_;
-    head_ = tail_ = current_ = nullptr;
-    count_ = 0;
-    while (element != nullptr) {
-      Element* next = element->Next();
-      delete element;
-      element = next;
-    }
-  }
-
-  Element* AdvanceCurrent()
-  {
-    if (current_ == tail_) return nullptr;
-    current_ = (current_ == nullptr) ? head_ : current_->Next();
-    return current_;
-  }
+  void DeleteAll() { core_.DeleteAll(); }
+  Element* AdvanceCurrent() { return core_.AdvanceCurrent(); }
 
 private:
+  static IntrusivePtr_t<T> ItemOf(Element* element)
+  {
+    return element == nullptr ? IntrusivePtr_t<T>() : element->Item();
+  }
+
   Status_t Add(const IntrusivePtr_t<T>& item, bool atHead, const char* functionName)
   {
-    if (count_ == maximum_) return TRAVO_REPORT(functionName, BadOutOfRange);
+    if (core_.IsFull()) return TRAVO_REPORT(functionName, BadOutOfRange);
     Element* element = new (std::nothrow) Element(item);
     if (element == nullptr) return TRAVO_REPORT(functionName, BadOutOfMemory);
-    if (head_ == nullptr) {
-      head_ = tail_ = element;
-    } else if (atHead) {
-      element->SetNext(head_);
-      head_->SetPrevious(element);
-      head_ = element;
-    } else {
-      tail_->SetNext(element);
-      element->SetPrevious(tail_);
-      tail_ = element;
-    }
-    current_ = element;
-    ++count_;
+    core_.Link(element, atHead);
     return Status_t();
   }
 
-  uint32_t maximum_;
-  Element* head_;
-  Element* tail_;
-  Element* current_;
-  uint32_t count_;
+  ListCore_t<Element> core_;
 };
 
 }  // namespace travo

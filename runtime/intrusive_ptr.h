@@ -45,7 +45,7 @@ public:
   }
   IntrusivePtr_t(T* p) : p_(p) { IntrusivePtrAddRef(p_); }  // NOLINT: raw pointers convert
   IntrusivePtr_t(const IntrusivePtr_t& other) : p_(other.p_) { IntrusivePtrAddRef(p_); }
-  template <typename U>
+  template <typename U, typename = typename std::enable_if<std::is_convertible<U*, T*>::value>::type>
   IntrusivePtr_t(const IntrusivePtr_t<U>& other) : p_(other.get())  // NOLINT
   {
     IntrusivePtrAddRef(p_);
@@ -62,7 +62,7 @@ public:
     IntrusivePtr_t(p, true).swap(*this);
     return *this;
   }
-  template <typename U>
+  template <typename U, typename = typename std::enable_if<std::is_convertible<U*, T*>::value>::type>
   IntrusivePtr_t& operator=(const IntrusivePtr_t<U>& other)
   {
     IntrusivePtr_t(other).swap(*this);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "runtime/allocatable.h"
+#include "runtime/list_core.h"
 
 namespace travo {
 
@@ -30,52 +31,24 @@ public:
   };
   typedef Element_t<T> Element;
 
-  LinkedList_t() : maximum_(0xFFFFFFFFu), head_(nullptr), tail_(nullptr), current_(nullptr), count_(0) {}
-  ~LinkedList_t() { DeleteAll(); }
+  LinkedList_t() : core_(0xFFFFFFFFu) {}
   LinkedList_t(const LinkedList_t&) = delete;
   LinkedList_t& operator=(const LinkedList_t&) = delete;
 
   bool AddToTail(const T& value)
   {
-    if (count_ == maximum_) return false;
+    if (core_.IsFull()) return false;
     Element* element = new (std::nothrow) Element(value);
     if (element == nullptr) return false;
-    if (head_ == nullptr) {
-      head_ = tail_ = element;
-    } else {
-      tail_->SetNext(element);
-      element->SetPrevious(tail_);
-      tail_ = element;
-    }
-    current_ = element;
-    ++count_;
+    core_.Link(element, false);
     return true;
   }
 
-  uint32_t Count() const { return count_; }
-  void ResetCurrent() { current_ = nullptr; }
-
-  T* GetFirst()
-  {
-    if (head_ == nullptr) return nullptr;
-    current_ = head_;
-    return &current_->Value();
-  }
-
-  T* GetNext()
-  {
-    Element* element = AdvanceCurrent();
-    return element == nullptr ? nullptr : &element->Value();
-  }
-
-  T* GetAt(uint32_t index)
-  {
-    if (count_ <= index) return nullptr;
-    Element* element = head_;
-    for (uint32_t i = 0; i < index; ++i) element = element->Next();
-    current_ = element;
-    return &element->Value();
-  }
+  uint32_t Count() const { return core_.Count(); }
+  void ResetCurrent() { core_.ResetCurrent(); }
+  T* GetFirst() { return ValueOf(core_.MoveToHead()); }
+  T* GetNext() { return ValueOf(core_.AdvanceCurrent()); }
+  T* GetAt(uint32_t index) { return ValueOf(core_.MoveTo(index)); }
 
   T* Find(const T& value)
   {
@@ -88,49 +61,18 @@ public:
   bool Remove(const T& value)
   {
     if (Find(value) == nullptr) return false;
-    DeleteCurrent();
+    core_.DeleteCurrent();
     return true;
   }
 
-  void DeleteCurrent()
-  {
-    if (current_ == nullptr) return;
-    Element* previous = current_->Previous();
-    Element* next = current_->Next();
-    if (previous != nullptr) previous->SetNext(next);
-    if (next != nullptr) next->SetPrevious(previous);
-    if (head_ == current_) head_ = next;
-    if (tail_ == current_) tail_ = previous;
-    delete current_;
-    current_ = previous;
-    --count_;
-  }
-
-  void DeleteAll()
-  {
-    Element* element = head_;
-    head_ = tail_ = current_ = nullptr;
-    count_ = 0;
-    while (element != nullptr) {
-      Element* next = element->Next();
-      delete element;
-      element = next;
-    }
-  }
-
-  Element* AdvanceCurrent()
-  {
-    if (current_ == tail_) return nullptr;
-    current_ = (current_ == nullptr) ? head_ : current_->Next();
-    return current_;
-  }
+  void DeleteCurrent() { core_.DeleteCurrent(); }
+  void DeleteAll() { core_.DeleteAll(); }
+  Element* AdvanceCurrent() { return core_.AdvanceCurrent(); }
 
 private:
-  uint32_t maximum_;
-  Element* head_;
-  Element* tail_;
-  Element* current_;
-  uint32_t count_;
+  static T* ValueOf(Element* element) { return element == nullptr ? nullptr : &element->Value(); }
+
+  ListCore_t<Element> core_;
 };
 
 }  // namespace travo

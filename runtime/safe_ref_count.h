@@ -18,10 +18,8 @@ public:
   void AddRef() const override { count_.fetch_add(1, std::memory_order_relaxed); }
   void Release() const override
   {
-    if (count_.fetch_sub(1, std::memory_order_release) == 1) {
-      std::atomic_thread_fence(std::memory_order_acquire);
-      delete this;
-    }
+    // acq_rel: every write made through other references is visible to the destructor.
+    if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
 private:
@@ -35,10 +33,8 @@ public:
   virtual void AddRef() const { count_.fetch_add(1, std::memory_order_relaxed); }
   virtual void Release() const
   {
-    if (count_.fetch_sub(1, std::memory_order_release) == 1) {
-      std::atomic_thread_fence(std::memory_order_acquire);
-      delete this;
-    }
+    // acq_rel: every write made through other references is visible to the destructor.
+    if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
 private:

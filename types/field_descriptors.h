@@ -2,7 +2,6 @@
 #define TRAVO_TYPES_FIELD_DESCRIPTORS_H
 
 #include <new>
-#include <type_traits>
 
 #include "encoding/i_codec.h"
 #include "runtime/intrusive_ptr.h"
@@ -46,8 +45,8 @@ bool PointeesGreater(const P& a, const P& b, bool bothNullGreater)
 }
 
 // A member held in place and handled entirely by its own type: built-in values,
-// enumerations (whose Decode applies their range check), nested structures (written as their body, without framing), arrays
-// and extension-object fields.
+// enumerations (whose Decode applies their range check), nested structures (written
+// as their body, without framing), arrays and extension-object fields.
 template <typename X, typename T>
 struct Member_t {
   T X::*member;

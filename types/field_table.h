@@ -36,8 +36,8 @@ template <typename X>
 Status_t Copy(X& self, const X& source)
 {
   Status_t status;
-  std::apply([&](const auto&... field) { (void)(((status = field.Copy(self, source)), status.IsGood()) && ...); },
-             X::Fields());
+  auto each = [&](const auto&... field) { (void)(((status = field.Copy(self, source)), status.IsGood()) && ...); };
+  std::apply(each, X::Fields());
   return status.IsBad() ? status : Status_t();
 }
 
@@ -47,8 +47,10 @@ template <typename X>
 Status_t Encode(const X& self, ICodec_t& codec, IBuffer_t& buffer)
 {
   Status_t status;
-  std::apply([&](const auto&... field) { (void)(((status = field.Encode(self, codec, buffer)), status.IsGood()) && ...); },
-             X::Fields());
+  auto each = [&](const auto&... field) {
+    (void)(((status = field.Encode(self, codec, buffer)), status.IsGood()) && ...);
+  };
+  std::apply(each, X::Fields());
   return status.IsBad() ? status : Status_t();
 }
 
@@ -58,8 +60,10 @@ template <typename X>
 Status_t Decode(X& self, IBuffer_t& buffer, ICodec_t& codec)
 {
   Status_t status;
-  std::apply([&](const auto&... field) { (void)(((status = field.Decode(self, buffer, codec)), status.IsGood()) && ...); },
-             X::Fields());
+  auto each = [&](const auto&... field) {
+    (void)(((status = field.Decode(self, buffer, codec)), status.IsGood()) && ...);
+  };
+  std::apply(each, X::Fields());
   return status.IsBad() ? status : Status_t();
 }
 

@@ -140,7 +140,8 @@ public:
   {
     using namespace fields;
     return std::make_tuple(Field(&SetTriggeringRequest_t::subscriptionId_),
-                           Field(&SetTriggeringRequest_t::triggeringItemId_), Field(&SetTriggeringRequest_t::linksToAdd_),
+                           Field(&SetTriggeringRequest_t::triggeringItemId_),
+                           Field(&SetTriggeringRequest_t::linksToAdd_),
                            Field(&SetTriggeringRequest_t::linksToRemove_));
   }
 

@@ -109,7 +109,8 @@ public:
   static constexpr auto Fields()
   {
     using namespace fields;
-    return std::make_tuple(Field(&ServiceCounterDataType_t::totalCount_), Field(&ServiceCounterDataType_t::errorCount_));
+    return std::make_tuple(Field(&ServiceCounterDataType_t::totalCount_),
+                           Field(&ServiceCounterDataType_t::errorCount_));
   }
 
 private:

@@ -47,7 +47,8 @@ public:
   static constexpr auto Fields()
   {
     using namespace fields;
-    return std::make_tuple(Field(&CreateSessionRequest_t::clientDescription_), Field(&CreateSessionRequest_t::serverUri_),
+    return std::make_tuple(Field(&CreateSessionRequest_t::clientDescription_),
+                           Field(&CreateSessionRequest_t::serverUri_),
                            Field(&CreateSessionRequest_t::endpointUrl_), Field(&CreateSessionRequest_t::sessionName_),
                            Field(&CreateSessionRequest_t::clientNonce_),
                            Field(&CreateSessionRequest_t::clientCertificate_),

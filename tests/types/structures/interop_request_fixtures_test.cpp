@@ -390,3 +390,29 @@ TEST(InteropRequestFixturesTest, TruncatedRecordedRequestsFail)
     }
   }
 }
+
+// Hostile bytes: every byte of a recorded request replaced by a few telling values
+// (zero, all ones, a sign bit) must decode or fail cleanly, never crash or run away.
+TEST(InteropRequestFixturesTest, CorruptedRecordedRequestsNeverCrash)
+{
+  const char* kFixtures[] = {"request_read", "request_activatesession_username", "request_createmonitoreditems_filter",
+                             "request_call", "request_translatebrowsepaths", "request_write", "request_createsession",
+                             "request_browse", "request_publish", "request_modifymonitoreditems"};
+  const uint8_t kValues[] = {0x00, 0xFF, 0x7F, 0x80};
+  for (const char* name : kFixtures) {
+    SCOPED_TRACE(name);
+    const Bytes_t recorded = Fixture(name);
+    for (size_t at = 0; at < recorded.size(); ++at) {
+      for (uint8_t value : kValues) {
+        Bytes_t bytes = recorded;
+        bytes[at] = value;
+        travo_test::VectorBuffer_t buffer;
+        buffer.SetBytes(bytes);
+        UABinaryCodec_t codec;
+        IntrusivePtr_t<RequestMessage_t> request;
+        Status_t status = codec.Decode(buffer, request);
+        EXPECT_EQ(request.is_set(), status.IsGood()) << at;
+      }
+    }
+  }
+}

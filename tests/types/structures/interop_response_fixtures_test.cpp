@@ -150,8 +150,9 @@ void RecordedEndpoints(ArrayUA_t<EndpointDescription_t>& endpoints)
                                          Policy("certificate", 2, kSha256)});
   secure->SecurityMode().Value() = MessageSecurityMode_t::SignAndEncrypt;
   SetText(secure->SecurityPolicyUri(), kSha256);
-  FillArray(secure->UserIdentityTokens(), {Policy("anonymous", 0, nullptr), Policy("username_basic256sha256", 1, nullptr),
-                                           Policy("certificate", 2, nullptr)});
+  FillArray(secure->UserIdentityTokens(),
+            {Policy("anonymous", 0, nullptr), Policy("username_basic256sha256", 1, nullptr),
+             Policy("certificate", 2, nullptr)});
   secure->SecurityLevel() = uint8_t(3);
   FillArray(endpoints, {none, secure});
 }
@@ -252,7 +253,7 @@ TEST(InteropResponseFixturesTest, ResponsesMatchTheRecordedBytes)
                                         }),
       Expect<CloseSessionResponse_t>("response_closesession",
                                      [](CloseSessionResponse_t& r) { Header(r, 133604118152230000, 98); }),
-      Expect<CancelResponse_t>("response_closesession",
+      Expect<CancelResponse_t>("response_cancel",
                                [](CancelResponse_t& r) {
                                  Header(r, 133604118152220000, 97);
                                  r.CancelCount() = 1u;
@@ -363,7 +364,8 @@ TEST(InteropResponseFixturesTest, ResponsesMatchTheRecordedBytes)
       Expect<SetPublishingModeResponse_t>("response_setpublishingmode",
                                           [](SetPublishingModeResponse_t& r) {
                                             Header(r, 133604118151570000, 32);
-                                            FillArray(r.Results(), {NewStatus(Good), NewStatus(BadSubscriptionIdInvalid)});
+                                            FillArray(r.Results(),
+                                                      {NewStatus(Good), NewStatus(BadSubscriptionIdInvalid)});
                                           }),
       Expect<PublishResponse_t>("response_publish_datachange",
                                 [](PublishResponse_t& r) {
@@ -424,7 +426,8 @@ TEST(InteropResponseFixturesTest, ResponsesMatchTheRecordedBytes)
       Expect<ModifyMonitoredItemsResponse_t>("response_modifymonitoreditems",
                                              [](ModifyMonitoredItemsResponse_t& r) {
                                                Header(r, 133604118151640000, 39);
-                                               IntrusivePtr_t<MonItemModifyResult_t> done = New<MonItemModifyResult_t>();
+                                               IntrusivePtr_t<MonItemModifyResult_t> done =
+                                                   New<MonItemModifyResult_t>();
                                                done->RevisedSamplingInterval() = 1000.0;
                                                done->RevisedQueueSize() = 5u;
                                                IntrusivePtr_t<MonItemModifyResult_t> unknown =
