@@ -92,7 +92,10 @@ IntrusivePtr_t<const LocalizedText_t> ByteArrayNode_t::DisplayName(const ArrayUA
   IntrusivePtr_t<const QualifiedName_t> browseName = BrowseName();
   if (!browseName.is_set()) return IntrusivePtr_t<const LocalizedText_t>();
   IntrusivePtr_t<LocalizedText_t> fromName(new (std::nothrow) SafeRefCount_t<LocalizedText_t>());
-  if (!fromName.is_set()) return IntrusivePtr_t<const LocalizedText_t>();
+  if (!fromName.is_set()) {
+    status = TRAVO_REPORT("travo::ByteArrayNode_t::DisplayName", BadOutOfMemory);
+    return IntrusivePtr_t<const LocalizedText_t>();
+  }
   status = fromName->Text().CopyFrom(browseName->Name());
   if (status.IsBad()) return IntrusivePtr_t<const LocalizedText_t>();
   return fromName;

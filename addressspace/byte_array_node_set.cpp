@@ -100,7 +100,7 @@ Status_t ByteArrayNodeSet_t::Export(IntrusiveList_t<INode_t>& nodes, bool storeD
   if (buffer.WriteIndex() != 0) return TRAVO_REPORT(kName, BadInvalidArgument);
   uint32_t count = nodes.Count();
   uint64_t headerSize = kFixedHeaderSize + uint64_t(kOffsetSize) * count;
-  // The header is filled in place as the records are written, so it must be one piece.
+  // The header is filled in place as the records are written, so it must be contiguous.
   if (headerSize > buffer.ContiguousSpaceRemaining()) return TRAVO_REPORT(kName, BadOutOfRange);
   WrapBuffer_t header(buffer.WriteAddress(), static_cast<uint32_t>(headerSize));
   Status_t status = buffer.IncrementWriteIndex(static_cast<uint32_t>(headerSize));
@@ -125,7 +125,7 @@ Status_t ByteArrayNodeSet_t::Import(AddressSpace_t& addressSpace, const Intrusiv
 {
   const char* kName = "travo::ByteArrayNodeSet_t::Import";
   if (!buffer.is_set() || buffer->ReadIndex() != 0) return TRAVO_REPORT(kName, BadInvalidArgument);
-  // The nodes point into the container, so it must be one piece of memory.
+  // The nodes point into the container, so it must be one contiguous block.
   if (buffer->ContiguousUnreadCount() != buffer->UnreadCount()) return TRAVO_REPORT(kName, BadInvalidArgument);
   Status_t status = addressSpace.KeepImportedBuffer(buffer);
   if (status.IsBad()) return status;

@@ -41,7 +41,7 @@ public:
   static Status_t Export(IntrusiveList_t<INode_t>& nodes, bool storeDisplayNames, IBuffer_t& buffer);
 
   // The container from the buffer's start (BadInvalidArgument when the buffer is
-  // missing, partly read or not in one piece). The address space keeps the buffer for
+  // missing, partly read or not contiguous). The address space keeps the buffer for
   // its whole life, even when the import fails, and takes only one (BadInvalidState);
   // a version other than 1 is BadInvalidArgument. The first bad status ends the import
   // and the nodes added before it stay.

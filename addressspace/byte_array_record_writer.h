@@ -19,7 +19,7 @@ class IReference_t;
 // behind it, so each entry is known when its value is written: the common attributes
 // and the references first, then the class's own entries in their fixed order.
 //
-// The table must lie in one piece of the buffer (it is filled in place); a buffer
+// The table must be contiguous in the buffer (it is filled in place); a buffer
 // without that much contiguous room ends the record with BadOutOfRange.
 class ByteArrayRecordWriter_t {
 public:

@@ -6,6 +6,7 @@
 #include "runtime/intrusive_ptr.h"
 #include "runtime/status.h"
 #include "types/i_localizable_text.h"
+#include "types/localized_text.h"
 
 namespace travo {
 

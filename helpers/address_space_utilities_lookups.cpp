@@ -1,0 +1,354 @@
+// Finding properties, references, targets and types along a node's references.
+#include "addressspace/i_address_space.h"
+#include "addressspace/i_iterator.h"
+#include "addressspace/i_method_node.h"
+#include "addressspace/i_node.h"
+#include "addressspace/i_reference.h"
+#include "addressspace/i_variable_node.h"
+#include "helpers/address_space_utilities.h"
+#include "runtime/intrusive_list.h"
+#include "runtime/trace.h"
+#include "types/node_class.h"
+#include "types/node_id_numeric.h"
+#include "types/qualified_name.h"
+#include "types/string.h"
+
+namespace travo {
+
+namespace {
+
+// Whether the reference is of the namespace-0 type in the direction.
+bool IsOfType(const IReference_t& reference, uint32_t referenceTypeId, bool forward)
+{
+  if (reference.IsInverse() == forward) return false;
+  IntrusivePtr_t<const NodeId_t> type = reference.ReferenceTypeId();
+  if (!type.is_set()) return false;
+  NodeIdNumeric_t wanted(0, referenceTypeId);
+  return wanted == *type;
+}
+
+// The node's references for a read-only walk. A node that gives none without saying
+// why is treated as failing.
+IntrusivePtr_t<const IIterator_t<IReference_t>> References(const INode_t& node, Status_t& status)
+{
+  status = Good;
+  IntrusivePtr_t<const IIterator_t<IReference_t>> references = node.ReferencesIterator(status);
+  if (!references.is_set() && status.IsGood()) {
+    status = TRAVO_REPORT("travo::AddressSpaceUtilities_t::References", BadUnexpectedError);
+  }
+  return references;
+}
+
+bool HasName(const INode_t& node, const String_t& browseName)
+{
+  IntrusivePtr_t<const QualifiedName_t> name = node.BrowseName();
+  return name.is_set() && name->Name() == browseName;
+}
+
+// Whether the node has a forward HasComponent reference to the NodeId.
+bool HasComponent(const INode_t& node, const NodeId_t& componentId)
+{
+  Status_t status;
+  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
+  if (!references.is_set()) return false;
+  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
+       reference = references->Next()) {
+    if (!IsOfType(*reference, AddressSpaceUtilities_t::kHasComponent, true)) continue;
+    IntrusivePtr_t<const NodeId_t> target = reference->TargetNodeId();
+    if (target.is_set() && *target == componentId) return true;
+  }
+  return false;
+}
+
+// Walks a type's supertypes one by one along inverse HasSubtype references. The
+// address space comes from files and applications, so the chain may close on itself;
+// the walk ends when it comes back to a type it has passed (the check keeps one
+// remembered type and moves it at doubling distances, so it costs no storage).
+class SupertypeWalk_t {
+public:
+  SupertypeWalk_t(const IntrusivePtr_t<const INode_t>& start, const IAddressSpace_t& addressSpace)
+    : addressSpace_(addressSpace), current_(start), remembered_(start), distance_(0), limit_(1)
+  {
+  }
+
+  // The next supertype; empty at the top of the chain or when the chain repeats.
+  IntrusivePtr_t<const INode_t> Next()
+  {
+    if (!current_.is_set()) return current_;
+    current_ = AddressSpaceUtilities_t::GetTarget(*current_, addressSpace_, AddressSpaceUtilities_t::kHasSubtype,
+                                                  false);
+    if (!current_.is_set()) return current_;
+    if (current_.get() == remembered_.get()) {
+      current_.reset();
+      return current_;
+    }
+    if (++distance_ == limit_) {
+      remembered_ = current_;
+      distance_ = 0;
+      limit_ = limit_ < 0x40000000u ? limit_ * 2 : limit_;
+    }
+    return current_;
+  }
+
+private:
+  const IAddressSpace_t& addressSpace_;
+  IntrusivePtr_t<const INode_t> current_;
+  IntrusivePtr_t<const INode_t> remembered_;
+  uint32_t distance_;
+  uint32_t limit_;
+};
+
+}  // namespace
+
+Status_t AddressSpaceUtilities_t::GetNodeWithReferenceType(INode_t& node, IAddressSpace_t& addressSpace,
+                                                           const String_t& browseName, uint32_t referenceTypeId,
+                                                           IntrusivePtr_t<INode_t>& result)
+{
+  Status_t status;
+  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
+  if (!references.is_set()) return status;
+  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
+       reference = references->Next()) {
+    if (!IsOfType(*reference, referenceTypeId, true)) continue;
+    IntrusivePtr_t<INode_t> target = reference->TargetNode(addressSpace);
+    if (!target.is_set() || !HasName(*target, browseName)) continue;
+    IntrusivePtr_t<IVariableNode_t> variable = RuntimeCast<IVariableNode_t>(target.get());
+    if (!variable.is_set()) {
+      return TRAVO_REPORT("travo::AddressSpaceUtilities_t::GetNodeWithReferenceType", BadTypeMismatch);
+    }
+    result = IntrusivePtr_t<INode_t>(variable);
+    return Status_t();
+  }
+  return BadNotFound;
+}
+
+Status_t AddressSpaceUtilities_t::GetNodeWithReferenceType(const INode_t& node, const IAddressSpace_t& addressSpace,
+                                                           const String_t& browseName, uint32_t referenceTypeId,
+                                                           IntrusivePtr_t<const INode_t>& result)
+{
+  Status_t status;
+  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
+  if (!references.is_set()) return status;
+  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
+       reference = references->Next()) {
+    if (!IsOfType(*reference, referenceTypeId, true)) continue;
+    const IReference_t& constReference = *reference;
+    IntrusivePtr_t<const INode_t> target = constReference.TargetNode(addressSpace);
+    if (!target.is_set() || !HasName(*target, browseName)) continue;
+    result = target;
+    return Status_t();
+  }
+  return BadNotFound;
+}
+
+Status_t AddressSpaceUtilities_t::GetProperty(INode_t& node, IAddressSpace_t& addressSpace,
+                                              const String_t& browseName, IntrusivePtr_t<IVariableNode_t>& result)
+{
+  IntrusivePtr_t<INode_t> found;
+  Status_t status = GetNodeWithReferenceType(node, addressSpace, browseName, kHasProperty, found);
+  // A type mismatch has been reported where it was found.
+  if (status == BadNotFound) return TRAVO_REPORT("travo::AddressSpaceUtilities_t::GetProperty", BadNotFound);
+  if (status.IsBad()) return status;
+  result = RuntimeCast<IVariableNode_t>(found.get());
+  return Status_t();
+}
+
+Status_t AddressSpaceUtilities_t::GetProperty(const INode_t& node, const IAddressSpace_t& addressSpace,
+                                              const String_t& browseName,
+                                              IntrusivePtr_t<const IVariableNode_t>& result)
+{
+  IntrusivePtr_t<const INode_t> found;
+  Status_t status = GetNodeWithReferenceType(node, addressSpace, browseName, kHasProperty, found);
+  if (status == BadNotFound) return TRAVO_REPORT("travo::AddressSpaceUtilities_t::GetProperty", BadNotFound);
+  if (status.IsBad()) return status;
+  // A property that is no variable leaves the result as it was.
+  IntrusivePtr_t<const IVariableNode_t> variable = RuntimeCast<const IVariableNode_t>(found.get());
+  if (variable.is_set()) result = variable;
+  return Status_t();
+}
+
+Status_t AddressSpaceUtilities_t::GetReference(const INode_t& node, uint32_t referenceTypeId, bool forward,
+                                               IntrusivePtr_t<IReference_t>& result)
+{
+  Status_t status;
+  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
+  if (!references.is_set()) return status;
+  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
+       reference = references->Next()) {
+    if (!IsOfType(*reference, referenceTypeId, forward)) continue;
+    result = reference;
+    return Status_t();
+  }
+  return BadNotFound;
+}
+
+Status_t AddressSpaceUtilities_t::GetReference(const INode_t& node, uint32_t referenceTypeId, bool forward,
+                                               IntrusivePtr_t<const IReference_t>& result)
+{
+  IntrusivePtr_t<IReference_t> found;
+  Status_t status = GetReference(node, referenceTypeId, forward, found);
+  if (status.IsGood()) result = found;
+  return status;
+}
+
+IntrusivePtr_t<const INode_t> AddressSpaceUtilities_t::GetTarget(const INode_t& node,
+                                                                 const IAddressSpace_t& addressSpace,
+                                                                 uint32_t referenceTypeId, bool forward)
+{
+  IntrusivePtr_t<const IReference_t> reference;
+  if (GetReference(node, referenceTypeId, forward, reference).IsBad()) return IntrusivePtr_t<const INode_t>();
+  return reference->TargetNode(addressSpace);
+}
+
+IntrusivePtr_t<const INode_t> AddressSpaceUtilities_t::GetTarget(const INode_t& node,
+                                                                 const IAddressSpace_t& addressSpace,
+                                                                 uint32_t referenceTypeId)
+{
+  return GetTarget(node, addressSpace, referenceTypeId, true);
+}
+
+IntrusivePtr_t<INode_t> AddressSpaceUtilities_t::GetTarget(INode_t& node, IAddressSpace_t& addressSpace,
+                                                           uint32_t referenceTypeId, bool forward)
+{
+  IntrusivePtr_t<IReference_t> reference;
+  if (GetReference(node, referenceTypeId, forward, reference).IsBad()) return IntrusivePtr_t<INode_t>();
+  return reference->TargetNode(addressSpace);
+}
+
+IntrusivePtr_t<INode_t> AddressSpaceUtilities_t::GetTarget(INode_t& node, IAddressSpace_t& addressSpace,
+                                                           uint32_t referenceTypeId)
+{
+  return GetTarget(node, addressSpace, referenceTypeId, true);
+}
+
+Status_t AddressSpaceUtilities_t::GetTargets(const INode_t& node, const IAddressSpace_t& addressSpace,
+                                             uint32_t referenceTypeId, bool forward,
+                                             IntrusiveList_t<const INode_t>& targets)
+{
+  Status_t status;
+  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
+  if (!references.is_set()) return status;
+  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
+       reference = references->Next()) {
+    if (!IsOfType(*reference, referenceTypeId, forward)) continue;
+    const IReference_t& constReference = *reference;
+    IntrusivePtr_t<const INode_t> target = constReference.TargetNode(addressSpace);
+    if (!target.is_set()) continue;
+    // The list reports its own failures.
+    status = targets.AddToTail(target);
+    if (status.IsBad()) return status;
+  }
+  return Status_t();
+}
+
+Status_t AddressSpaceUtilities_t::GetTargets(const INode_t& node, const IAddressSpace_t& addressSpace,
+                                             uint32_t referenceTypeId, IntrusiveList_t<const INode_t>& targets)
+{
+  return GetTargets(node, addressSpace, referenceTypeId, true, targets);
+}
+
+Status_t AddressSpaceUtilities_t::GetTypeDefinition(const INode_t& node, const IAddressSpace_t&,
+                                                    IntrusivePtr_t<NodeId_t>& result)
+{
+  static const char* const kName = "travo::AddressSpaceUtilities_t::GetTypeDefinition";
+  IntrusivePtr_t<const IReference_t> reference;
+  Status_t status = GetReference(node, kHasTypeDefinition, true, reference);
+  if (status == BadNotFound) return TRAVO_REPORT(kName, BadNotFound);
+  if (status.IsBad()) return status;
+  IntrusivePtr_t<const NodeId_t> target = reference->TargetNodeId();
+  if (!target.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+  return target->Duplicate(result);
+}
+
+bool AddressSpaceUtilities_t::IsSubtypeOf(const NodeId_t& type, const NodeId_t& supertype,
+                                          const IAddressSpace_t& addressSpace)
+{
+  if (type == supertype) return true;
+  NodeIdNumeric_t references(0, kReferences);
+  if (type == references) return true;
+  Status_t status;
+  IntrusivePtr_t<const INode_t> node = addressSpace.FindNode(type, status);
+  if (!node.is_set()) return false;
+  SupertypeWalk_t walk(node, addressSpace);
+  for (IntrusivePtr_t<const INode_t> parent = walk.Next(); parent.is_set(); parent = walk.Next()) {
+    IntrusivePtr_t<const NodeId_t> parentId = parent->NodeId();
+    if (parentId.is_set() && *parentId == supertype) return true;
+  }
+  return false;
+}
+
+bool AddressSpaceUtilities_t::IsAttributeValidForNodeClass(uint32_t attributeId, int32_t nodeClass)
+{
+  enum : int32_t {
+    kObject = 1,
+    kVariable = 2,
+    kMethod = 4,
+    kObjectType = 8,
+    kVariableType = 16,
+    kReferenceType = 32,
+    kDataType = 64,
+    kView = 128,
+  };
+  switch (attributeId) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+      return nodeClass == kObject || nodeClass == kVariable || nodeClass == kMethod || nodeClass == kObjectType ||
+             nodeClass == kVariableType || nodeClass == kReferenceType || nodeClass == kDataType ||
+             nodeClass == kView;
+    case 8:
+      return nodeClass == kObjectType || nodeClass == kVariableType || nodeClass == kReferenceType ||
+             nodeClass == kDataType;
+    case 9: case 10:
+      return nodeClass == kReferenceType;
+    case 11:
+      return nodeClass == kView;
+    case 12:
+      return nodeClass == kObject || nodeClass == kView;
+    case 13: case 14: case 15: case 16:
+      return nodeClass == kVariable || nodeClass == kVariableType;
+    case 17: case 18: case 19: case 20:
+      return nodeClass == kVariable;
+    case 21: case 22:
+      return nodeClass == kMethod;
+    default:
+      return false;
+  }
+}
+
+bool AddressSpaceUtilities_t::IsAttributeValidForNodeClass(uint32_t attributeId, const NodeClass_t& nodeClass)
+{
+  return IsAttributeValidForNodeClass(attributeId, nodeClass.Value());
+}
+
+bool AddressSpaceUtilities_t::IsMethodOfObject(const IMethodNode_t& method, const INode_t& object,
+                                               const IAddressSpace_t&)
+{
+  IntrusivePtr_t<const NodeId_t> methodId = method.NodeId();
+  return methodId.is_set() && HasComponent(object, *methodId);
+}
+
+bool AddressSpaceUtilities_t::IsMethodOfObjectOrSupertypes(const IMethodNode_t& method, const INode_t& node,
+                                                           const IAddressSpace_t& addressSpace,
+                                                           bool searchSupertypes, uint32_t stopTypeId)
+{
+  IntrusivePtr_t<const NodeId_t> methodId = method.NodeId();
+  if (!methodId.is_set()) return false;
+  if (HasComponent(node, *methodId)) return true;
+  if (!searchSupertypes) return false;
+
+  IntrusivePtr_t<const NodeId_t> nodeId = node.NodeId();
+  if (!nodeId.is_set()) return false;
+  Status_t status;
+  IntrusivePtr_t<const INode_t> start = addressSpace.FindNode(*nodeId, status);
+  if (status.IsBad() || !start.is_set()) return false;
+  NodeIdNumeric_t stopType(0, stopTypeId);
+  SupertypeWalk_t walk(start, addressSpace);
+  for (IntrusivePtr_t<const INode_t> type = walk.Next(); type.is_set(); type = walk.Next()) {
+    IntrusivePtr_t<const NodeId_t> typeId = type->NodeId();
+    if (!typeId.is_set()) continue;
+    if (*typeId == stopType) return false;
+    if (HasComponent(*type, *methodId)) return true;
+  }
+  return false;
+}
+
+}  // namespace travo

@@ -1,0 +1,428 @@
+#include <new>
+#include <tinyxml2.h>
+
+#include "nodeset/nodeset_element_names.h"
+#include "nodeset/nodeset_node_factory.h"
+#include "types/localizable_text_stored.h"
+#include "nodeset/ua_xml_codec.h"
+#include "nodeset/xml_data_type_definition.h"
+#include "nodeset/xml_nodeset_io.h"
+#include "nodeset/xml_text.h"
+#include "nodeset/xml_ua_data_type.h"
+#include "nodeset/xml_ua_method.h"
+#include "nodeset/xml_ua_object.h"
+#include "nodeset/xml_ua_object_type.h"
+#include "nodeset/xml_ua_reference_type.h"
+#include "nodeset/xml_ua_variable.h"
+#include "nodeset/xml_ua_variable_type.h"
+#include "nodeset/xml_ua_view.h"
+#include "nodeset/xml_value_text.h"
+#include "platform/clock.h"
+#include "runtime/safe_ref_count.h"
+#include "runtime/trace.h"
+#include "types/data_value.h"
+#include "types/date_time.h"
+#include "types/status_code.h"
+
+namespace travo {
+
+namespace {
+
+// An attribute's text through one of the text parsers, when the element has it.
+template <typename T>
+Status_t ReadAttribute(const tinyxml2::XMLElement& element, const char* attribute, T& value)
+{
+  const char* text = element.Attribute(attribute);
+  if (text == nullptr) return Status_t();
+  return XmlValueText_t::Parse(text, value);
+}
+
+Status_t ReadStringAttribute(const tinyxml2::XMLElement& element, const char* attribute, bool checkSymbolicName,
+                             IntrusivePtr_t<String_t>& value)
+{
+  const char* text = element.Attribute(attribute);
+  if (text == nullptr) return Status_t();
+  return XmlValueText_t::Parse(text, checkSymbolicName, value);
+}
+
+}  // namespace
+
+Status_t XmlNodesetIO_t::ReadLocalizedText(const XMLElement* element, IntrusivePtr_t<LocalizableTextStored_t>& texts)
+{
+  if (element == nullptr || element->GetText() == nullptr) {
+    return TRAVO_REPORT("travo::XmlNodesetIO_t::ReadLocalizedText", BadInvalidArgument);
+  }
+  const char* locale = element->Attribute("Locale");
+  if (locale != nullptr) return XmlValueText_t::Parse(element->GetText(), locale, texts);
+  return XmlValueText_t::Parse(element->GetText(), texts);
+}
+
+Status_t XmlNodesetIO_t::ReadUANode(const XMLElement* element, const XMLElement*& references, XmlUANode_t& record)
+{
+  const char* name = "travo::XmlNodesetIO_t::ReadUANode";
+  if (element == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
+  Status_t status;
+  const char* text = element->Attribute("NodeId");
+  if (text != nullptr) status = ParseNodeId(text, record.NodeId());
+  text = element->Attribute("BrowseName");
+  if (status.IsGood() && text != nullptr) {
+    status = XmlValueText_t::Parse(text, namespaceMap_, record.BrowseName());
+    if (status.IsGood() && record.BrowseName()->Name().Length() > kMaxBrowseNameLength) {
+      status = TRAVO_REPORT(name, BadBrowseNameInvalid);
+    }
+  }
+  if (status.IsGood()) status = ReadAttribute(*element, "WriteMask", record.WriteMask());
+  if (status.IsGood()) status = ReadAttribute(*element, "UserWriteMask", record.UserWriteMask());
+  if (status.IsGood()) status = ReadStringAttribute(*element, "SymbolicName", true, record.SymbolicName());
+  if (status.IsBad()) return status;
+  if (!record.NodeId().is_set() || !record.BrowseName().is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
+
+  IntrusivePtr_t<LocalizableTextStored_t> displayNames;
+  IntrusivePtr_t<LocalizableTextStored_t> descriptions;
+  references = nullptr;
+  for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+    switch (ElementIndex(kNodeChildNames, child->Name())) {
+      case kChildDisplayName:
+        status = ReadLocalizedText(child, displayNames);
+        break;
+      case kChildDescription:
+        status = ReadLocalizedText(child, descriptions);
+        break;
+      case kChildCategory: {
+        IntrusivePtr_t<String_t> category;
+        status = XmlValueText_t::Parse(child->GetText(), false, category);
+        if (status.IsGood()) status = record.Categories().AddToTail(IntrusivePtr_t<const String_t>(category));
+        break;
+      }
+      case kChildDocumentation:
+        status = XmlValueText_t::Parse(child->GetText(), false, record.Documentation());
+        break;
+      case kChildReferences:
+        references = child;
+        break;
+      default:
+        break;
+    }
+    if (status.IsBad()) return status;
+  }
+  if (displayNames.is_set()) record.DisplayName() = displayNames;
+  if (descriptions.is_set()) record.Description() = descriptions;
+  return Status_t();
+}
+
+Status_t XmlNodesetIO_t::ReadUAInstance(const XMLElement* element, const XMLElement*& references,
+                                        XmlUAInstance_t& record)
+{
+  Status_t status = ReadUANode(element, references, record);
+  if (status.IsBad()) return status;
+  const char* text = element->Attribute("ParentNodeId");
+  if (text == nullptr) return Status_t();
+  return ParseNodeId(text, record.ParentNodeId());
+}
+
+Status_t XmlNodesetIO_t::ReadUAType(const XMLElement* element, const XMLElement*& references, XmlUAType_t& record)
+{
+  Status_t status = ReadUANode(element, references, record);
+  if (status.IsBad()) return status;
+  return ReadAttribute(*element, "IsAbstract", record.IsAbstract());
+}
+
+Status_t XmlNodesetIO_t::ReadUAObject(const XMLElement* element, NodesetNodeFactory_t&, const XMLElement*& references,
+                                      XmlUAObject_t& record)
+{
+  Status_t status = ReadUAInstance(element, references, record);
+  if (status.IsBad()) return status;
+  return ReadAttribute(*element, "EventNotifier", record.EventNotifier());
+}
+
+template <typename R>
+Status_t XmlNodesetIO_t::ReadVariableAttributes(const XMLElement* element, NodesetNodeFactory_t& factory, R& record)
+{
+  Status_t status = factory.GetDefaultDataType(record.DataType());
+  if (status.IsBad()) return status;
+  const char* text = element->Attribute("DataType");
+  if (text != nullptr) status = ParseNodeId(text, record.DataType());
+  if (status.IsGood()) status = ReadAttribute(*element, "ValueRank", record.ValueRank());
+  if (status.IsGood()) status = ReadAttribute(*element, "ArrayDimensions", record.ArrayDimensions());
+  return status;
+}
+
+Status_t XmlNodesetIO_t::ReadUAVariable(const XMLElement* element, NodesetNodeFactory_t& factory,
+                                        const XMLElement*& references, XmlUAVariable_t& record)
+{
+  Status_t status = ReadUAInstance(element, references, record);
+  if (status.IsGood()) status = ReadVariableAttributes(element, factory, record);
+  if (status.IsGood()) status = ReadAttribute(*element, "AccessLevel", record.AccessLevel());
+  if (status.IsGood()) status = ReadAttribute(*element, "UserAccessLevel", record.UserAccessLevel());
+  if (status.IsGood()) status = ReadAttribute(*element, "MinimumSamplingInterval", record.MinimumSamplingInterval());
+  if (status.IsGood()) status = ReadAttribute(*element, "Historizing", record.Historizing());
+  for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
+       child = child->NextSiblingElement()) {
+    switch (ElementIndex(kVariableChildNames, child->Name())) {
+      case kVariableValue:
+        status = ReadValueElement(child, record);
+        break;
+      case kVariableTranslation:
+        status = ReadTranslation(child, factory, record);
+        break;
+      default:
+        break;
+    }
+  }
+  return status;
+}
+
+Status_t XmlNodesetIO_t::ReadUAMethod(const XMLElement* element, NodesetNodeFactory_t&, const XMLElement*& references,
+                                      XmlUAMethod_t& record)
+{
+  Status_t status = ReadUAInstance(element, references, record);
+  if (status.IsGood()) status = ReadAttribute(*element, "Executable", record.Executable());
+  if (status.IsGood()) status = ReadAttribute(*element, "UserExecutable", record.UserExecutable());
+  const char* text = element->Attribute("MethodDeclarationId");
+  if (status.IsGood() && text != nullptr) status = ParseNodeId(text, record.MethodDeclarationId());
+  return status;
+}
+
+Status_t XmlNodesetIO_t::ReadUAView(const XMLElement* element, NodesetNodeFactory_t&, const XMLElement*& references,
+                                    XmlUAView_t& record)
+{
+  Status_t status = ReadUAInstance(element, references, record);
+  if (status.IsGood()) status = ReadAttribute(*element, "ContainsNoLoops", record.ContainsNoLoops());
+  if (status.IsGood()) status = ReadAttribute(*element, "EventNotifier", record.EventNotifier());
+  return status;
+}
+
+Status_t XmlNodesetIO_t::ReadUAObjectType(const XMLElement* element, NodesetNodeFactory_t&,
+                                          const XMLElement*& references, XmlUAObjectType_t& record)
+{
+  return ReadUAType(element, references, record);
+}
+
+Status_t XmlNodesetIO_t::ReadUAVariableType(const XMLElement* element, NodesetNodeFactory_t& factory,
+                                            const XMLElement*& references, XmlUAVariableType_t& record)
+{
+  Status_t status = ReadUAType(element, references, record);
+  if (status.IsGood()) status = ReadVariableAttributes(element, factory, record);
+  for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
+       child = child->NextSiblingElement()) {
+    if (ElementIndex(kVariableTypeChildNames, child->Name()) == 1) status = ReadValueElement(child, record);
+  }
+  return status;
+}
+
+Status_t XmlNodesetIO_t::ReadUADataType(const XMLElement* element, NodesetNodeFactory_t&,
+                                        const XMLElement*& references, XmlUADataType_t& record)
+{
+  Status_t status = ReadUAType(element, references, record);
+  for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
+       child = child->NextSiblingElement()) {
+    if (ElementIndex(kDataTypeChildNames, child->Name()) == 1) {
+      status = ReadDataTypeDefinition(child, record.Definition());
+    }
+  }
+  return status;
+}
+
+Status_t XmlNodesetIO_t::ReadUAReferenceType(const XMLElement* element, NodesetNodeFactory_t&,
+                                             const XMLElement*& references, XmlUAReferenceType_t& record)
+{
+  Status_t status = ReadUAType(element, references, record);
+  if (status.IsGood()) status = ReadAttribute(*element, "Symmetric", record.Symmetric());
+  IntrusivePtr_t<LocalizableTextStored_t> inverseNames;
+  for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
+       child = child->NextSiblingElement()) {
+    if (ElementIndex(kReferenceTypeChildNames, child->Name()) == 1) status = ReadLocalizedText(child, inverseNames);
+  }
+  if (status.IsGood() && inverseNames.is_set()) record.InverseName() = inverseNames;
+  return status;
+}
+
+template <typename R>
+Status_t XmlNodesetIO_t::ReadValueInto(const XMLElement* element, R& record)
+{
+  const char* name = "travo::XmlNodesetIO_t::ReadValueElement";
+  if (element == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
+  UAXmlCodec_t codec(namespaceMap_);
+  IntrusivePtr_t<BaseDataType_t> variant;
+  Status_t status = codec.DecodeElement(element, variant);
+  if (status.IsBad()) return status;
+  // A value the codec does not decode (a structure) leaves the record without one.
+  if (!variant.is_set()) return Status_t();
+  IntrusivePtr_t<DataValue_t> value(new (std::nothrow) SafeRefCount_t<DataValue_t>());
+  IntrusivePtr_t<StatusCode_t> good(new (std::nothrow) SafeRefCount_t<StatusCode_t>());
+  IntrusivePtr_t<DateTime_t> now(new (std::nothrow) SafeRefCount_t<DateTime_t>());
+  if (!value.is_set() || !good.is_set() || !now.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
+  now->Value(PlatformGetSystemTime());
+  value->Value() = variant;
+  value->StatusCode() = good;
+  value->SourceTimestamp() = now;
+  record.Value() = value;
+  return Status_t();
+}
+
+Status_t XmlNodesetIO_t::ReadValueElement(const XMLElement* element, XmlUAVariable_t& record)
+{
+  return ReadValueInto(element, record);
+}
+
+Status_t XmlNodesetIO_t::ReadValueElement(const XMLElement* element, XmlUAVariableType_t& record)
+{
+  return ReadValueInto(element, record);
+}
+
+Status_t XmlNodesetIO_t::ReadTranslation(const XMLElement* element, NodesetNodeFactory_t& factory,
+                                         XmlUAVariable_t& record)
+{
+  const char* name = "travo::XmlNodesetIO_t::ReadTranslation";
+  if (element == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
+  IntrusivePtr_t<XmlText_t> translation(new (std::nothrow) SafeRefCount_t<XmlText_t>());
+  if (!translation.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
+  IntrusivePtr_t<LocalizableTextStored_t> texts;
+  Status_t status;
+  for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
+       child = child->NextSiblingElement()) {
+    switch (ElementIndex(kTranslationChildNames, child->Name())) {
+      case kTranslationText:
+        // The value's own text comes first, so the translation's texts add locales to it.
+        if (!texts.is_set()) status = factory.AddLocalizedTextFromValue(record, texts);
+        if (status.IsGood()) status = ReadLocalizedText(child, texts);
+        break;
+      case kTranslationField:
+        status = ReadTranslationFields(child, translation->Fields());
+        break;
+      default:
+        break;
+    }
+  }
+  if (status.IsBad()) return status;
+  if (texts.is_set()) translation->Texts() = texts;
+  return record.Translations().AddToTail(IntrusivePtr_t<const XmlText_t>(translation));
+}
+
+Status_t XmlNodesetIO_t::ReadTranslationFields(const XMLElement* field, IntrusiveList_t<const XmlNamedText_t>& fields)
+{
+  const char* name = "travo::XmlNodesetIO_t::ReadTranslationFields";
+  if (field == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
+  IntrusivePtr_t<XmlNamedText_t> named(new (std::nothrow) SafeRefCount_t<XmlNamedText_t>());
+  if (!named.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
+  Status_t status = ReadStringAttribute(*field, "Name", false, named->Name());
+  if (status.IsBad()) return status;
+  if (!named->Name().is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
+  IntrusivePtr_t<LocalizableTextStored_t> texts;
+  for (const XMLElement* child = field->FirstChildElement(); child != nullptr && status.IsGood();
+       child = child->NextSiblingElement()) {
+    if (ElementIndex(kTranslationFieldChildNames, child->Name()) == 1) status = ReadLocalizedText(child, texts);
+  }
+  if (status.IsBad()) return status;
+  if (texts.is_set()) named->Texts() = texts;
+  return fields.AddToTail(IntrusivePtr_t<const XmlNamedText_t>(named));
+}
+
+Status_t XmlNodesetIO_t::ReadDataTypeDefinition(const XMLElement* element,
+                                                IntrusivePtr_t<XmlDataTypeDefinition_t>& definition)
+{
+  const char* name = "travo::XmlNodesetIO_t::ReadDataTypeDefinition";
+  if (element == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
+  IntrusivePtr_t<XmlDataTypeDefinition_t> read(new (std::nothrow) SafeRefCount_t<XmlDataTypeDefinition_t>());
+  if (!read.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
+  Status_t status;
+  const char* text = element->Attribute("Name");
+  if (text != nullptr) status = XmlValueText_t::Parse(text, namespaceMap_, read->Name());
+  text = element->Attribute("BaseType");
+  if (status.IsGood() && text != nullptr) status = XmlValueText_t::Parse(text, namespaceMap_, read->BaseType());
+  if (status.IsGood()) status = ReadStringAttribute(*element, "SymbolicName", true, read->SymbolicName());
+  if (status.IsGood()) status = ReadAttribute(*element, "IsUnion", read->IsUnion());
+  if (status.IsBad()) return status;
+  if (!read->Name().is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
+  for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+    if (ElementIndex(kDefinitionChildNames, child->Name()) != 1) continue;
+    if (!read->Fields().is_set()) {
+      read->Fields() = new (std::nothrow) SafeRefCount_t<XmlDataTypeDefinition_t::FieldList_t>();
+      if (!read->Fields().is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
+    }
+    status = ReadDataTypeField(child, *read->Fields());
+    if (status.IsBad()) return status;
+  }
+  definition = read;
+  return Status_t();
+}
+
+Status_t XmlNodesetIO_t::ReadDataTypeField(const XMLElement* element, IntrusiveList_t<XmlDataTypeField_t>& fields)
+{
+  const char* name = "travo::XmlNodesetIO_t::ReadDataTypeField";
+  if (element == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
+  IntrusivePtr_t<XmlDataTypeField_t> field(new (std::nothrow) SafeRefCount_t<XmlDataTypeField_t>());
+  if (!field.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
+  Status_t status = ReadStringAttribute(*element, "Name", false, field->Name());
+  if (status.IsGood()) status = ReadStringAttribute(*element, "SymbolicName", true, field->SymbolicName());
+  const char* text = element->Attribute("DataType");
+  if (status.IsGood() && text != nullptr) {
+    status = ParseNodeId(text, field->DataType());
+  } else if (status.IsGood()) {
+    NodesetNodeFactory_t defaults(addressSpace_, false);
+    status = defaults.GetDefaultDataType(field->DataType());
+  }
+  if (status.IsGood()) status = ReadAttribute(*element, "ValueRank", field->ValueRank());
+  if (status.IsGood()) status = ReadAttribute(*element, "Value", field->Value());
+  if (status.IsGood()) status = ReadAttribute(*element, "IsOptional", field->IsOptional());
+  if (status.IsBad()) return status;
+  if (!field->Name().is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
+  IntrusivePtr_t<LocalizableTextStored_t> descriptions;
+  for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
+       child = child->NextSiblingElement()) {
+    switch (ElementIndex(kDefinitionFieldChildNames, child->Name())) {
+      case kFieldDescription:
+        status = ReadLocalizedText(child, descriptions);
+        break;
+      case kFieldDefinition:
+        // A nested structure; the parser has bounded how deep definitions can nest.
+        status = ReadDataTypeDefinition(child, field->Definition());
+        break;
+      default:
+        break;
+    }
+  }
+  if (status.IsBad()) return status;
+  if (descriptions.is_set()) field->Description() = descriptions;
+  return fields.AddToTail(field);
+}
+
+Status_t XmlNodesetIO_t::ReadReference(const XMLElement* element, NodesetNodeFactory_t& factory,
+                                       IntrusivePtr_t<XmlNodesetRecord_t>& reference)
+{
+  const char* name = "travo::XmlNodesetIO_t::ReadReference";
+  if (element == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
+  reference = new (std::nothrow) SafeRefCount_t<XmlNodesetRecord_t>();
+  if (!reference.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
+  IntrusivePtr_t<const NodeId_t> typeId;
+  Status_t status;
+  const char* text = element->Attribute("ReferenceType");
+  if (text != nullptr) status = ParseNodeId(text, typeId);
+  if (status.IsGood()) status = ReadAttribute(*element, "IsForward", reference->IsForward());
+  if (status.IsBad()) return status;
+  if (!typeId.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
+  status = factory.ResolveReferenceType(typeId, *reference);
+  if (status.IsBad()) return status;
+  if (ElementIndex(kReferencesChildNames, element->Name()) != 1) return Status_t();
+  IntrusivePtr_t<const NodeId_t> targetId;
+  status = ParseNodeId(element->GetText(), targetId);
+  if (status.IsBad()) return status;
+  return factory.ResolveTarget(targetId, *reference);
+}
+
+Status_t XmlNodesetIO_t::ReadNodeReferences(const XMLElement* references, NodesetNodeFactory_t& factory,
+                                            XmlUANode_t& record)
+{
+  if (references == nullptr || references->NoChildren()) return Status_t();
+  for (const XMLElement* child = references->FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    if (ElementIndex(kReferencesChildNames, child->Name()) != 1) continue;
+    IntrusivePtr_t<XmlNodesetRecord_t> reference;
+    Status_t status = ReadReference(child, factory, reference);
+    if (status.IsGood()) status = record.References().AddToTail(IntrusivePtr_t<const XmlNodesetRecord_t>(reference));
+    if (status.IsBad()) return status;
+  }
+  return Status_t();
+}
+
+}  // namespace travo
