@@ -68,6 +68,12 @@ public:
     if (provider_.is_set() && timer_.is_set()) provider_->RestartTimer(*timer_);
   }
 
+  // A new period for the running timer; nothing before Start or after Stop.
+  void ModifyTimer(uint32_t period)
+  {
+    if (provider_.is_set() && timer_.is_set()) provider_->ModifyTimer(*timer_, period);
+  }
+
   void SetArmed(bool armed)
   {
     ScopedLock_t guard(lock_);

@@ -72,6 +72,7 @@ Status_t HelperBase_t::GenerateOpaqueNodeId(uint16_t namespaceIndex, const void*
 Status_t HelperBase_t::GeneratePropertyNodeId(const NodeId_t& parent, uint32_t numericId, const char* browseName,
                                               IntrusivePtr_t<NodeId_t>& result)
 {
+  static const char* const kName = "travo::HelperBase_t::CreateProperty";
   // A numeric parent cannot lend its identifier to a name, so its properties need an
   // identifier of their own; the other kinds derive theirs and take none.
   bool numericParent = parent.IdentifierType() == NodeId_t::kNumericIdentifier;
@@ -86,13 +87,13 @@ Status_t HelperBase_t::GeneratePropertyNodeId(const NodeId_t& parent, uint32_t n
     case NodeId_t::kGuidIdentifier: {
       Guid_t guid;
       Status_t status = guid.CopyFrom(parent.IdentifierBase());
-      if (status.IsBad()) return status;
+      if (status.IsBad()) return TRAVO_REPORT(kName, status.Value());
       return GenerateOpaqueNodeId(namespaceIndex, guid.Value(), int32_t(Guid_t::kSize), browseName, result);
     }
     case NodeId_t::kOpaqueIdentifier: {
       ByteString_t bytes;
       Status_t status = bytes.CopyFrom(parent.IdentifierBase());
-      if (status.IsBad()) return status;
+      if (status.IsBad()) return TRAVO_REPORT(kName, status.Value());
       int32_t length = bytes.Length() < 0 ? 0 : bytes.Length();
       return GenerateOpaqueNodeId(namespaceIndex, bytes.Data(), length, browseName, result);
     }

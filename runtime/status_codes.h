@@ -12,6 +12,7 @@ constexpr uint32_t GoodCallAgain = 0x00A90000u;
 constexpr uint32_t BadUnexpectedError = 0x80010000u;
 constexpr uint32_t BadInternalError = 0x80020000u;
 constexpr uint32_t BadOutOfMemory = 0x80030000u;
+constexpr uint32_t BadResourceUnavailable = 0x80040000u;
 constexpr uint32_t BadEncodingError = 0x80060000u;
 constexpr uint32_t BadDecodingError = 0x80070000u;
 constexpr uint32_t BadEncodingLimitsExceeded = 0x80080000u;

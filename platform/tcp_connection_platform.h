@@ -1,0 +1,82 @@
+#ifndef TRAVO_PLATFORM_TCP_CONNECTION_PLATFORM_H
+#define TRAVO_PLATFORM_TCP_CONNECTION_PLATFORM_H
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/file_descriptors.h"
+#include "platform/i_ip_endpoint.h"
+#include "platform/i_tcp_connection_platform.h"
+#include "platform/lock.h"
+#include "platform/socket_close_queue.h"
+#include "platform/tcp_socket.h"
+#include "runtime/allocatable.h"
+#include "runtime/intrusive_ptr.h"
+
+namespace travo {
+
+class IBuffer_t;
+
+// The platform side of one accepted client socket. The core sends, receives and closes
+// through it on the workers; the network loop reports readiness to it, and it passes
+// the reports on to the attached core side. Nothing blocks: the socket is non-blocking.
+//
+// Once closed (by the core's Close or at the loop's end) the object never touches the
+// socket again, since the descriptor number may already belong to another client; the
+// loop closes the socket itself. Lock order: this object's lock, then the watched sets'
+// lock or the close queue's.
+class TcpConnectionPlatform_t : public ITcpConnectionPlatform_t, public Allocatable_t {
+public:
+  // Peers' addresses are not kept: every connection answers this one.
+  class DummyIPEndpoint_t : public IPEndpoint_t, public Allocatable_t {
+  public:
+    uint32_t GetAddressValue() const override;
+    IntrusivePtr_t<String_t> GetAddressText() const override;
+  };
+
+  TcpConnectionPlatform_t();
+  // A socket never handed to the close queue is handed over now.
+  ~TcpConnectionPlatform_t() override;
+  TcpConnectionPlatform_t(const TcpConnectionPlatform_t&) = delete;
+  TcpConnectionPlatform_t& operator=(const TcpConnectionPlatform_t&) = delete;
+
+  // Takes the socket; the data notification starts armed.
+  Status_t Initialise(SocketHandle_t socket, IntrusivePtr_t<FileDescriptors_t>& descriptors,
+                      IntrusivePtr_t<SocketCloseQueue_t> closeQueue);
+
+  IntrusivePtr_t<IPEndpoint_t> GetRemoteEndpoint() override;
+  void SetConnectionCore(IntrusivePtr_t<ITcpConnectionCore_t> core) override;
+  // Detaches the core side and queues the socket for closing; a second Close does
+  // nothing.
+  Status_t Close() override;
+  Status_t Send(IntrusivePtr_t<IBuffer_t> buffer) override;
+  Status_t Receive(IBuffer_t& buffer) override;
+  void RequestDataAvailableNotification() override;
+  void RequestNetworkReadyNotification() override;
+
+  // Reports from the network loop. BadInvalidState (reported) without a core side.
+  Status_t DataAvailable();
+  Status_t NetworkReady();
+  Status_t Error(Status_t status);
+  // The core side goes, and none is attached again.
+  void ClearConnectionCore();
+  // The loop's end: the socket is closed here and now, on the network thread.
+  void CloseByLoop();
+  SocketHandle_t GetSocket() const { return socket_; }
+  bool IsDataWanted() const { return dataWanted_.load(); }
+
+private:
+  SocketHandle_t socket_;
+  IntrusivePtr_t<FileDescriptors_t> descriptors_;
+  IntrusivePtr_t<ITcpConnectionCore_t> core_;
+  IntrusivePtr_t<SocketCloseQueue_t> closeQueue_;
+  std::atomic<bool> dataWanted_;
+  bool closed_;       // no more socket calls
+  bool socketOwned_;  // the socket is still this object's to close
+  bool detached_;     // the core side was let go and will not be attached again
+  Lock_t lock_;
+};
+
+}  // namespace travo
+
+#endif

@@ -1,0 +1,284 @@
+#include "services/browse_job.h"
+
+#include <new>
+
+#include "addressspace/i_address_space.h"
+#include "addressspace/i_view_node.h"
+#include "core/actor_start_guard.h"
+#include "core/transition.h"
+#include "runtime/safe_ref_count.h"
+#include "runtime/trace.h"
+#include "types/browse_continuation_point.h"
+
+namespace travo {
+
+namespace {
+
+const char* const kBrowseName = "travo::BrowseJob_t::ProcessBrowseRequest";
+const char* const kBrowseNextName = "travo::BrowseJob_t::ProcessBrowseNextRequest";
+
+bool HasNoSession(const RequestMessage_t& request)
+{
+  const IntrusivePtr_t<NodeId_t>& token = request.GetRequestHeader().AuthenticationToken();
+  return !token.is_set() || token->IsNull();
+}
+
+// The server's limit, or the client's where it asks for fewer; 0 is no limit on either
+// side, so a client's limit also holds against a server without one.
+uint32_t ReferenceLimit(uint32_t serverLimit, uint32_t requested)
+{
+  if (requested != 0 && (serverLimit == 0 || requested < serverLimit)) return requested;
+  return serverLimit;
+}
+
+// A client's continuation point, unpacked into the state it carries.
+Status_t Unpack(const IntrusivePtr_t<ByteString_t>& bytes, BrowseContinuationPoint_t& point, const char* functionName)
+{
+  if (!bytes.is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
+  Status_t status = point.CopyFrom(*bytes);
+  if (status.IsBad()) return status;
+  return point.DecodeState();
+}
+
+}  // namespace
+
+Status_t BrowseJob_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)
+{
+  ActorStartGuard_t start(this);
+  Status_t status = Bind(configuration);
+  if (status.IsBad()) return status;
+  machine_.job = this;
+  return machine_.Initialise();
+}
+
+Status_t BrowseJob_t::StateMachine_t::Initialise()
+{
+  return EnterInitialState<Initial_t>("travo::BrowseJob_t::StateMachine_t::Initialise");
+}
+
+Status_t BrowseJob_t::StateMachine_t::Initial_t::OnBrowse(BrowseEvent_t& event)
+{
+  static const char* const kName = "travo::BrowseJob_t::StateMachine_t::Initial_t::HandleBrowse";
+  BrowseJob_t* job = Machine()->job;
+  if (job == nullptr) return TRAVO_REPORT(kName, BadUnexpectedError);
+  uint32_t count = event.Request().is_set() ? event.Request()->NodesToBrowse().Count() : 0;
+  return job->Handle<BrowseResponse_t>(
+      event, count,
+      [job, &event](BrowseResponse_t& response) {
+        return job->ProcessBrowseRequest(*event.Request(), response, *event.ContinuationPointStore());
+      },
+      kName);
+}
+
+Status_t BrowseJob_t::StateMachine_t::Initial_t::OnBrowseNext(BrowseNextEvent_t& event)
+{
+  static const char* const kName = "travo::BrowseJob_t::StateMachine_t::Initial_t::HandleBrowseNext";
+  BrowseJob_t* job = Machine()->job;
+  if (job == nullptr) return TRAVO_REPORT(kName, BadUnexpectedError);
+  uint32_t count = event.Request().is_set() ? event.Request()->ContinuationPoints().Count() : 0;
+  return job->Handle<BrowseNextResponse_t>(
+      event, count,
+      [job, &event](BrowseNextResponse_t& response) {
+        return job->ProcessBrowseNextRequest(*event.Request(), response, *event.ContinuationPointStore());
+      },
+      kName);
+}
+
+Status_t BrowseJob_t::StateMachine_t::Closed_t::Enter()
+{
+  if (Machine()->job == nullptr) {
+    return TRAVO_REPORT("travo::BrowseJob_t::StateMachine_t::Closed_t::Enter", BadUnexpectedError);
+  }
+  return Machine()->job->HandleClosed();
+}
+
+// Both requests take one road: the response and its event, the processing, the answer,
+// the end. A bad service result always goes out with no results at all.
+template <typename Response, typename E, typename Process>
+Status_t BrowseJob_t::Handle(E& event, uint32_t resultCount, Process process, const char* functionName)
+{
+  if (!event.Request().is_set() || !event.ReplyTo().is_set() || !event.ContinuationPointStore().is_set()) {
+    return TRAVO_REPORT(functionName, BadUnexpectedError);
+  }
+  IntrusivePtr_t<Response> response(new (std::nothrow) SafeRefCount_t<Response>(), true);
+  if (!response.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
+  if (!ServerConfiguration().is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
+  AddressResponse(*event.Request(), *response);
+  ScopedPtr_t<ResponseEvent_t> responseEvent;
+  Status_t status = WrapResponse(IntrusivePtr_t<ResponseMessage_t>(response), responseEvent, functionName);
+  if (status.IsBad()) return status;
+  status = response->Results().Initialise(static_cast<int32_t>(resultCount));
+  if (status.IsBad()) return status;
+
+  status = process(*response);
+  if (status.IsOutOfMemory()) return status;
+  StatusCode_t& serviceResult = response->GetResponseHeader().GetServiceResult();
+  if (status.IsBad() && serviceResult.ToStatus().IsGood()) serviceResult = status;
+  if (serviceResult.ToStatus().IsBad()) response->Results().Clear();
+  Reply(event.ReplyTo(), responseEvent);
+  Transition_t<StateMachine_t, StateMachine_t::Closed_t> transition(&machine_);
+  return transition.Execute();
+}
+
+Status_t BrowseJob_t::ProcessBrowseRequest(const BrowseRequest_t& request, BrowseResponse_t& response,
+                                           IContinuationPointStore_t& store)
+{
+  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
+  if (!configuration.is_set()) return TRAVO_REPORT(kBrowseName, BadUnexpectedError);
+  uint32_t maxNodes = configuration->GetMaxNodesPerBrowse();
+  bool enforceLimits = configuration->GetEnforceOperationLimits();
+  uint32_t maxPoints = configuration->GetMaxBrowseContinuationPoints();
+  StatusCode_t& serviceResult = response.GetResponseHeader().GetServiceResult();
+  if (HasNoSession(request)) {
+    serviceResult = BadSessionIdInvalid;
+    return TRAVO_REPORT(kBrowseName, BadSessionIdInvalid);
+  }
+  const ArrayUA_t<BrowseDescription_t>& descriptions = request.NodesToBrowse();
+  if (descriptions.Count() == 0) {
+    serviceResult = BadNothingToDo;
+    return Status_t();
+  }
+  if (enforceLimits && descriptions.Count() > maxNodes) {
+    serviceResult = BadTooManyOperations;
+    return Status_t();
+  }
+  uint32_t limit =
+      ReferenceLimit(configuration->GetMaxReferencesPerBrowseNode(), request.RequestedMaxReferencesPerNode().Value());
+
+  IntrusivePtr_t<IAddressSpace_t> addressSpace = configuration->GetAddressSpace();
+  IntrusivePtr_t<IViewNode_t> view;
+  IntrusivePtr_t<const NodeId_t> viewId = request.View().ViewId();
+  if (viewId.is_set() && !viewId->IsNull()) {
+    if (!addressSpace.is_set()) return TRAVO_REPORT(kBrowseName, BadUnexpectedError);
+    Status_t lookup;
+    view = addressSpace->FindViewNode(*viewId, lookup);
+    if (!view.is_set()) {
+      serviceResult = BadViewIdUnknown;
+      return TRAVO_REPORT(kBrowseName, BadViewIdUnknown);
+    }
+  }
+
+  ArrayUA_t<String_t> noLocales;
+  Context_t context = {addressSpace.get(),
+                       UserPermissions(request),
+                       request.GetLocaleIds().is_set() ? request.GetLocaleIds().get() : &noLocales,
+                       IsSecureChannel(request),
+                       &store,
+                       maxPoints};
+  for (uint32_t i = 0; i < descriptions.Count(); ++i) {
+    IntrusivePtr_t<BrowseResult_t> result(new (std::nothrow) SafeRefCount_t<BrowseResult_t>(), true);
+    if (!result.is_set()) return TRAVO_REPORT(kBrowseName, BadOutOfMemory);
+    response.Results()[i] = result;
+    if (!descriptions[i].is_set()) return TRAVO_REPORT(kBrowseName, BadUnexpectedError);
+    Status_t status = BrowseNode(context, view, 0, limit, *descriptions[i], *result);
+    if (status.IsBad()) {
+      if (!status.IsOutOfMemory()) serviceResult = status;
+      return status;
+    }
+  }
+  return Status_t();
+}
+
+Status_t BrowseJob_t::ReleaseContinuationPoints(const BrowseNextRequest_t& request, BrowseNextResponse_t& response,
+                                                IContinuationPointStore_t& store)
+{
+  // Releasing frees what browsing took, so no operation limit applies to it.
+  const ArrayUA_t<ByteString_t>& points = request.ContinuationPoints();
+  if (points.Count() == 0) {
+    response.GetResponseHeader().GetServiceResult() = BadNothingToDo;
+    return Status_t();
+  }
+  for (uint32_t i = 0; i < points.Count(); ++i) {
+    IntrusivePtr_t<BrowseResult_t> result(new (std::nothrow) SafeRefCount_t<BrowseResult_t>(), true);
+    if (!result.is_set()) return TRAVO_REPORT(kBrowseNextName, BadOutOfMemory);
+    response.Results()[i] = result;
+    BrowseContinuationPoint_t point;
+    Status_t status = Unpack(points[i], point, kBrowseNextName);
+    if (status.IsBad()) return status;
+    if (point.IsValid() && store.Find(point)) {
+      result->StatusCode() = store.Remove(point);
+    } else {
+      result->StatusCode() = BadContinuationPointInvalid;
+    }
+  }
+  return Status_t();
+}
+
+Status_t BrowseJob_t::ProcessBrowseNextRequest(const BrowseNextRequest_t& request, BrowseNextResponse_t& response,
+                                               IContinuationPointStore_t& store)
+{
+  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
+  if (!configuration.is_set()) return TRAVO_REPORT(kBrowseNextName, BadUnexpectedError);
+  uint32_t maxNodes = configuration->GetMaxNodesPerBrowse();
+  bool enforceLimits = configuration->GetEnforceOperationLimits();
+  uint32_t maxPoints = configuration->GetMaxBrowseContinuationPoints();
+  StatusCode_t& serviceResult = response.GetResponseHeader().GetServiceResult();
+  if (HasNoSession(request)) {
+    serviceResult = BadSessionIdInvalid;
+    return TRAVO_REPORT(kBrowseNextName, BadSessionIdInvalid);
+  }
+  if (request.ReleaseContinuationPoints().Value()) return ReleaseContinuationPoints(request, response, store);
+
+  const ArrayUA_t<ByteString_t>& points = request.ContinuationPoints();
+  if (points.Count() == 0) {
+    serviceResult = BadNothingToDo;
+    return Status_t();
+  }
+  if (enforceLimits && points.Count() > maxNodes) {
+    serviceResult = BadTooManyOperations;
+    return Status_t();
+  }
+  IntrusivePtr_t<IAddressSpace_t> addressSpace = configuration->GetAddressSpace();
+  ArrayUA_t<String_t> noLocales;
+  Context_t context = {addressSpace.get(),
+                       UserPermissions(request),
+                       request.GetLocaleIds().is_set() ? request.GetLocaleIds().get() : &noLocales,
+                       IsSecureChannel(request),
+                       &store,
+                       maxPoints};
+  for (uint32_t i = 0; i < points.Count(); ++i) {
+    IntrusivePtr_t<BrowseResult_t> result(new (std::nothrow) SafeRefCount_t<BrowseResult_t>(), true);
+    if (!result.is_set()) return TRAVO_REPORT(kBrowseNextName, BadOutOfMemory);
+    response.Results()[i] = result;
+    BrowseContinuationPoint_t point;
+    Status_t status = Unpack(points[i], point, kBrowseNextName);
+    if (status.IsBad()) return status;
+    // Only a point this session holds is taken up, and only once.
+    if (!point.IsValid() || !store.Find(point)) {
+      result->StatusCode() = BadContinuationPointInvalid;
+      continue;
+    }
+    store.Remove(point);
+    uint32_t limit =
+        ReferenceLimit(configuration->GetMaxReferencesPerBrowseNode(), point.MaxReferencesPerNode().Value());
+    IntrusivePtr_t<IViewNode_t> view;
+    IntrusivePtr_t<const NodeId_t> viewId = point.ViewId();
+    if (viewId.is_set() && !viewId->IsNull()) {
+      if (!addressSpace.is_set()) return TRAVO_REPORT(kBrowseNextName, BadUnexpectedError);
+      Status_t lookup;
+      view = addressSpace->FindViewNode(*viewId, lookup);
+      if (!view.is_set()) {
+        // The view went since the point was made; the points after this one stay
+        // stored for a later request.
+        serviceResult = BadViewIdUnknown;
+        return Status_t();
+      }
+    }
+    status = BrowseNode(context, view, point.ReferenceIndex().Value(), limit, point.BrowseDescription(), *result);
+    if (status.IsBad()) {
+      if (!status.IsOutOfMemory()) serviceResult = status;
+      return status;
+    }
+  }
+  return Status_t();
+}
+
+Status_t BrowseJob_t::HandleClosed()
+{
+  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
+  IntrusivePtr_t<IActiveObject_t> director;
+  if (configuration.is_set()) director = configuration->GetViewServiceDirector();
+  return Finish(director, "travo::BrowseJob_t::StateMachine_t::Closed_t::Enter");
+}
+
+}  // namespace travo

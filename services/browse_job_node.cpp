@@ -1,0 +1,223 @@
+// The walk over the references of one node, for Browse and BrowseNext alike.
+#include <new>
+
+#include "addressspace/i_address_space.h"
+#include "addressspace/i_iterator.h"
+#include "addressspace/i_node.h"
+#include "addressspace/i_reference.h"
+#include "addressspace/i_view_node.h"
+#include "helpers/address_space_utilities.h"
+#include "runtime/intrusive_list.h"
+#include "runtime/safe_ref_count.h"
+#include "runtime/trace.h"
+#include "services/browse_job.h"
+#include "types/boolean.h"
+#include "types/browse_continuation_point.h"
+#include "types/localized_text.h"
+#include "types/node_class.h"
+#include "types/node_id_numeric.h"
+#include "types/qualified_name.h"
+
+namespace travo {
+
+namespace {
+
+const char* const kName = "travo::BrowseJob_t::BrowseNode";
+constexpr uint32_t kHasModellingRule = 37;
+
+// A reference whose target this user cannot see is left out, except the two kinds a
+// client needs to make sense of an instance: its type definition and its modelling
+// rule, described with the node class their target must have.
+bool StandInClass(const IReference_t& reference, int32_t browsedClass, int32_t& nodeClass)
+{
+  IntrusivePtr_t<const NodeId_t> type = reference.ReferenceTypeId();
+  if (!type.is_set()) return false;
+  if (*type == NodeIdNumeric_t(0, AddressSpaceUtilities_t::kHasTypeDefinition)) {
+    if (browsedClass == NodeClass_t::Object)
+      nodeClass = NodeClass_t::ObjectType;
+    else if (browsedClass == NodeClass_t::Variable)
+      nodeClass = NodeClass_t::VariableType;
+    else
+      return false;
+    return true;
+  }
+  if (reference.IsForward() && *type == NodeIdNumeric_t(0, kHasModellingRule)) {
+    nodeClass = NodeClass_t::Object;
+    return true;
+  }
+  return false;
+}
+
+// The description of one reference with the fields the result mask asks for. The
+// target's own fields come only from a target the user can see.
+Status_t Describe(const IReference_t& reference, const INode_t* target, int32_t nodeClass, uint32_t resultMask,
+                  const ArrayUA_t<String_t>& localeIds, const IAddressSpace_t& addressSpace,
+                  IntrusivePtr_t<ReferenceDescription_t>& result)
+{
+  IntrusivePtr_t<ReferenceDescription_t> description(new (std::nothrow) SafeRefCount_t<ReferenceDescription_t>(), true);
+  if (!description.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
+  IntrusivePtr_t<const NodeId_t> targetId = reference.TargetNodeId();
+  if (!targetId.is_set()) return BadUnexpectedError;
+  Status_t status = targetId->Duplicate(description->NodeId().NodeId());
+  if (status.IsBad()) return status;
+
+  if (target != nullptr) {
+    if ((resultMask & BrowseDescription_t::kResultBrowseName) != 0) {
+      IntrusivePtr_t<const QualifiedName_t> browseName = target->BrowseName();
+      if (!browseName.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+      status = description->BrowseName().CopyFrom(*browseName);
+      if (status.IsBad()) return status;
+    }
+    if ((resultMask & BrowseDescription_t::kResultDisplayName) != 0) {
+      Status_t textStatus;
+      IntrusivePtr_t<const LocalizedText_t> displayName = target->DisplayName(localeIds, textStatus);
+      if (textStatus.IsBad()) return textStatus;
+      if (!displayName.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+      status = description->DisplayName().CopyFrom(*displayName);
+      if (status.IsBad()) return status;
+    }
+    // Only instances have a type definition; one that cannot be had stays null.
+    if ((resultMask & BrowseDescription_t::kResultTypeDefinition) != 0 &&
+        (nodeClass == NodeClass_t::Object || nodeClass == NodeClass_t::Variable)) {
+      AddressSpaceUtilities_t::GetTypeDefinition(*target, addressSpace, description->TypeDefinition().NodeId());
+    }
+  }
+  if ((resultMask & BrowseDescription_t::kResultReferenceType) != 0) {
+    IntrusivePtr_t<const NodeId_t> type = reference.ReferenceTypeId();
+    if (!type.is_set()) return BadUnexpectedError;
+    status = type->Duplicate(description->ReferenceTypeId());
+    if (status.IsBad()) return status;
+  }
+  if ((resultMask & BrowseDescription_t::kResultIsForward) != 0)
+    description->IsForward() = Boolean_t(reference.IsForward());
+  if ((resultMask & BrowseDescription_t::kResultNodeClass) != 0) description->NodeClass() = NodeClass_t(nodeClass);
+  result = description;
+  return Status_t();
+}
+
+}  // namespace
+
+Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewNode_t>& view, uint32_t startPosition,
+                                 uint32_t maxReferences, const BrowseDescription_t& description, BrowseResult_t& result)
+{
+  IntrusivePtr_t<const NodeId_t> nodeId = description.NodeId();
+  if (!nodeId.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+  if (context.addressSpace == nullptr || context.userPermissions == nullptr || context.store == nullptr) {
+    return TRAVO_REPORT(kName, BadUnexpectedError);
+  }
+  IAddressSpace_t& addressSpace = *context.addressSpace;
+  Status_t lookup;
+  IntrusivePtr_t<INode_t> node =
+      addressSpace.FindNodeForUser(*nodeId, *context.userPermissions, context.secureChannel, lookup);
+  if (!node.is_set()) {
+    result.StatusCode() = lookup.IsBad() ? lookup : Status_t(BadNodeIdUnknown);
+    return Status_t();
+  }
+  Status_t status;
+  IntrusivePtr_t<const IIterator_t<IReference_t>> references = node->ReferencesIterator(status);
+  if (!references.is_set()) return status.IsBad() ? status : TRAVO_REPORT(kName, BadUnexpectedError);
+
+  // The position counts every reference of the node, matching or not.
+  IntrusivePtr_t<IReference_t> reference;
+  for (uint32_t i = 0; i <= startPosition; ++i) {
+    reference = references->Next();
+    // A node that has no reference (left) at the position has nothing (more) to give.
+    if (!reference.is_set()) return Status_t();
+  }
+  uint32_t position = startPosition;
+
+  IntrusivePtr_t<const NodeId_t> wantedType = description.ReferenceTypeId();
+  bool anyType = !wantedType.is_set() || wantedType->IsNull();
+  bool includeSubtypes = description.IncludeSubtypes().Value();
+  int32_t direction = description.BrowseDirection().Value();
+  uint32_t resultMask = description.ResultMask().Value();
+  int32_t browsedClass = node->NodeClass().Value();
+  IntrusivePtr_t<const NodeId_t> viewId;
+  if (view.is_set()) viewId = view->NodeId();
+  const NodeIdNumeric_t references_(0, AddressSpaceUtilities_t::kReferences);
+  bool typeChecked = false;
+
+  IntrusiveList_t<ReferenceDescription_t> found;
+  for (; reference.is_set(); reference = references->Next(), ++position) {
+    if (viewId.is_set() && !reference->IsInView(*viewId)) continue;
+    if (!anyType) {
+      // The requested type must be a reference type; the answer does not change during
+      // one walk, so it is asked at the first reference only.
+      if (!typeChecked) {
+        if (!AddressSpaceUtilities_t::IsSubtypeOf(*wantedType, references_, addressSpace)) {
+          result.StatusCode() = BadReferenceTypeIdInvalid;
+          return Status_t();
+        }
+        typeChecked = true;
+      }
+      IntrusivePtr_t<const NodeId_t> type = reference->ReferenceTypeId();
+      if (!type.is_set()) continue;
+      bool matches = includeSubtypes ? AddressSpaceUtilities_t::IsSubtypeOf(*type, *wantedType, addressSpace)
+                                     : *type == *wantedType;
+      if (!matches) continue;
+    }
+    if (direction == BrowseDirection_t::Forward) {
+      if (reference->IsInverse()) continue;
+    } else if (direction == BrowseDirection_t::Inverse) {
+      if (!reference->IsInverse()) continue;
+    } else if (direction != BrowseDirection_t::Both) {
+      result.StatusCode() = BadBrowseDirectionInvalid;
+      return Status_t();
+    }
+
+    Status_t targetStatus;
+    IntrusivePtr_t<INode_t> target =
+        reference->TargetNode(addressSpace, *context.userPermissions, context.secureChannel, targetStatus);
+    int32_t nodeClass = 0;
+    if (target.is_set()) {
+      nodeClass = target->NodeClass().Value();
+    } else if (!StandInClass(*reference, browsedClass, nodeClass)) {
+      continue;
+    }
+    if (!description.IsNodeClassIncluded(static_cast<uint32_t>(nodeClass))) continue;
+
+    if (maxReferences != 0 && found.Count() >= maxReferences) {
+      // This reference does not fit: the rest of the walk waits in a continuation
+      // point that starts at it.
+      IntrusivePtr_t<NodeId_t> pointView;
+      if (viewId.is_set()) {
+        status = viewId->Duplicate(pointView);
+        if (status.IsBad()) return status;
+      }
+      IntrusivePtr_t<BrowseContinuationPoint_t> point(new (std::nothrow) SafeRefCount_t<BrowseContinuationPoint_t>(),
+                                                      true);
+      if (!point.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
+      status = point->SetState(pointView, description, maxReferences, position);
+      if (status.IsBad()) return status;
+      bool mayEvict = context.evictions > 0;
+      if (mayEvict) --context.evictions;
+      status = context.store->Add(IntrusivePtr_t<const BrowseContinuationPoint_t>(point), mayEvict);
+      if (status.IsOutOfMemory()) return status;
+      if (status.IsBad()) {
+        result.StatusCode() = BadNoContinuationPoints;
+      } else {
+        result.ContinuationPoint() = point;
+      }
+      break;
+    }
+
+    IntrusivePtr_t<ReferenceDescription_t> described;
+    status = Describe(*reference, target.get(), nodeClass, resultMask, *context.localeIds, addressSpace, described);
+    if (status.IsBad()) return status;
+    status = found.AddToTail(described);
+    if (status.IsBad()) return status;
+  }
+
+  if (found.Count() == 0) return Status_t();
+  status = result.References().Initialise(static_cast<int32_t>(found.Count()));
+  if (status.IsBad()) return status;
+  found.ResetCurrent();
+  for (uint32_t i = 0; i < result.References().Count(); ++i) {
+    IntrusivePtr_t<ReferenceDescription_t> next = found.GetNext();
+    if (!next.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+    result.References()[i] = next;
+  }
+  return Status_t();
+}
+
+}  // namespace travo

@@ -1,0 +1,162 @@
+#include "services/call_job.h"
+
+#include <new>
+
+#include "addressspace/i_address_space.h"
+#include "addressspace/i_method_node.h"
+#include "addressspace/i_object_node.h"
+#include "core/actor_start_guard.h"
+#include "core/transition.h"
+#include "helpers/address_space_utilities.h"
+#include "runtime/safe_ref_count.h"
+#include "runtime/trace.h"
+#include "services/call_completion.h"
+
+namespace travo {
+
+namespace {
+
+const char* const kCallMethodName = "travo::CallJob_t::CallMethod";
+
+}  // namespace
+
+Status_t CallJob_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration, uint32_t jobId)
+{
+  ActorStartGuard_t start(this);
+  Status_t status = Bind(configuration);
+  if (status.IsBad()) return status;
+  jobId_ = jobId;
+  machine_.job = this;
+  return machine_.Initialise();
+}
+
+Status_t CallJob_t::StateMachine_t::Initialise()
+{
+  return EnterInitialState<Initial_t>("travo::CallJob_t::StateMachine_t::Initialise");
+}
+
+Status_t CallJob_t::StateMachine_t::Initial_t::OnCallRequest(CallRequestEvent_t& event)
+{
+  if (Machine()->job == nullptr) {
+    return TRAVO_REPORT("travo::CallJob_t::StateMachine_t::Initial_t::HandleCallRequest", BadUnexpectedError);
+  }
+  return Machine()->job->HandleCallRequest(event);
+}
+
+Status_t CallJob_t::StateMachine_t::AwaitingCompletion_t::OnCallCompleted(CallCompletedEvent_t& event)
+{
+  if (Machine()->job == nullptr) {
+    return TRAVO_REPORT("travo::CallJob_t::StateMachine_t::AwaitingCompletion_t::HandleCallCompleted",
+                        BadUnexpectedError);
+  }
+  return Machine()->job->HandleCallCompleted(event);
+}
+
+Status_t CallJob_t::StateMachine_t::Closed_t::Enter()
+{
+  if (Machine()->job == nullptr) {
+    return TRAVO_REPORT("travo::CallJob_t::StateMachine_t::Closed_t::Enter", BadUnexpectedError);
+  }
+  return Machine()->job->HandleClosed();
+}
+
+Status_t CallJob_t::HandleCallRequest(CallRequestEvent_t& event)
+{
+  static const char* const kName = "travo::CallJob_t::StateMachine_t::Initial_t::HandleCallRequest";
+  if (!ServerConfiguration().is_set() || !event.Request().is_set() || !event.ReplyTo().is_set()) {
+    return TRAVO_REPORT(kName, BadUnexpectedError);
+  }
+  Status_t status = Accept(event.ReplyTo(), event.Request(), kName);
+  if (status.IsBad()) return status;
+  return Conclude(ProcessRequest("travo::CallJob_t::ProcessRequest"));
+}
+
+Status_t CallJob_t::SettleWith(CallMethodResult_t& result, Status_t status)
+{
+  result.StatusCode() = status;
+  Settle();
+  return Status_t();
+}
+
+Status_t CallJob_t::ProcessOperation(uint32_t index, const CallMethodRequest_t& entry,
+                                     IntrusivePtr_t<CallMethodResult_t>& result)
+{
+  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
+  if (!request_.is_set() || !configuration.is_set()) return TRAVO_REPORT(kCallMethodName, BadUnexpectedError);
+  result.reset(new (std::nothrow) SafeRefCount_t<CallMethodResult_t>());
+  if (!result.is_set()) return TRAVO_REPORT(kCallMethodName, BadOutOfMemory);
+  IntrusivePtr_t<const NodeId_t> objectId = entry.ObjectId();
+  IntrusivePtr_t<const NodeId_t> methodId = entry.MethodId();
+  if (!objectId.is_set() || !methodId.is_set()) return TRAVO_REPORT(kCallMethodName, BadUnexpectedError);
+  bool secure = IsSecureChannel(*request_);
+  IAddressSpace_t* addressSpace = addressSpace_.get();
+  const IUserPermissions_t* user = UserPermissions(*request_);
+  if (addressSpace == nullptr || user == nullptr) return TRAVO_REPORT(kCallMethodName, BadUnexpectedError);
+
+  Status_t lookup;
+  IntrusivePtr_t<IObjectNode_t> object = addressSpace->FindObjectNode(*objectId, *user, secure, lookup);
+  if (!object.is_set()) {
+    // A node that exists but is no Object cannot own a method call.
+    return SettleWith(*result, lookup.IsBad() ? lookup : TRAVO_REPORT(kCallMethodName, BadNodeIdInvalid));
+  }
+  IntrusivePtr_t<IMethodNode_t> method = addressSpace->FindMethodNode(*methodId, *user, secure, lookup);
+  if (!method.is_set()) return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadMethodInvalid));
+  if (!AddressSpaceUtilities_t::IsMethodOfObject(*method, *object, *addressSpace)) {
+    return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadMethodInvalid));
+  }
+  // The codes per argument stay in the result's InputArgumentResults.
+  Status_t status = AddressSpaceUtilities_t::ValidateInputArguments(entry.InputArguments(), method.get(), *addressSpace,
+                                                                    result->InputArgumentResults());
+  if (status.IsOutOfMemory()) return status;
+  if (status.IsBad()) return SettleWith(*result, status);
+  if (!method->Executable()) return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadNotSupported));
+  if (!method->UserExecutable(*user)) return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadUserAccessDenied));
+
+  IntrusivePtr_t<CallCompletion_t> completion(new (std::nothrow) SafeRefCount_t<CallCompletion_t>(), true);
+  if (!completion.is_set()) return TRAVO_REPORT(kCallMethodName, BadOutOfMemory);
+  status = completion->Initialise(index, IntrusivePtr_t<IActiveObject_t>(this));
+  if (status.IsBad()) return status;
+  status = method->BeginMethodCall(request_->GetSessionId(), jobId_, *user,
+                                   request_->GetRequestHeader().TimeoutHint().Value(), object,
+                                   IntrusivePtr_t<const CallMethodRequest_t>(Operations(*request_)[index]), result,
+                                   IntrusivePtr_t<ICallbackCallMethodCompleted_t>(completion));
+  // Good leaves the call open until the handler completes it.
+  if (status.IsBad()) return SettleWith(*result, status);
+  return Status_t();
+}
+
+Status_t CallJob_t::HandleCallCompleted(CallCompletedEvent_t& event)
+{
+  static const char* const kName = "travo::CallJob_t::StateMachine_t::AwaitingCompletion_t::HandleCallCompleted";
+  return Complete(
+      event.Index(),
+      [this, &event](uint32_t index) -> Status_t {
+        // A handler that completes without a result object has filled the one it was
+        // given, which is already in place.
+        if (event.Result().is_set()) response_->Results()[index] = event.Result();
+        return Status_t();
+      },
+      kName);
+}
+
+Status_t CallJob_t::AwaitCompletions()
+{
+  Transition_t<StateMachine_t, StateMachine_t::AwaitingCompletion_t> transition(&machine_);
+  return transition.Execute();
+}
+
+Status_t CallJob_t::Close()
+{
+  Transition_t<StateMachine_t, StateMachine_t::Closed_t> transition(&machine_);
+  return transition.Execute();
+}
+
+Status_t CallJob_t::HandleClosed()
+{
+  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
+  IntrusivePtr_t<IActiveObject_t> director;
+  if (configuration.is_set()) director = configuration->GetMethodServiceDirector();
+  return Finish(director, "travo::CallJob_t::StateMachine_t::Closed_t::Enter");
+}
+
+}  // namespace travo

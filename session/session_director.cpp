@@ -1,0 +1,298 @@
+#include "session/session_director.h"
+
+#include <new>
+
+#include "addressspace/i_address_space.h"
+#include "addressspace/i_method_node.h"
+#include "core/actor_start_guard.h"
+#include "core/server_configuration.h"
+#include "platform/random.h"
+#include "runtime/safe_ref_count.h"
+#include "runtime/trace.h"
+#include "services/response_event.h"
+#include "session/activate_session_event.h"
+#include "session/complete_method_call.h"
+#include "session/create_session_event.h"
+#include "session/get_monitored_items_event.h"
+#include "session/session_activated_event.h"
+#include "session/session_closed_event.h"
+#include "session/session_created_event.h"
+#include "session/session_director_method_handler.h"
+#include "types/date_time.h"
+#include "types/node_id_guid.h"
+#include "types/node_id_numeric.h"
+#include "types/service_fault.h"
+#include "types/session_messages.h"
+
+namespace travo {
+
+// The director's one state: it takes the four events it serves as they come.
+class SessionDirector_t::StateMachine_t::Initial_t : public State_t<SessionDirector_t::StateMachine_t> {
+public:
+  explicit Initial_t(StateMachine_t* machine) : State_t(machine) {}
+
+  Status_t OnCreateSessionRequest(CreateSessionEvent_t& event) override
+  {
+    SessionDirector_t* director = Machine()->Director();
+    if (director == nullptr) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadUnexpectedError);
+    return director->HandleCreateSession(event);
+  }
+  Status_t OnActivateSessionRequest(ActivateSessionEvent_t& event) override
+  {
+    SessionDirector_t* director = Machine()->Director();
+    if (director == nullptr) return TRAVO_REPORT("travo::SessionDirector_t::HandleActivateSession", BadUnexpectedError);
+    return director->HandleActivateSession(event);
+  }
+  Status_t OnGetMonitoredItems(GetMonitoredItemsEvent_t& event) override
+  {
+    SessionDirector_t* director = Machine()->Director();
+    if (director == nullptr) return TRAVO_REPORT("travo::SessionDirector_t::HandleGetMonitoredItems", BadUnexpectedError);
+    return director->HandleGetMonitoredItems(event);
+  }
+  Status_t OnRemoveSessionFromChannel(SessionClosedEvent_t& event) override
+  {
+    SessionDirector_t* director = Machine()->Director();
+    if (director == nullptr) return TRAVO_REPORT("travo::SessionDirector_t::HandleSessionClosed", BadUnexpectedError);
+    return director->HandleSessionClosed(event);
+  }
+};
+
+Status_t SessionDirector_t::StateMachine_t::Initialise()
+{
+  return EnterInitialState<Initial_t>("travo::SessionDirector_t::StateMachine_t::Initialise");
+}
+
+SessionDirector_t::SessionDirector_t() {}
+
+SessionDirector_t::~SessionDirector_t()
+{
+  if (methodHandler_.is_set()) methodHandler_->Detach();
+}
+
+Status_t SessionDirector_t::Initialise(IntrusivePtr_t<ServerConfiguration_t> configuration)
+{
+  ActorStartGuard_t start(this);
+  Status_t status = Actor_t::Initialise(IntrusivePtr_t<IActorRegistry_t>(configuration));
+  if (status.IsBad()) return status;
+  configuration_ = configuration;
+  machine_.SetDirector(this);
+  status = machine_.Initialise();
+  if (status.IsBad()) return status;
+
+  IntrusivePtr_t<IAddressSpace_t> addressSpace = configuration_->GetAddressSpace();
+  if (!addressSpace.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::Initialise", BadUnexpectedError);
+  NodeIdNumeric_t methodId(0, kGetMonitoredItemsMethodId);
+  Status_t found;
+  IntrusivePtr_t<IMethodNode_t> method = addressSpace->FindMethodNode(methodId, found);
+  // Without the standard nodes there is no Server object to serve.
+  if (found.IsBad() || !method.is_set()) {
+    return TRAVO_REPORT("travo::SessionDirector_t::Initialise", BadUnexpectedError);
+  }
+  IntrusivePtr_t<SessionDirectorMethodHandler_t> handler(new (std::nothrow)
+                                                             SafeRefCount_t<SessionDirectorMethodHandler_t>());
+  if (!handler.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::Initialise", BadOutOfMemory);
+  status = handler->Initialise(this);
+  if (status.IsBad()) return status;
+  methodHandler_ = handler;
+  return method->SetMethodHandler(IntrusivePtr_t<INodeMethodHandler_t>(handler));
+}
+
+Status_t SessionDirector_t::ProcessEvent(EventQueueItem_t& event) { return machine_.ProcessEvent(event); }
+
+void SessionDirector_t::Terminate()
+{
+  if (methodHandler_.is_set()) methodHandler_->Detach();
+  sessions_.ResetCurrent();
+  while (sessions_.Count() > 0) {
+    IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetFirst();
+    sessions_.DeleteFirst();
+    if (entry.is_set() && entry->session.is_set()) entry->session->Terminate();
+  }
+  Stop();
+}
+
+Status_t SessionDirector_t::NextTokenValue(uint32_t& value)
+{
+  // Tokens authorise whoever presents them: drawn from the kernel's generator, so that
+  // one session's token tells nothing of another's.
+  for (uint32_t attempt = 0; attempt < 16; ++attempt) {
+    uint32_t candidate = 0;
+    if (!PlatformSecureRandom(&candidate, sizeof(candidate))) break;
+    if (candidate == 0) continue;
+    NodeIdNumeric_t token(0, candidate);
+    if (FindSessionByToken(token).is_set()) continue;
+    value = candidate;
+    return Status_t();
+  }
+  return TRAVO_REPORT("travo::SessionDirector_t::NextTokenValue", BadUnexpectedError);
+}
+
+Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event)
+{
+  if (!configuration_.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadUnexpectedError);
+  if (sessions_.Count() >= configuration_->GetMaxSessions()) {
+    if (!event.Request().is_set() || !event.ReplyTo().is_set()) {
+      return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadUnexpectedError);
+    }
+    return SendResponse(BadTooManySessions, *event.Request(), event.ReplyTo().get());
+  }
+
+  IntrusivePtr_t<Session_t> session(new (std::nothrow) SafeRefCount_t<Session_t>());
+  if (!session.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
+  IntrusivePtr_t<NodeIdGuid_t> sessionId(new (std::nothrow) SafeRefCount_t<NodeIdGuid_t>());
+  if (!sessionId.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
+  sessionId->NamespaceIndex() = uint16_t(1);
+  Status_t status = sessionId->Identifier().Generate();
+  if (status.IsBad()) return status;
+  IntrusivePtr_t<NodeIdNumeric_t> token(new (std::nothrow) SafeRefCount_t<NodeIdNumeric_t>());
+  if (!token.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
+  uint32_t tokenValue = 0;
+  status = NextTokenValue(tokenValue);
+  if (status.IsBad()) return status;
+  token->Initialise(0, tokenValue);
+
+  session->SetSubscriptionFactory(subscriptionFactory_);
+  status = session->Initialise(configuration_, event.ReplyTo(), IntrusivePtr_t<const NodeId_t>(sessionId),
+                               IntrusivePtr_t<const NodeId_t>(token));
+  if (status.IsBad()) return status;
+
+  // Everything the director sends is made before the session is recorded: a session
+  // either is recorded, announced and handed its request, or it is gone.
+  IntrusivePtr_t<SessionEntry_t> entry(new (std::nothrow) SafeRefCount_t<SessionEntry_t>());
+  ScopedPtr_t<SessionCreatedEvent_t> created(new (std::nothrow) SessionCreatedEvent_t());
+  ScopedPtr_t<CreateSessionEvent_t> forwarded(new (std::nothrow) CreateSessionEvent_t());
+  if (!entry.is_set() || !created.is_set() || !forwarded.is_set()) {
+    session->Discard();
+    return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
+  }
+  entry->session = session;
+  entry->authenticationToken = IntrusivePtr_t<const NodeId_t>(token);
+  entry->sessionId = IntrusivePtr_t<const NodeId_t>(sessionId);
+  status = sessions_.AddToTail(entry);
+  if (status.IsBad()) {
+    session->Discard();
+    return status;
+  }
+  created->Session() = IntrusivePtr_t<IActiveObject_t>(session);
+  created->AuthenticationToken() = entry->authenticationToken;
+  created->SessionId() = entry->sessionId;
+  SendEvent(event.ReplyTo().get(), created);
+  forwarded->CopyPayloadFrom(event);
+  SendEvent(session.get(), forwarded);
+  return Status_t();
+}
+
+Status_t SessionDirector_t::HandleActivateSession(ActivateSessionEvent_t& event)
+{
+  Trace(0, "SessionDirector received ActivateSession");
+  if (!event.Request().is_set() || !event.Request()->GetRequestHeader().AuthenticationToken().is_set() ||
+      !event.ReplyTo().is_set()) {
+    return TRAVO_REPORT("travo::SessionDirector_t::HandleActivateSession", BadUnexpectedError);
+  }
+  const ActivateSessionRequest_t& request = *event.Request();
+  IntrusivePtr_t<SessionEntry_t> entry = FindSessionByToken(*request.GetRequestHeader().AuthenticationToken());
+  if (entry.is_set()) {
+    Trace(0, "SessionDirector found session. sending ActivateSessionRequest to session");
+    ScopedPtr_t<SessionActivatedEvent_t> activated(new (std::nothrow) SessionActivatedEvent_t());
+    if (!activated.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleActivateSession", BadOutOfMemory);
+    activated->Session() = IntrusivePtr_t<IActiveObject_t>(entry->session);
+    activated->AuthenticationToken() = entry->authenticationToken;
+    activated->SessionId() = entry->sessionId;
+    ScopedPtr_t<ActivateSessionEvent_t> forwarded(new (std::nothrow) ActivateSessionEvent_t());
+    if (!forwarded.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleActivateSession", BadOutOfMemory);
+    forwarded->CopyPayloadFrom(event);
+    SendEvent(event.ReplyTo().get(), activated);
+    SendEvent(entry->session.get(), forwarded);
+    return Status_t();
+  }
+
+  // No living session has the token: the client learns that its session is gone.
+  IntrusivePtr_t<ActivateSessionResponse_t> response(new (std::nothrow) SafeRefCount_t<ActivateSessionResponse_t>());
+  if (!response.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleActivateSession", BadOutOfMemory);
+  response->GetRequestId() = request.GetRequestId();
+  ResponseHeader_t& header = response->GetResponseHeader();
+  header.GetTimestamp() = ServerConfiguration_t::Now();
+  header.GetRequestHandle() = request.GetRequestHeader().RequestHandle().Value();
+  header.GetServiceResult() = Status_t(BadSessionClosed);
+  ScopedPtr_t<ResponseEvent_t> answer(new (std::nothrow) ResponseEvent_t());
+  if (!answer.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleActivateSession", BadOutOfMemory);
+  answer->GetResponse() = response;
+  SendEvent(event.ReplyTo().get(), answer);
+  return Status_t();
+}
+
+Status_t SessionDirector_t::HandleGetMonitoredItems(GetMonitoredItemsEvent_t& event)
+{
+  if (!event.Completion().is_set()) {
+    return TRAVO_REPORT("travo::SessionDirector_t::HandleGetMonitoredItems", BadUnexpectedError);
+  }
+  // A call that names no subscription is still completed, so that the caller does not
+  // wait for ever.
+  if (event.SubscriptionId() == 0) {
+    return CompleteMethodCall(event, BadSubscriptionIdInvalid, "travo::SessionDirector_t::HandleGetMonitoredItems");
+  }
+  IntrusivePtr_t<SessionEntry_t> entry;
+  if (event.SessionId().is_set()) entry = FindSessionById(*event.SessionId());
+  if (!entry.is_set()) {
+    return CompleteMethodCall(event, BadSessionIdInvalid, "travo::SessionDirector_t::HandleGetMonitoredItems");
+  }
+  ScopedPtr_t<GetMonitoredItemsEvent_t> forwarded(new (std::nothrow) GetMonitoredItemsEvent_t());
+  if (!forwarded.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleGetMonitoredItems", BadOutOfMemory);
+  forwarded->CopyFrom(event);
+  SendEvent(entry->session.get(), forwarded);
+  return Status_t();
+}
+
+Status_t SessionDirector_t::HandleSessionClosed(SessionClosedEvent_t& event)
+{
+  if (event.SessionId().is_set()) RemoveSession(*event.SessionId());
+  return Status_t();
+}
+
+Status_t SessionDirector_t::SendResponse(Status_t status, const RequestMessage_t& request, IActiveObject_t* channel)
+{
+  IntrusivePtr_t<ServiceFault_t> fault(new (std::nothrow) SafeRefCount_t<ServiceFault_t>());
+  if (!fault.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::SendResponse", BadOutOfMemory);
+  if (!configuration_.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::SendResponse", BadUnexpectedError);
+  fault->GetRequestId() = request.GetRequestId();
+  ResponseHeader_t& header = fault->GetResponseHeader();
+  header.GetTimestamp() = ServerConfiguration_t::Now();
+  header.GetRequestHandle() = request.GetRequestHeader().RequestHandle().Value();
+  header.GetServiceResult() = status;
+  ScopedPtr_t<ResponseEvent_t> answer(new (std::nothrow) ResponseEvent_t());
+  if (!answer.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::SendResponse", BadOutOfMemory);
+  answer->GetResponse() = fault;
+  SendEvent(channel, answer);
+  return Status_t();
+}
+
+IntrusivePtr_t<SessionDirector_t::SessionEntry_t> SessionDirector_t::FindSessionByToken(const NodeId_t& token)
+{
+  sessions_.ResetCurrent();
+  for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
+    if (entry->authenticationToken.is_set() && *entry->authenticationToken == token) return entry;
+  }
+  return IntrusivePtr_t<SessionEntry_t>();
+}
+
+IntrusivePtr_t<SessionDirector_t::SessionEntry_t> SessionDirector_t::FindSessionById(const NodeId_t& sessionId)
+{
+  sessions_.ResetCurrent();
+  for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
+    if (entry->sessionId.is_set() && *entry->sessionId == sessionId) return entry;
+  }
+  return IntrusivePtr_t<SessionEntry_t>();
+}
+
+void SessionDirector_t::RemoveSession(const NodeId_t& sessionId)
+{
+  sessions_.ResetCurrent();
+  for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
+    if (entry->sessionId.is_set() && *entry->sessionId == sessionId) {
+      sessions_.DeleteCurrent();
+      return;
+    }
+  }
+}
+
+}  // namespace travo

@@ -1,0 +1,105 @@
+#ifndef TRAVO_SESSION_SESSION_DIRECTOR_H
+#define TRAVO_SESSION_SESSION_DIRECTOR_H
+
+#include <cstdint>
+
+#include "core/actor.h"
+#include "core/state.h"
+#include "core/state_machine_base.h"
+#include "runtime/allocatable.h"
+#include "runtime/intrusive_list.h"
+#include "runtime/intrusive_ptr.h"
+#include "runtime/ref_count.h"
+#include "session/i_subscription_factory.h"
+#include "session/session.h"
+#include "types/node_id.h"
+
+namespace travo {
+
+class ActivateSessionEvent_t;
+class CreateSessionEvent_t;
+class GetMonitoredItemsEvent_t;
+class RequestMessage_t;
+class ServerConfiguration_t;
+class SessionClosedEvent_t;
+class SessionDirectorMethodHandler_t;
+
+// Creates the sessions and finds them again. Every CreateSession reaches it from the
+// channel that decoded it; it enforces the session limit, makes the session actor with
+// its identifiers, tells the channel and hands the request to the new session. An
+// ActivateSession comes here when the channel has no record of the session; the
+// director finds the session among all of them by its authentication token. It also
+// routes the calls of the Server object's GetMonitoredItems method to the calling
+// session. One per server, created and initialised by the core.
+class SessionDirector_t : public Actor_t {
+public:
+  // The director's record of one session, from its creation until it reports its closing.
+  class SessionEntry_t : public IRefCount_t, public Allocatable_t {
+  public:
+    SessionEntry_t() {}
+    ~SessionEntry_t() override {}
+    SessionEntry_t(const SessionEntry_t&) = delete;
+    SessionEntry_t& operator=(const SessionEntry_t&) = delete;
+
+    IntrusivePtr_t<Session_t> session;
+    IntrusivePtr_t<const NodeId_t> authenticationToken;
+    IntrusivePtr_t<const NodeId_t> sessionId;
+  };
+
+  class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
+  public:
+    class Initial_t;
+
+    StateMachine_t() : director_(nullptr) {}
+    ~StateMachine_t() override {}
+    Status_t Initialise();
+    SessionDirector_t* Director() const { return director_; }
+    void SetDirector(SessionDirector_t* director) { director_ = director; }
+
+  private:
+    SessionDirector_t* director_;
+  };
+
+  // The standard GetMonitoredItems method of the Server object (ns=0;i=11492).
+  static constexpr uint32_t kGetMonitoredItemsMethodId = 11492;
+
+  SessionDirector_t();
+  ~SessionDirector_t() override;
+
+  // Binds the director, enters its one state and attaches its handler to the
+  // GetMonitoredItems method node, which the address space must hold.
+  Status_t Initialise(IntrusivePtr_t<ServerConfiguration_t> configuration);
+  // Before Initialise: how the sessions make their subscriptions.
+  void SetSubscriptionFactory(IntrusivePtr_t<ISubscriptionFactory_t> factory) { subscriptionFactory_ = factory; }
+
+  Status_t ProcessEvent(EventQueueItem_t& event) override;
+  // At shutdown, after the pool has stopped: terminates every session, then itself.
+  void Terminate() override;
+
+  Status_t HandleCreateSession(CreateSessionEvent_t& event);
+  Status_t HandleActivateSession(ActivateSessionEvent_t& event);
+  Status_t HandleGetMonitoredItems(GetMonitoredItemsEvent_t& event);
+  Status_t HandleSessionClosed(SessionClosedEvent_t& event);
+
+  // Answers a request with a ServiceFault carrying the status.
+  Status_t SendResponse(Status_t status, const RequestMessage_t& request, IActiveObject_t* channel);
+
+  IntrusivePtr_t<SessionEntry_t> FindSessionByToken(const NodeId_t& token);
+  IntrusivePtr_t<SessionEntry_t> FindSessionById(const NodeId_t& sessionId);
+  void RemoveSession(const NodeId_t& sessionId);
+  uint32_t SessionCount() const { return sessions_.Count(); }
+
+private:
+  // A fresh authentication token value: never 0 and never one a living session holds.
+  Status_t NextTokenValue(uint32_t& value);
+
+  StateMachine_t machine_;
+  IntrusivePtr_t<ServerConfiguration_t> configuration_;
+  IntrusiveList_t<SessionEntry_t> sessions_;
+  IntrusivePtr_t<SessionDirectorMethodHandler_t> methodHandler_;
+  IntrusivePtr_t<ISubscriptionFactory_t> subscriptionFactory_;
+};
+
+}  // namespace travo
+
+#endif

@@ -1,0 +1,127 @@
+#include "platform/tcp_socket.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/platform/net/net_test_support.h"
+#include "tests/support/trace_recorder.h"
+
+namespace {
+
+using travo::kInvalidSocket;
+using travo::SocketResult_t;
+using travo_test::ConnectedPair_t;
+
+TEST(TcpSocketTest, ListenerTracesEachStepAndTakesClientsOnAPortOfItsOwn)
+{
+  travo_test::TraceRecorder_t recorder;
+  travo::SocketHandle_t listener = travo::SocketCreateListener(0);
+  ASSERT_NE(listener, kInvalidSocket);
+  EXPECT_NE(travo::SocketLocalPort(listener), 0u);
+  const std::vector<std::string> expected = {"Server-socket() is OK...", "Server-setsockopt() is OK...",
+                                             "Server-bind() is OK...", "Server-listen() is OK..."};
+  EXPECT_EQ(recorder.Lines(), expected);
+  // The network thread must never wait in accept: nobody waits, nothing blocks.
+  uint8_t peer[4];
+  EXPECT_EQ(travo::SocketAccept(listener, peer), kInvalidSocket);
+  travo::SocketClose(listener);
+}
+
+TEST(TcpSocketTest, ListenerIsRefusedForAPortInUseOrBeyondSixteenBits)
+{
+  travo::SocketHandle_t first = travo::SocketCreateListener(0);
+  ASSERT_NE(first, kInvalidSocket);
+  const uint32_t ports[] = {travo::SocketLocalPort(first), 65536u, 0xFFFFFFFFu};
+  for (uint32_t port : ports) {
+    SCOPED_TRACE(port);
+    travo_test::TraceRecorder_t recorder;
+    EXPECT_EQ(travo::SocketCreateListener(port), kInvalidSocket);
+    ASSERT_FALSE(recorder.Lines().empty());
+    EXPECT_EQ(recorder.Lines().back(), "Server-bind() error");
+  }
+  travo::SocketClose(first);
+}
+
+TEST(TcpSocketTest, AcceptedSocketIsNonBlockingWithThePeerAddressInDottedOrder)
+{
+  ConnectedPair_t pair;
+  ASSERT_TRUE(pair.Open());
+  EXPECT_NE(fcntl(pair.server, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_NE(fcntl(pair.server, F_GETFD) & FD_CLOEXEC, 0);
+  const uint8_t loopback[4] = {127, 0, 0, 1};
+  EXPECT_EQ(std::vector<uint8_t>(pair.peer, pair.peer + 4), std::vector<uint8_t>(loopback, loopback + 4));
+}
+
+TEST(TcpSocketTest, ReceiveTellsNothingYetFromDataFromTheEnd)
+{
+  ConnectedPair_t pair;
+  ASSERT_TRUE(pair.Open());
+  uint8_t bytes[16];
+  uint32_t received = 99;
+  EXPECT_EQ(travo::SocketReceive(pair.server, bytes, sizeof(bytes), received), SocketResult_t::WouldBlock);
+  EXPECT_EQ(received, 0u);
+
+  ASSERT_TRUE(travo_test::SendText(pair.client, "abc"));
+  ASSERT_TRUE(travo_test::WaitUntil([&] {
+    return travo::SocketReceive(pair.server, bytes, sizeof(bytes), received) != SocketResult_t::WouldBlock;
+  }));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), received), "abc");
+
+  // A read of nothing must not look like the peer closing.
+  EXPECT_EQ(travo::SocketReceive(pair.server, bytes, 0, received), SocketResult_t::Done);
+
+  close(pair.client);
+  pair.client = -1;
+  SocketResult_t result = SocketResult_t::WouldBlock;
+  ASSERT_TRUE(travo_test::WaitUntil([&] {
+    result = travo::SocketReceive(pair.server, bytes, sizeof(bytes), received);
+    return result != SocketResult_t::WouldBlock;
+  }));
+  EXPECT_EQ(result, SocketResult_t::Closed);
+}
+
+TEST(TcpSocketTest, SendingToAResetPeerIsClosedAndRaisesNoSignal)
+{
+  // With SIGPIPE at its default the process would end here instead of failing.
+  struct sigaction previous;
+  struct sigaction standard;
+  std::memset(&standard, 0, sizeof(standard));
+  standard.sa_handler = SIG_DFL;
+  sigaction(SIGPIPE, &standard, &previous);
+
+  ConnectedPair_t pair;
+  ASSERT_TRUE(pair.Open());
+  travo_test::ResetAndClose(pair.client);
+  pair.client = -1;
+  const uint8_t bytes[64] = {};
+  SocketResult_t result = SocketResult_t::Done;
+  ASSERT_TRUE(travo_test::WaitUntil([&] {
+    uint32_t sent = 0;
+    result = travo::SocketSend(pair.server, bytes, sizeof(bytes), sent);
+    return result == SocketResult_t::Closed;
+  }));
+  sigaction(SIGPIPE, &previous, nullptr);
+}
+
+TEST(TcpSocketTest, SendIntoAFullSocketWouldBlock)
+{
+  ConnectedPair_t pair;
+  ASSERT_TRUE(pair.Open());
+  std::vector<uint8_t> block(65536, 0x5A);
+  SocketResult_t result = SocketResult_t::Done;
+  uint64_t total = 0;
+  // The peer reads nothing, so the kernel's buffers fill within a few megabytes.
+  for (int i = 0; i < 100000 && result == SocketResult_t::Done; ++i) {
+    uint32_t sent = 0;
+    result = travo::SocketSend(pair.server, block.data(), static_cast<uint32_t>(block.size()), sent);
+    total += sent;
+  }
+  EXPECT_EQ(result, SocketResult_t::WouldBlock);
+  EXPECT_GT(total, 0u);
+}
+
+}  // namespace

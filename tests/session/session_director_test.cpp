@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "addressspace/address_space.h"
+#include "addressspace/i_method_node.h"
+#include "session/session_activated_event.h"
+#include "session/session_created_event.h"
+#include "session/session_director.h"
+#include "tests/platform/support/refusing_new.h"
+#include "tests/session/support/session_test_bed.h"
+#include "tests/support/trace_recorder.h"
+#include "types/node_id_guid.h"
+#include "types/node_id_string.h"
+#include "types/service_fault.h"
+#include "types/subscription_messages.h"
+
+using namespace travo;
+using namespace travo_test;
+
+namespace {
+
+// The director over the bed's configuration, with the standard GetMonitoredItems method
+// in the address space and itself registered, so that closing sessions reach it.
+class SessionDirectorTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    addressSpace = Make<AddressSpace_t>();
+    ASSERT_EQ(addressSpace->Initialise(), Good);
+    IntrusivePtr_t<NodeIdNumeric_t> methodId = Make<NodeIdNumeric_t>();
+    methodId->Initialise(0, 11492);
+    Status_t status;
+    method = addressSpace->CreateMethodNode(IntrusivePtr_t<const NodeId_t>(methodId), status);
+    ASSERT_EQ(status, Good);
+    bed.configuration->SetAddressSpace(addressSpace);
+    director = Make<SessionDirector_t>();
+    director->SetSubscriptionFactory(bed.factory);
+    bed.configuration->SetSessionDirector(director);
+    ASSERT_EQ(director->Initialise(bed.configuration), Good);
+  }
+  void TearDown() override
+  {
+    director->Terminate();
+    method.reset();
+  }
+
+  // A CreateSession from the channel; the new session answers at once.
+  IntrusivePtr_t<CreateSessionRequest_t> CreateSession(EventSink_t& from, uint32_t requestId)
+  {
+    IntrusivePtr_t<CreateSessionRequest_t> request = bed.NewRequest<CreateSessionRequest_t>(requestId, 0);
+    request->EndpointUrl().CopyFrom("opc.tcp://localhost:4840");
+    bed.Deliver<CreateSessionEvent_t>(director.get(), request, &from);
+    return request;
+  }
+
+  SessionCreatedEvent_t* LastCreated(EventSink_t& channel) { return channel.Last<SessionCreatedEvent_t>(); }
+
+  uint32_t TokenValue(const NodeId_t& token) { return static_cast<const NodeIdNumeric_t&>(token).Identifier().Value(); }
+
+  Status_t CallGetMonitoredItems(const IntrusivePtr_t<const NodeId_t>& sessionId,
+                                 const IntrusivePtr_t<CallMethodRequest_t>& request,
+                                 const IntrusivePtr_t<FakeCompletion_t>& completion)
+  {
+    IntrusivePtr_t<FakePermissions_t> permissions = Make<FakePermissions_t>();
+    return method->BeginMethodCall(sessionId, 1, *permissions, 0, IntrusivePtr_t<IObjectNode_t>(),
+                                   IntrusivePtr_t<const CallMethodRequest_t>(request),
+                                   Make<CallMethodResult_t>(),
+                                   IntrusivePtr_t<ICallbackCallMethodCompleted_t>(completion));
+  }
+
+  static IntrusivePtr_t<CallMethodRequest_t> CallWith(std::initializer_list<IntrusivePtr_t<BaseDataType_t>> inputs)
+  {
+    IntrusivePtr_t<CallMethodRequest_t> request = Make<CallMethodRequest_t>();
+    EXPECT_EQ(request->InputArguments().Initialise(int32_t(inputs.size())), Good);
+    uint32_t i = 0;
+    for (const IntrusivePtr_t<BaseDataType_t>& input : inputs) request->InputArguments()[i++] = input;
+    return request;
+  }
+  static IntrusivePtr_t<BaseDataType_t> UInt32(uint32_t value)
+  {
+    IntrusivePtr_t<UInt32_t> made = Make<UInt32_t>();
+    *made = value;
+    return made;
+  }
+
+  SessionTestBed_t bed;
+  IntrusivePtr_t<AddressSpace_t> addressSpace;
+  IntrusivePtr_t<IMethodNode_t> method;
+  IntrusivePtr_t<SessionDirector_t> director;
+};
+
+TEST_F(SessionDirectorTest, CreateSessionMakesASessionTellsTheChannelAndLetsTheSessionAnswer)
+{
+  CreateSession(*bed.channel, 31);
+  ASSERT_EQ(bed.channel->Count(), 2u);
+  SessionCreatedEvent_t* created = bed.channel->At<SessionCreatedEvent_t>(0);
+  ASSERT_NE(created, nullptr);
+  ASSERT_TRUE(created->Session().is_set());
+  ASSERT_TRUE(created->SessionId().is_set());
+  ASSERT_TRUE(created->AuthenticationToken().is_set());
+  EXPECT_NE(RuntimeCast<const NodeIdGuid_t*>(created->SessionId().get()), nullptr);
+  EXPECT_EQ(created->SessionId()->NamespaceIndex().Value(), 1u);
+  EXPECT_FALSE(created->SessionId()->IsNull());
+  EXPECT_NE(RuntimeCast<const NodeIdNumeric_t*>(created->AuthenticationToken().get()), nullptr);
+  EXPECT_EQ(created->AuthenticationToken()->NamespaceIndex().Value(), 0u);
+  EXPECT_NE(TokenValue(*created->AuthenticationToken()), 0u);
+
+  // The session answered the request itself, with the identifiers the channel was told.
+  ResponseEvent_t* answer = bed.channel->At<ResponseEvent_t>(1);
+  ASSERT_NE(answer, nullptr);
+  CreateSessionResponse_t& response = static_cast<CreateSessionResponse_t&>(*answer->GetResponse());
+  EXPECT_EQ(response.GetRequestId(), 31u);
+  EXPECT_TRUE(*response.SessionId() == *created->SessionId());
+  EXPECT_TRUE(*response.AuthenticationToken() == *created->AuthenticationToken());
+  EXPECT_EQ(director->SessionCount(), 1u);
+}
+
+TEST_F(SessionDirectorTest, EverySessionHasItsOwnIdentifiers)
+{
+  std::set<uint32_t> tokens;
+  for (uint32_t i = 0; i < 5; ++i) {
+    CreateSession(*bed.channel, 40 + i);
+    SessionCreatedEvent_t* created = LastCreated(*bed.channel);
+    ASSERT_NE(created, nullptr);
+    tokens.insert(TokenValue(*created->AuthenticationToken()));
+    for (size_t j = 0; j + 1 < bed.channel->Count(); ++j) {
+      SessionCreatedEvent_t* earlier = bed.channel->At<SessionCreatedEvent_t>(j);
+      if (earlier != nullptr && earlier != created) {
+        EXPECT_FALSE(*earlier->SessionId() == *created->SessionId());
+      }
+    }
+  }
+  EXPECT_EQ(tokens.size(), 5u);
+  EXPECT_EQ(tokens.count(0), 0u);
+}
+
+TEST_F(SessionDirectorTest, TheSessionLimitCountsEverySessionUntilItReportsItsClosing)
+{
+  bed.configuration->SetMaxSessions(2);
+  CreateSession(*bed.channel, 1);
+  CreateSession(*bed.channel, 2);
+  bed.channel->Clear();
+
+  IntrusivePtr_t<CreateSessionRequest_t> third = CreateSession(*bed.otherChannel, 3);
+  ASSERT_EQ(bed.otherChannel->Count(), 1u);
+  EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), BadTooManySessions);
+  ResponseMessage_t* fault = SessionTestBed_t::LastResponse(*bed.otherChannel);
+  EXPECT_EQ(fault->GetRequestId(), 3u);
+  EXPECT_EQ(fault->GetResponseHeader().GetRequestHandle().Value(), 1003u);
+  EXPECT_FALSE(fault->GetSessionId().is_set());
+  EXPECT_EQ(director->SessionCount(), 2u);
+
+  // The first session times out (it was never activated); the director hears of it and
+  // makes room for a new one.
+  bed.timers->Fire(0);
+  bed.Run();
+  EXPECT_EQ(director->SessionCount(), 1u);
+  bed.otherChannel->Clear();
+  CreateSession(*bed.otherChannel, 4);
+  EXPECT_NE(LastCreated(*bed.otherChannel), nullptr);
+  EXPECT_EQ(director->SessionCount(), 2u);
+}
+
+TEST_F(SessionDirectorTest, ActivateSessionFromAnotherChannelIsForwardedAndTheChannelTold)
+{
+  CreateSession(*bed.channel, 1);
+  SessionCreatedEvent_t* created = LastCreated(*bed.channel);
+  uint32_t token = TokenValue(*created->AuthenticationToken());
+  IntrusivePtr_t<IActiveObject_t> session = created->Session();
+
+  bed.Deliver<ActivateSessionEvent_t>(
+      director.get(), bed.AnonymousActivation(7, "1", token, SessionTestBed_t::kOtherChannelId),
+      bed.otherChannel.get());
+  SessionActivatedEvent_t* activated = bed.otherChannel->At<SessionActivatedEvent_t>(0);
+  ASSERT_NE(activated, nullptr);
+  EXPECT_EQ(activated->Session().get(), session.get());
+  EXPECT_TRUE(*activated->SessionId() == *created->SessionId());
+  // The session refuses a first activation from another channel; the answer goes to the
+  // channel that asked.
+  EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), BadSecureChannelIdInvalid);
+}
+
+TEST_F(SessionDirectorTest, ActivateSessionWithATokenNoSessionHoldsIsAnsweredSessionClosed)
+{
+  CreateSession(*bed.channel, 1);
+  uint32_t token = TokenValue(*LastCreated(*bed.channel)->AuthenticationToken());
+
+  struct Case_t {
+    const char* what;
+    IntrusivePtr_t<NodeId_t> token;
+  };
+  IntrusivePtr_t<NodeIdNumeric_t> otherValue = Make<NodeIdNumeric_t>();
+  otherValue->Initialise(0, token + 1);
+  IntrusivePtr_t<NodeIdNumeric_t> otherNamespace = Make<NodeIdNumeric_t>();
+  otherNamespace->Initialise(1, token);
+  IntrusivePtr_t<NodeIdString_t> otherKind = Make<NodeIdString_t>();
+  otherKind->Identifier().CopyFrom(std::to_string(token).c_str());
+  const Case_t kCases[] = {
+      {"another value", otherValue},
+      {"the value in namespace 1", otherNamespace},
+      {"the value as a string", otherKind},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    bed.otherChannel->Clear();
+    IntrusivePtr_t<ActivateSessionRequest_t> request = bed.AnonymousActivation(9, "1", 0);
+    request->GetRequestHeader().AuthenticationToken() = c.token;
+    bed.Deliver<ActivateSessionEvent_t>(director.get(), request, bed.otherChannel.get());
+    ASSERT_EQ(bed.otherChannel->Count(), 1u);
+    ResponseMessage_t* response = SessionTestBed_t::LastResponse(*bed.otherChannel);
+    ASSERT_NE(response, nullptr);
+    uint16_t ns = 0;
+    EXPECT_EQ(response->TypeId(ns), ActivateSessionResponse_t::kTypeId);  // not a fault
+    EXPECT_EQ(response->GetResponseHeader().GetServiceResult().Value().Value(), BadSessionClosed);
+    EXPECT_EQ(response->GetRequestId(), 9u);
+    EXPECT_EQ(response->GetResponseHeader().GetRequestHandle().Value(), 1009u);
+    EXPECT_TRUE(static_cast<ActivateSessionResponse_t*>(response)->ServerNonce().IsNull());
+    EXPECT_EQ(static_cast<ActivateSessionResponse_t*>(response)->Results().Count(), 0u);
+  }
+}
+
+TEST_F(SessionDirectorTest, ActivateSessionWithoutATokenIsAFaultOfTheDirectorAndSendsNothing)
+{
+  IntrusivePtr_t<RecordingListener_t> listener = Make<RecordingListener_t>();
+  bed.configuration->SetServerStateListener(listener);
+  bed.Deliver<ActivateSessionEvent_t>(director.get(), bed.AnonymousActivation(9, "1", 0), bed.otherChannel.get());
+  EXPECT_EQ(bed.otherChannel->Count(), 0u);
+  ASSERT_EQ(listener->Statuses().size(), 1u);
+  EXPECT_EQ(listener->Statuses()[0], BadUnexpectedError);
+}
+
+TEST_F(SessionDirectorTest, GetMonitoredItemsArgumentsAreCheckedWhenTheCallBegins)
+{
+  IntrusivePtr_t<NodeIdNumeric_t> caller = Make<NodeIdNumeric_t>();
+  IntrusivePtr_t<String_t> text = MakeString("7");
+  struct Case_t {
+    const char* what;
+    IntrusivePtr_t<CallMethodRequest_t> request;
+    IntrusivePtr_t<const NodeId_t> sessionId;
+    uint32_t expected;
+  };
+  const Case_t kCases[] = {
+      {"no argument", CallWith({}), caller, BadTypeMismatch},
+      {"two arguments", CallWith({UInt32(1), UInt32(2)}), caller, BadTypeMismatch},
+      {"a String argument", CallWith({text}), caller, BadTypeMismatch},
+      {"a missing argument", CallWith({IntrusivePtr_t<BaseDataType_t>()}), caller, BadTypeMismatch},
+      {"no call request", IntrusivePtr_t<CallMethodRequest_t>(), caller, BadArgumentsMissing},
+      {"no calling session", CallWith({UInt32(1)}), IntrusivePtr_t<const NodeId_t>(), BadInvalidArgument},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    IntrusivePtr_t<FakeCompletion_t> completion = Make<FakeCompletion_t>();
+    EXPECT_EQ(CallGetMonitoredItems(c.sessionId, c.request, completion), c.expected);
+    bed.Run();
+    EXPECT_EQ(completion->calls, 0);
+  }
+}
+
+TEST_F(SessionDirectorTest, GetMonitoredItemsOfAnUnknownSessionOrNoSubscriptionIsCompletedAtOnce)
+{
+  IntrusivePtr_t<NodeIdNumeric_t> stranger = Make<NodeIdNumeric_t>();
+  stranger->Initialise(1, 99);
+  struct Case_t {
+    const char* what;
+    uint32_t subscriptionId;
+    uint32_t expected;
+  };
+  const Case_t kCases[] = {
+      {"unknown calling session", 5, BadSessionIdInvalid},
+      {"subscription id 0", 0, BadSubscriptionIdInvalid},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    IntrusivePtr_t<FakeCompletion_t> completion = Make<FakeCompletion_t>();
+    ASSERT_EQ(CallGetMonitoredItems(IntrusivePtr_t<const NodeId_t>(stranger), CallWith({UInt32(c.subscriptionId)}),
+                                    completion),
+              Good);
+    EXPECT_EQ(completion->calls, 0);  // the answer comes from the director's worker
+    bed.Run();
+    ASSERT_EQ(completion->calls, 1);
+    EXPECT_EQ(completion->last->StatusCode().Value().Value(), c.expected);
+  }
+}
+
+TEST_F(SessionDirectorTest, GetMonitoredItemsReachesOnlyTheCallingSessionsSubscriptions)
+{
+  // Two activated sessions, each with one subscription.
+  IntrusivePtr_t<IActiveObject_t> sessions[2];
+  IntrusivePtr_t<const NodeId_t> sessionIds[2];
+  uint32_t subscriptionIds[2];
+  for (int i = 0; i < 2; ++i) {
+    CreateSession(*bed.channel, uint32_t(10 + i));
+    SessionCreatedEvent_t* created = LastCreated(*bed.channel);
+    sessions[i] = created->Session();
+    sessionIds[i] = created->SessionId();
+    uint32_t token = TokenValue(*created->AuthenticationToken());
+    bed.Deliver<ActivateSessionEvent_t>(sessions[i].get(), bed.AnonymousActivation(20, "1", token), bed.channel.get());
+    bed.Deliver<CreateSubscriptionRequestEvent_t>(sessions[i].get(),
+                                                  bed.NewRequest<CreateSubscriptionRequest_t>(30, token),
+                                                  bed.channel.get());
+    subscriptionIds[i] = bed.factory->settings.back().subscriptionId;
+  }
+  ASSERT_EQ(bed.factory->subscriptions.size(), 2u);
+
+  // The first session asks about its own subscription: it reaches that subscription.
+  IntrusivePtr_t<FakeCompletion_t> own = Make<FakeCompletion_t>();
+  ASSERT_EQ(CallGetMonitoredItems(sessionIds[0], CallWith({UInt32(subscriptionIds[0])}), own), Good);
+  bed.Run();
+  GetMonitoredItemsEvent_t* reached = bed.factory->subscriptions[0]->Last<GetMonitoredItemsEvent_t>();
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(reached->SubscriptionId(), subscriptionIds[0]);
+  EXPECT_EQ(reached->Completion().get(), own.get());
+  EXPECT_EQ(own->calls, 0);  // the subscription completes it
+
+  // It asks about the other session's subscription: nobody else is asked.
+  IntrusivePtr_t<FakeCompletion_t> foreign = Make<FakeCompletion_t>();
+  ASSERT_EQ(CallGetMonitoredItems(sessionIds[0], CallWith({UInt32(subscriptionIds[1])}), foreign), Good);
+  bed.Run();
+  EXPECT_EQ(bed.factory->subscriptions[1]->CountOf<GetMonitoredItemsEvent_t>(), 0u);
+  ASSERT_EQ(foreign->calls, 1);
+  EXPECT_EQ(foreign->last->StatusCode().Value().Value(), BadSubscriptionIdInvalid);
+}
+
+TEST_F(SessionDirectorTest, InitialiseNeedsTheGetMonitoredItemsMethod)
+{
+  struct Case_t {
+    const char* what;
+    bool withAddressSpace;
+  };
+  const Case_t kCases[] = {{"no address space", false}, {"no method node", true}};
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    SessionTestBed_t other;
+    if (c.withAddressSpace) {
+      IntrusivePtr_t<AddressSpace_t> empty = Make<AddressSpace_t>();
+      ASSERT_EQ(empty->Initialise(), Good);
+      other.configuration->SetAddressSpace(empty);
+    }
+    IntrusivePtr_t<SessionDirector_t> lonely = Make<SessionDirector_t>();
+    EXPECT_EQ(lonely->Initialise(other.configuration), BadUnexpectedError);
+    lonely->Terminate();
+  }
+}
+
+TEST_F(SessionDirectorTest, AnEndedDirectorRefusesMethodCalls)
+{
+  director->Terminate();
+  IntrusivePtr_t<NodeIdNumeric_t> caller = Make<NodeIdNumeric_t>();
+  IntrusivePtr_t<FakeCompletion_t> completion = Make<FakeCompletion_t>();
+  EXPECT_EQ(CallGetMonitoredItems(IntrusivePtr_t<const NodeId_t>(caller), CallWith({UInt32(1)}), completion),
+            BadUnexpectedError);
+}
+
+TEST_F(SessionDirectorTest, TerminateEndsEverySessionWithoutAWord)
+{
+  CreateSession(*bed.channel, 1);
+  CreateSession(*bed.channel, 2);
+  bed.channel->Clear();
+  bed.director->Clear();
+  uint32_t count = bed.configuration->GetSessionCount();
+  director->Terminate();
+  EXPECT_EQ(director->SessionCount(), 0u);
+  bed.Run();
+  EXPECT_EQ(bed.channel->Count(), 0u);
+  // Shutdown leaves the count as it is: nothing was closed, everything just stopped.
+  EXPECT_EQ(bed.configuration->GetSessionCount(), count);
+  // Every time-out timer is gone with its session.
+  for (size_t i = 0; i < bed.timers->Count(); ++i) EXPECT_TRUE(bed.timers->At(i).deleted);
+}
+
+TEST_F(SessionDirectorTest, ASessionThatCannotBeMadeLeavesNoTrace)
+{
+  for (int32_t allowed = 0; allowed < 12; ++allowed) {
+    SCOPED_TRACE(allowed);
+    bed.channel->Clear();
+    uint32_t before = director->SessionCount();
+    uint32_t countBefore = bed.configuration->GetSessionCount();
+    IntrusivePtr_t<CreateSessionRequest_t> request = bed.NewRequest<CreateSessionRequest_t>(1, 0);
+    ScopedPtr_t<CreateSessionEvent_t> event(new CreateSessionEvent_t());
+    event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(bed.channel.get());
+    event->Request() = request;
+    PostEvent(director.get(), event);
+    {
+      RefusingNew_t refusing(allowed);
+      bed.pool->RunNext();
+    }
+    bed.Run();
+    if (director->SessionCount() == before) {
+      // Refused before the record was kept: no session lingers and none is counted.
+      EXPECT_EQ(bed.channel->CountOf<SessionCreatedEvent_t>(), 0u);
+      EXPECT_EQ(bed.configuration->GetSessionCount(), countBefore);
+    } else {
+      EXPECT_EQ(bed.channel->CountOf<SessionCreatedEvent_t>(), 1u);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "transport/connection_director.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/new_tcp_connection_event.h"
+#include "core/post_event.h"
+#include "core/server_state.h"
+#include "tests/support/trace_recorder.h"
+#include "tests/transport/support/transport_test_support.h"
+#include "transport/connection_terminated_event.h"
+
+using travo::ConnectionDirector_t;
+using travo::IntrusivePtr_t;
+using travo_test::FakePlatformConnection_t;
+using travo_test::Make;
+
+namespace {
+
+class ConnectionDirectorTest : public travo_test::TransportTest {
+protected:
+  void SetUp() override
+  {
+    TransportTest::SetUp();
+    director_ = Make<ConnectionDirector_t>();
+    config_->SetConnectionDirector(IntrusivePtr_t<travo::IActiveObject_t>(director_.get()));
+    ASSERT_EQ(travo::Good, director_->Initialise(config_).Value());
+  }
+  void TearDown() override
+  {
+    director_->Terminate();
+    director_.reset();
+    platforms_.clear();
+    TransportTest::TearDown();
+  }
+
+  // The network thread accepted a connection.
+  FakePlatformConnection_t& Accept()
+  {
+    IntrusivePtr_t<FakePlatformConnection_t> platform = Make<FakePlatformConnection_t>();
+    int index = static_cast<int>(platforms_.size());
+    platform->onClose = [this, index] { closeOrder_.push_back(index); };
+    platforms_.push_back(platform);
+    travo::ScopedPtr_t<travo::NewTcpConnectionEvent_t> event(
+        new travo::NewTcpConnectionEvent_t(IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(platform.get())));
+    travo::PostEvent(director_.get(), event);
+    Run();
+    return *platform;
+  }
+  // A connection closes: the peer asks, the connection tells the director.
+  void CloseConnection(FakePlatformConnection_t& platform)
+  {
+    platform.Core()->Close();
+    Run();
+  }
+
+  IntrusivePtr_t<ConnectionDirector_t> director_;
+  std::vector<IntrusivePtr_t<FakePlatformConnection_t>> platforms_;
+  std::vector<int> closeOrder_;
+};
+
+TEST_F(ConnectionDirectorTest, AdmittedConnectionIsServedUntilItEnds)
+{
+  FakePlatformConnection_t& platform = Accept();
+  EXPECT_TRUE(platform.HasCore());
+  EXPECT_EQ(1u, director_->ConnectionCount());
+  EXPECT_EQ(1u, config_->GetTcpConnectionCount());
+  CloseConnection(platform);
+  EXPECT_EQ(0u, director_->ConnectionCount());
+  EXPECT_EQ(0u, config_->GetTcpConnectionCount());
+}
+
+TEST_F(ConnectionDirectorTest, LimitRefusesConnectionsUntilOneHasEnded)
+{
+  config_->SetMaxTcpConnections(2);
+  FakePlatformConnection_t& first = Accept();
+  Accept();
+  FakePlatformConnection_t& refused = Accept();
+  EXPECT_FALSE(refused.HasCore());
+  EXPECT_EQ(0, refused.setCoreCalls);
+  EXPECT_EQ(1, refused.closes);
+  EXPECT_EQ(2u, director_->ConnectionCount());
+  CloseConnection(first);
+  FakePlatformConnection_t& admitted = Accept();
+  EXPECT_TRUE(admitted.HasCore());
+  EXPECT_EQ(2u, director_->ConnectionCount());
+}
+
+TEST_F(ConnectionDirectorTest, ConnectionsAreRefusedUnlessTheServerRuns)
+{
+  struct Case_t {
+    const char* name;
+    int32_t state;
+    uint32_t limit;
+  };
+  const Case_t kCases[] = {
+      {"shut down", travo::ServerState::Shutdown, 50},
+      {"failed", travo::ServerState::Failed, 50},
+      {"limit of 0", travo::ServerState::Running, 0},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    config_->SetServerState(c.state);
+    config_->SetMaxTcpConnections(c.limit);
+    travo_test::TraceRecorder_t recorder;
+    FakePlatformConnection_t& platform = Accept();
+    EXPECT_EQ(1, platform.closes);
+    EXPECT_EQ(0, platform.setCoreCalls);
+    EXPECT_TRUE(platform.sent.empty());
+    EXPECT_EQ(0u, director_->ConnectionCount());
+    EXPECT_TRUE(recorder.Lines().empty());
+  }
+}
+
+TEST_F(ConnectionDirectorTest, UnknownConnectionEndIsIgnored)
+{
+  Accept();
+  IntrusivePtr_t<travo_test::CapturingActor_t> stranger = Make<travo_test::CapturingActor_t>();
+  travo::ScopedPtr_t<travo::ConnectionTerminatedEvent_t> event(
+      new travo::ConnectionTerminatedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(stranger.get())));
+  travo::PostEvent(director_.get(), event);
+  Run();
+  EXPECT_EQ(1u, director_->ConnectionCount());
+}
+
+TEST_F(ConnectionDirectorTest, EventWithoutPlatformConnectionIsRefused)
+{
+  travo_test::TraceRecorder_t recorder;
+  travo::ScopedPtr_t<travo::NewTcpConnectionEvent_t> event(new travo::NewTcpConnectionEvent_t());
+  travo::PostEvent(director_.get(), event);
+  Run();
+  EXPECT_EQ(1u, recorder.CountReports(travo::BadUnexpectedError));
+  EXPECT_EQ(0u, director_->ConnectionCount());
+}
+
+TEST_F(ConnectionDirectorTest, TerminateEndsConnectionsInTheOrderTheyCame)
+{
+  Accept();
+  Accept();
+  Accept();
+  director_->Terminate();
+  EXPECT_EQ(std::vector<int>({0, 1, 2}), closeOrder_);
+  EXPECT_EQ(0u, director_->ConnectionCount());
+  // Terminated connections tell nobody, and the director takes no more events.
+  Accept();
+  EXPECT_EQ(0u, pool_->Pending());
+  EXPECT_EQ(0, platforms_.back()->setCoreCalls);
+  for (int i = 0; i < 3; ++i) config_->DecrementTcpConnectionCount();
+}
+
+TEST_F(ConnectionDirectorTest, InitialiseNeedsTheWholeConfiguration)
+{
+  IntrusivePtr_t<ConnectionDirector_t> director = Make<ConnectionDirector_t>();
+  EXPECT_EQ(travo::BadInvalidArgument,
+            director->Initialise(IntrusivePtr_t<travo::IActorRegistry_t>(config_.get())).Value());
+  EXPECT_EQ(travo::BadUnexpectedError, director->Initialise(IntrusivePtr_t<travo::ServerConfiguration_t>()).Value());
+}
+
+}  // namespace

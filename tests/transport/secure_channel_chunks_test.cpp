@@ -1,0 +1,347 @@
+// The symmetric traffic of an open channel: checks of every chunk, gathering, and the
+// cutting of responses into chunks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "services/find_servers_request_event.h"
+#include "tests/support/test_memory.h"
+#include "tests/support/trace_recorder.h"
+#include "tests/transport/support/secure_channel_fixture.h"
+#include "types/string.h"
+
+using travo_test::Bytes_t;
+using travo_test::SymmetricChunk_t;
+
+namespace {
+
+class SecureChannelChunksTest : public travo_test::SecureChannelTest {
+protected:
+  void SetUp() override
+  {
+    SecureChannelTest::SetUp();
+    request_ = travo_test::Fixture("request_findservers.bin");
+  }
+  // A whole request in one chunk; the discovery director receives what passes.
+  void Send(uint32_t tokenId, uint32_t sequenceNumber, uint32_t requestId = 2, uint32_t channelId = kChannelId)
+  {
+    SymmetricChunk_t chunk;
+    chunk.channelId = channelId;
+    chunk.tokenId = tokenId;
+    chunk.sequenceNumber = sequenceNumber;
+    chunk.requestId = requestId;
+    Receive(travo_test::SymmetricMessage(chunk, request_));
+  }
+  size_t Delivered() { return discoveryDirector_->CountOf(42); }
+  void ExpectClosedWith(uint32_t status)
+  {
+    EXPECT_EQ(status, ErrorSent());
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(0u, config_->GetSecureChannelCount());
+  }
+
+  Bytes_t request_;
+};
+
+TEST_F(SecureChannelChunksTest, SequenceNumbersMustFollowOneAnother)
+{
+  struct Case_t {
+    uint32_t last;
+    uint32_t next;
+    bool accepted;
+  };
+  const Case_t kCases[] = {
+      {51, 52, true},           {51, 53, false},          {51, 51, false},
+      {51, 50, false},          {4294967000u, 5, true},   {4294966272u, 1023, true},
+      {4294966272u, 1024, false}, {4294966271u, 5, false}, {4294967295u, 0, true},
+      {4294967294u, 4294967295u, true},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.last << " then " << c.next);
+    TearDown();
+    SetUp();
+    uint32_t token = OpenChannel(c.last);
+    Send(token, c.next);
+    if (c.accepted) {
+      EXPECT_EQ(1u, Delivered());
+      EXPECT_FALSE(Closed());
+    } else {
+      EXPECT_EQ(0u, Delivered());
+      ExpectClosedWith(travo::BadSequenceNumberInvalid);
+    }
+  }
+}
+
+TEST_F(SecureChannelChunksTest, EachChunkMustNameThisChannelAndAToken)
+{
+  struct Case_t {
+    const char* name;
+    uint32_t channelId;
+    uint32_t tokenDelta;
+    uint32_t status;
+  };
+  const Case_t kCases[] = {
+      {"another channel", kChannelId + 1, 0, travo::BadSecureChannelIdInvalid},
+      {"unknown token", kChannelId, 5, travo::BadSecureChannelTokenUnknown},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    uint32_t token = OpenChannel(1);
+    Send(token + c.tokenDelta, 2, 2, c.channelId);
+    EXPECT_EQ(0u, Delivered());
+    ExpectClosedWith(c.status);
+  }
+}
+
+TEST_F(SecureChannelChunksTest, RenewedTokenTakesOverWhenTheClientFirstUsesIt)
+{
+  uint32_t oldToken = OpenChannel(1);
+  travo_test::OpenChunk_t renew;
+  renew.channelId = kChannelId;
+  renew.sequenceNumber = 2;
+  Receive(travo_test::OpenMessage(renew, travo_test::OpenRequestBody(1)));
+  uint32_t newToken = travo_test::ParseOpenResponse(Chunks().at(0).body).tokenId;
+  ASSERT_NE(oldToken, newToken);  // drawn at random, never the old one
+  connection_->Clear();
+
+  // Before the switch both are taken, and the server still writes the old one.
+  Send(oldToken, 3, 30);
+  Answer(30);
+  ASSERT_EQ(1u, Chunks().size());
+  EXPECT_EQ(oldToken, Chunks()[0].tokenId);
+  connection_->Clear();
+  Send(newToken, 4, 40);
+  Answer(40);
+  ASSERT_EQ(1u, Chunks().size());
+  EXPECT_EQ(newToken, Chunks()[0].tokenId);
+  EXPECT_EQ(2u, Delivered());
+  // The old token's timer went with it.
+  EXPECT_TRUE(timers_->timers[0]->deleted);
+  Send(oldToken, 5);
+  ExpectClosedWith(travo::BadSecureChannelTokenUnknown);
+}
+
+TEST_F(SecureChannelChunksTest, ExpiredTokenIsReplacedByAnUnexpiredRenewal)
+{
+  uint32_t oldToken = OpenChannel(1);
+  travo_test::OpenChunk_t renew;
+  renew.channelId = kChannelId;
+  renew.sequenceNumber = 2;
+  Receive(travo_test::OpenMessage(renew, travo_test::OpenRequestBody(1)));
+  uint32_t newToken = travo_test::ParseOpenResponse(Chunks().back().body).tokenId;
+  ASSERT_TRUE(timers_->Fire(*timers_->timers[0]));
+  Send(newToken, 3);
+  EXPECT_EQ(1u, Delivered());
+  Send(oldToken, 4);
+  ExpectClosedWith(travo::BadSecureChannelTokenUnknown);
+}
+
+TEST_F(SecureChannelChunksTest, ExpiredTokenWithoutRenewalRefusesEveryChunk)
+{
+  uint32_t token = OpenChannel(1);
+  ASSERT_TRUE(timers_->Fire(*timers_->timers[0]));
+  Send(token, 2);
+  EXPECT_EQ(0u, Delivered());
+  ExpectClosedWith(travo::BadSecureChannelTokenUnknown);
+}
+
+TEST_F(SecureChannelChunksTest, RequestInThreeChunksIsDecodedOnceWithTheLastRequestId)
+{
+  uint32_t token = OpenChannel(1);
+  size_t third = request_.size() / 3;
+  const Bytes_t kParts[] = {Bytes_t(request_.begin(), request_.begin() + third),
+                            Bytes_t(request_.begin() + third, request_.begin() + 2 * third),
+                            Bytes_t(request_.begin() + 2 * third, request_.end())};
+  const char kTypes[] = {'C', 'C', 'F'};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(0u, Delivered());
+    SymmetricChunk_t chunk;
+    chunk.channelId = kChannelId;
+    chunk.tokenId = token;
+    chunk.sequenceNumber = 2 + i;
+    chunk.requestId = 100 + i;
+    chunk.chunkType = kTypes[i];
+    Receive(travo_test::SymmetricMessage(chunk, kParts[i]));
+  }
+  ASSERT_EQ(1u, Delivered());
+  travo::FindServersRequestEvent_t* event = discoveryDirector_->At<travo::FindServersRequestEvent_t>(0);
+  ASSERT_NE(nullptr, event);
+  EXPECT_EQ(102u, event->Request()->GetRequestId());
+}
+
+TEST_F(SecureChannelChunksTest, EveryChunkOfARequestIsChecked)
+{
+  uint32_t token = OpenChannel(1);
+  SymmetricChunk_t chunk;
+  chunk.channelId = kChannelId;
+  chunk.tokenId = token;
+  chunk.chunkType = 'C';
+  Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin(), request_.begin() + 10)));
+  chunk.sequenceNumber = 4;
+  Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin() + 10, request_.end())));
+  ExpectClosedWith(travo::BadSequenceNumberInvalid);
+}
+
+TEST_F(SecureChannelChunksTest, AbortDiscardsWhatWasGathered)
+{
+  uint32_t token = OpenChannel(1);
+  SymmetricChunk_t chunk;
+  chunk.channelId = kChannelId;
+  chunk.tokenId = token;
+  chunk.chunkType = 'C';
+  Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin(), request_.begin() + 10)));
+  chunk.sequenceNumber = 3;
+  chunk.chunkType = 'A';
+  Bytes_t reason;
+  travo_test::PutU32(reason, travo::BadTimeout);
+  travo_test::PutString(reason, "given up");
+  Receive(travo_test::SymmetricMessage(chunk, reason));
+  EXPECT_FALSE(Closed());
+  Send(token, 4);
+  EXPECT_EQ(1u, Delivered());
+  EXPECT_FALSE(Closed());
+}
+
+TEST_F(SecureChannelChunksTest, GatheredRequestIsLimitedToTheMessageSize)
+{
+  config_->SetMaxMessageSize(static_cast<uint32_t>(request_.size()) - 1);
+  uint32_t token = OpenChannel(1);
+  // One final chunk is not measured against the limit.
+  Send(token, 2);
+  EXPECT_EQ(1u, Delivered());
+  SymmetricChunk_t chunk;
+  chunk.channelId = kChannelId;
+  chunk.tokenId = token;
+  chunk.sequenceNumber = 3;
+  chunk.chunkType = 'C';
+  Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin(), request_.begin() + 10)));
+  EXPECT_FALSE(Closed());
+  chunk.sequenceNumber = 4;
+  chunk.chunkType = 'F';
+  Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin() + 10, request_.end())));
+  ExpectClosedWith(travo::BadTcpMessageTooLarge);
+}
+
+TEST_F(SecureChannelChunksTest, ManyChunksNeverGatherMoreThanTheLimit)
+{
+  config_->SetMaxMessageSize(64 * 1024);
+  uint32_t token = OpenChannel(1);
+  SymmetricChunk_t chunk;
+  chunk.channelId = kChannelId;
+  chunk.tokenId = token;
+  chunk.chunkType = 'C';
+  travo_test::ResetMemoryStats();
+  uint32_t sequenceNumber = 2;
+  while (!Closed() && sequenceNumber < 100) {
+    chunk.sequenceNumber = sequenceNumber++;
+    Receive(travo_test::SymmetricMessage(chunk, Bytes_t(8000, 0x55)));
+  }
+  EXPECT_EQ(2u + 9u, sequenceNumber);
+  ExpectClosedWith(travo::BadTcpMessageTooLarge);
+  EXPECT_LE(travo_test::MemoryStats().largestRequest, 64u * 1024u);
+}
+
+TEST_F(SecureChannelChunksTest, CloseMessageClosesWithoutAnswer)
+{
+  uint32_t token = OpenChannel(1);
+  travo_test::TraceRecorder_t recorder;
+  SymmetricChunk_t chunk;
+  chunk.channelId = kChannelId;
+  chunk.tokenId = token + 1000;  // neither token nor sequence header is looked at
+  chunk.sequenceNumber = 999;
+  chunk.type = "CLO";
+  Receive(travo_test::SymmetricMessage(chunk, Bytes_t()));
+  EXPECT_EQ(travo::Good, ErrorSent());
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(std::vector<uint32_t>{65}, connection_->Ids());
+  std::vector<std::string> lines = recorder.Lines();
+  EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "Channel (ID 77) received CloseSecureChannelRequest"));
+}
+
+TEST_F(SecureChannelChunksTest, CloseFromAnotherChannelIdIsRefused)
+{
+  OpenChannel(1);
+  SymmetricChunk_t chunk;
+  chunk.channelId = kChannelId + 1;
+  chunk.type = "CLO";
+  Receive(travo_test::SymmetricMessage(chunk, Bytes_t()));
+  ExpectClosedWith(travo::BadSecureChannelIdInvalid);
+}
+
+// A fault whose encoding is exactly this long: encoding id and an empty header take 28
+// bytes, each string of the header's string table 4 more than its text.
+travo::IntrusivePtr_t<travo::ServiceFault_t> FaultOfSize(uint32_t encodedSize, uint32_t requestId)
+{
+  travo::IntrusivePtr_t<travo::ServiceFault_t> fault = travo_test::Make<travo::ServiceFault_t>();
+  fault->GetRequestId() = requestId;
+  std::vector<std::string> texts;
+  for (uint32_t remaining = encodedSize - 28; remaining > 0;) {
+    uint32_t length = std::min<uint32_t>(4000, remaining - 4);
+    texts.push_back(std::string(length, 's'));
+    remaining -= 4 + length;
+  }
+  travo::ArrayUA_t<travo::String_t>& table = fault->GetResponseHeader().GetStringTable();
+  table.Initialise(static_cast<int32_t>(texts.size()));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    table[i] = travo_test::Make<travo::String_t>();
+    table[i]->CopyFrom(texts[i].c_str());
+  }
+  return fault;
+}
+
+TEST_F(SecureChannelChunksTest, ResponseIsCutToTheClientsReceiveBuffer)
+{
+  OpenChannel(1);
+  travo::ResponseEvent_t* event = new travo::ResponseEvent_t();
+  event->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(FaultOfSize(20000, 61).get());
+  Post(event);
+  std::vector<travo_test::ResponseChunk_t> chunks = Chunks();
+  ASSERT_EQ(3u, chunks.size());
+  const uint32_t kBodies[] = {8167, 8167, 3666};
+  const char kTypes[] = {'C', 'C', 'F'};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ("MSG", chunks[i].type);
+    EXPECT_EQ(kTypes[i], chunks[i].chunkType);
+    EXPECT_EQ(kBodies[i], chunks[i].body.size());
+    EXPECT_EQ(24u + kBodies[i], chunks[i].messageSize);
+    EXPECT_EQ(61u, chunks[i].requestId);
+    EXPECT_EQ(kChannelId, chunks[i].channelId);
+    // The opening's response had number 0.
+    EXPECT_EQ(i + 1, chunks[i].sequenceNumber);
+  }
+}
+
+TEST_F(SecureChannelChunksTest, ResponseBeyondTheMessageSizeIsNotSent)
+{
+  config_->SetMaxMessageSize(1000);
+  OpenChannel(1);
+  travo::ResponseEvent_t* event = new travo::ResponseEvent_t();
+  event->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(FaultOfSize(1001, 62).get());
+  Post(event);
+  EXPECT_TRUE(Chunks().empty());
+  EXPECT_TRUE(Closed());
+  EXPECT_NE(travo::Good, ErrorSent());
+  EXPECT_TRUE(travo::Status_t(ErrorSent()).IsBad());
+}
+
+TEST_F(SecureChannelChunksTest, TrafficKeepsTheChannelAliveAndSilenceClosesIt)
+{
+  uint32_t token = OpenChannel(1);
+  travo_test::ManualTimerProvider_t::Timer_t* timer = timers_->timers[1].get();
+  int restarts = timer->restarts;
+  Send(token, 2, 5);
+  EXPECT_EQ(restarts + 1, timer->restarts);
+  Answer(5);
+  EXPECT_EQ(restarts + 2, timer->restarts);
+  ASSERT_TRUE(timers_->Fire(*timer));
+  Run();
+  EXPECT_TRUE(Closed());
+  EXPECT_EQ(travo::Good, ErrorSent());
+  EXPECT_EQ(1u, connection_->CountOf(65));
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// Decoding complete requests and handing them to the sessions and directors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "services/find_servers_request_event.h"
+#include "services/read_event.h"
+#include "session/create_session_event.h"
+#include "tests/support/trace_recorder.h"
+#include "tests/transport/support/secure_channel_fixture.h"
+#include "types/read_messages.h"
+
+using travo_test::Bytes_t;
+using travo_test::CapturingActor_t;
+using travo_test::SymmetricChunk_t;
+
+namespace {
+
+constexpr uint32_t kToken = 4711;
+
+class SecureChannelDispatchTest : public travo_test::SecureChannelTest {
+protected:
+  void SetUp() override
+  {
+    SecureChannelTest::SetUp();
+    sequenceNumber_ = 1;
+    token_ = OpenChannel(1);
+  }
+  // A request in one chunk, numbered on from the last.
+  void Request(const Bytes_t& body, uint32_t requestId = 9)
+  {
+    SymmetricChunk_t chunk;
+    chunk.channelId = kChannelId;
+    chunk.tokenId = token_;
+    chunk.sequenceNumber = ++sequenceNumber_;
+    chunk.requestId = requestId;
+    Receive(travo_test::SymmetricMessage(chunk, body));
+  }
+  // The ServiceFault the channel answered with.
+  travo_test::ResponseHeaderFields_t Fault()
+  {
+    std::vector<travo_test::ResponseChunk_t> chunks = Chunks();
+    if (chunks.size() != 1) {
+      ADD_FAILURE() << chunks.size() << " chunks";
+      return travo_test::ResponseHeaderFields_t();
+    }
+    lastFaultRequestId_ = chunks[0].requestId;
+    return travo_test::ParseResponseHeader(chunks[0].body);
+  }
+
+  uint32_t token_ = 0;
+  uint32_t sequenceNumber_ = 1;
+  uint32_t lastFaultRequestId_ = 0;
+};
+
+TEST_F(SecureChannelDispatchTest, SessionRequestsReachTheSessionTheirTokenNames)
+{
+  struct Case_t {
+    const char* fixture;
+    uint32_t event;
+  };
+  const Case_t kCases[] = {
+      {"request_closesession.bin", 38},
+      {"request_cancel.bin", 37},
+      {"request_browse.bin", 33},
+      {"request_browsenext.bin", 32},
+      {"request_translatebrowsepaths.bin", 29},
+      {"request_registernodes.bin", 28},
+      {"request_unregisternodes.bin", 27},
+      {"request_read.bin", 36},
+      {"request_write.bin", 35},
+      {"request_call.bin", 34},
+      {"request_createmonitoreditems.bin", 26},
+      {"request_modifymonitoreditems.bin", 25},
+      {"request_setmonitoringmode.bin", 23},
+      {"request_settriggering.bin", 22},
+      {"request_deletemonitoreditems.bin", 24},
+      {"request_createsubscription.bin", 21},
+      {"request_modifysubscription.bin", 20},
+      {"request_setpublishingmode.bin", 18},
+      {"request_publish.bin", 17},
+      {"request_republish.bin", 15},
+      {"request_deletesubscriptions.bin", 19},
+      {"request_activatesession_anonymous.bin", 39},
+      {"request_findservers.bin", 42},
+      {"request_getendpoints.bin", 41},
+  };
+  CapturingActor_t& other = RecordSession<travo::SessionCreatedEvent_t>(kToken + 1);
+  CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.fixture);
+    session.Clear();
+    Request(travo_test::WithHeader(travo_test::Fixture(c.fixture), 5, kToken));
+    ASSERT_EQ(std::vector<uint32_t>{c.event}, session.Ids());
+    EXPECT_EQ(0u, other.Count());
+    EXPECT_TRUE(Chunks().empty());
+    EXPECT_FALSE(Closed());
+  }
+  EXPECT_EQ(0u, sessionDirector_->Count() + discoveryDirector_->Count());
+}
+
+TEST_F(SecureChannelDispatchTest, RequestCarriesTheChannelsContextAndReplyAddress)
+{
+  CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
+  Request(travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 5, kToken), 31);
+  travo::ReadEvent_t* event = session.At<travo::ReadEvent_t>(0);
+  ASSERT_NE(nullptr, event);
+  EXPECT_EQ(channel_.get(), event->ReplyTo().get());
+  const travo::ReadRequest_t& request = *event->Request();
+  EXPECT_EQ(31u, request.GetRequestId());
+  EXPECT_EQ(kChannelId, request.GetSecureChannelId());
+  EXPECT_EQ(1u, request.GetSecurityPolicy());
+  EXPECT_EQ(1u, request.GetSecurityMode());
+  EXPECT_FALSE(request.GetPeerCertificate().is_set());
+  EXPECT_FALSE(request.GetSessionId().is_set());
+  EXPECT_EQ(5u, request.GetRequestHeader().RequestHandle().Value());
+}
+
+TEST_F(SecureChannelDispatchTest, RequestWithoutARecordedSessionIsAnsweredWithAFault)
+{
+  travo_test::TraceRecorder_t recorder;
+  RecordSession<travo::SessionCreatedEvent_t>(kToken);
+  const char* const kFixtures[] = {"request_read.bin", "request_closesession.bin", "request_publish.bin"};
+  for (const char* fixture : kFixtures) {
+    SCOPED_TRACE(fixture);
+    connection_->Clear();
+    Request(travo_test::WithHeader(travo_test::Fixture(fixture), 77, kToken + 5), 12);
+    travo_test::ResponseHeaderFields_t fault = Fault();
+    EXPECT_EQ(397u, fault.encodingId);
+    EXPECT_EQ(travo::BadSessionIdInvalid, fault.serviceResult);
+    EXPECT_EQ(77u, fault.requestHandle);
+    EXPECT_EQ(12u, lastFaultRequestId_);
+    EXPECT_FALSE(Closed());
+  }
+  // A fault carried to the client is not a fault of the server.
+  EXPECT_EQ(0u, recorder.CountReports(travo::BadSessionIdInvalid));
+}
+
+TEST_F(SecureChannelDispatchTest, DiscoveryWithoutASessionGoesToTheDiscoveryDirector)
+{
+  Request(travo_test::WithHeader(travo_test::Fixture("request_findservers.bin"), 1, 0));
+  Request(travo_test::WithHeader(travo_test::Fixture("request_getendpoints.bin"), 2, kToken));
+  EXPECT_EQ(std::vector<uint32_t>({42, 41}), discoveryDirector_->Ids());
+  travo::FindServersRequestEvent_t* event = discoveryDirector_->At<travo::FindServersRequestEvent_t>(0);
+  ASSERT_NE(nullptr, event);
+  EXPECT_EQ(channel_.get(), event->ReplyTo().get());
+}
+
+TEST_F(SecureChannelDispatchTest, CreateSessionAlwaysGoesToTheSessionDirector)
+{
+  CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
+  Request(travo_test::WithHeader(travo_test::Fixture("request_createsession.bin"), 1, kToken));
+  Request(travo_test::WithHeader(travo_test::Fixture("request_createsession.bin"), 2, 0));
+  EXPECT_EQ(std::vector<uint32_t>({40, 40}), sessionDirector_->Ids());
+  EXPECT_EQ(0u, session.Count());
+  travo::CreateSessionEvent_t* event = sessionDirector_->At<travo::CreateSessionEvent_t>(0);
+  ASSERT_NE(nullptr, event);
+  EXPECT_EQ(channel_.get(), event->ReplyTo().get());
+}
+
+TEST_F(SecureChannelDispatchTest, ActivationForASessionOfAnotherChannelGoesToTheSessionDirector)
+{
+  CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
+  Request(travo_test::WithHeader(travo_test::Fixture("request_activatesession_anonymous.bin"), 1, kToken + 1));
+  EXPECT_EQ(std::vector<uint32_t>{39}, sessionDirector_->Ids());
+  EXPECT_EQ(0u, session.Count());
+}
+
+TEST_F(SecureChannelDispatchTest, SessionRecordedByActivationIsFoundLikeACreatedOne)
+{
+  CapturingActor_t& session = RecordSession<travo::SessionActivatedEvent_t>(kToken);
+  Request(travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 1, kToken));
+  EXPECT_EQ(std::vector<uint32_t>{36}, session.Ids());
+}
+
+TEST_F(SecureChannelDispatchTest, UnsupportedServicesAreAnsweredWhenTheirHeaderCanBeRead)
+{
+  struct Case_t {
+    const char* name;
+    Bytes_t body;
+  };
+  const Case_t kCases[] = {
+      {"unknown encoding id", travo_test::RequestBody(999, 66)},
+      {"opening inside a message", travo_test::WithHeader(travo_test::OpenRequestBody(), 66, 0)},
+      {"closing inside a message", travo_test::WithHeader(travo_test::Fixture("request_closesecurechannel.bin"), 66, 0)},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    connection_->Clear();
+    Request(c.body, 23);
+    travo_test::ResponseHeaderFields_t fault = Fault();
+    EXPECT_EQ(397u, fault.encodingId);
+    EXPECT_EQ(travo::BadServiceUnsupported, fault.serviceResult);
+    EXPECT_EQ(66u, fault.requestHandle);
+    EXPECT_EQ(23u, lastFaultRequestId_);
+    EXPECT_FALSE(Closed());
+  }
+}
+
+TEST_F(SecureChannelDispatchTest, UndecodableRequestClosesTheChannelWithoutAnError)
+{
+  struct Case_t {
+    const char* name;
+    Bytes_t body;
+  };
+  Bytes_t brokenHeader = travo_test::RequestBody(999, 66);
+  brokenHeader.resize(10);
+  Bytes_t brokenRead = travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 1, 0);
+  brokenRead.resize(brokenRead.size() - 5);
+  const Case_t kCases[] = {
+      {"unknown service with a broken header", brokenHeader},
+      {"known service cut short", brokenRead},
+      {"string encoding id", Bytes_t({0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 'x'})},
+      {"nothing", Bytes_t()},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Request(c.body);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(travo::Good, ErrorSent());
+    EXPECT_EQ(std::vector<uint32_t>{65}, connection_->Ids());
+  }
+}
+
+TEST_F(SecureChannelDispatchTest, ReceivedRequestIsTraced)
+{
+  travo_test::TraceRecorder_t recorder;
+  Request(travo_test::WithHeader(travo_test::Fixture("request_findservers.bin"), 1, 0), 4321);
+  std::vector<std::string> lines = recorder.Lines();
+  EXPECT_NE(lines.end(),
+            std::find(lines.begin(), lines.end(), "Channel (ID 77) received Request (StackRequest ID: 4321)"));
+}
+
+TEST_F(SecureChannelDispatchTest, MissingDirectorClosesTheChannelWithAnError)
+{
+  struct Case_t {
+    const char* name;
+    const char* fixture;
+    bool discovery;
+  };
+  const Case_t kCases[] = {
+      {"discovery", "request_findservers.bin", true},
+      {"session director", "request_createsession.bin", false},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.discovery) {
+      config_->SetDiscoveryServiceDirector(travo::IntrusivePtr_t<travo::IActiveObject_t>());
+    } else {
+      config_->SetSessionDirector(travo::IntrusivePtr_t<travo::IActiveObject_t>());
+    }
+    Request(travo_test::WithHeader(travo_test::Fixture(c.fixture), 1, 0));
+    EXPECT_EQ(travo::BadUnexpectedError, ErrorSent());
+    EXPECT_TRUE(Closed());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,552 @@
+#include "transport/tcp_binary_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "runtime/scoped_ptr.h"
+#include "tests/platform/support/refusing_new.h"
+#include "tests/support/test_memory.h"
+#include "tests/support/trace_recorder.h"
+#include "tests/transport/support/transport_test_support.h"
+#include "transport/channel_assigned_event.h"
+#include "transport/channel_closed_event.h"
+#include "transport/channel_send_event.h"
+#include "transport/close_connection_event.h"
+#include "transport/data_available_event.h"
+#include "transport/director_send_event.h"
+#include "transport/message_received_event.h"
+#include "transport/open_channel_event.h"
+
+using travo::IntrusivePtr_t;
+using travo::Status_t;
+using travo::TcpBinaryConnection_t;
+using travo_test::Bytes_t;
+using travo_test::CapturingActor_t;
+using travo_test::FakePlatformConnection_t;
+using travo_test::Make;
+
+namespace {
+
+class TcpBinaryConnectionTest : public travo_test::TransportTest {
+protected:
+  void SetUp() override
+  {
+    TransportTest::SetUp();
+    platform_ = Make<FakePlatformConnection_t>();
+    connection_ = Make<TcpBinaryConnection_t>();
+    ASSERT_EQ(travo::Good, connection_->Initialise(config_, platform_).Value());
+  }
+  void TearDown() override
+  {
+    connection_->Terminate();
+    connection_.reset();
+    platform_.reset();
+    TransportTest::TearDown();
+  }
+
+  // The peer sends bytes; the network loop reports the socket readable while the
+  // connection asks and bytes are waiting.
+  void Deliver(const Bytes_t& bytes)
+  {
+    platform_->Feed(bytes);
+    Pump();
+  }
+  void Pump()
+  {
+    Run();
+    while (!platform_->inbound.empty() && platform_->ReportReadable()) Run();
+  }
+  void Handshake(uint32_t clientReceive = 8192, uint32_t clientSend = 8192)
+  {
+    Deliver(travo_test::Hello(clientReceive, clientSend));
+    ASSERT_EQ(28u, platform_->sent.size());
+    platform_->sent.clear();
+  }
+  std::vector<Bytes_t> Sent() { return travo_test::SplitMessages(platform_->sent); }
+  // Posts an event to the connection as another actor would.
+  template <typename E>
+  void Post(E* event)
+  {
+    travo::ScopedPtr_t<travo::ActorEvent_t> held(event);
+    connection_->Post(held);
+    Run();
+  }
+  bool Terminated() { return connectionDirector_->CountOf(53) == 1; }
+  // The one message the connection sent before it closed was an Error with this code.
+  void ExpectErrorAndClose(uint32_t code)
+  {
+    std::vector<Bytes_t> sent = Sent();
+    ASSERT_EQ(1u, sent.size());
+    ASSERT_EQ(16u, sent[0].size());
+    EXPECT_EQ(Bytes_t({'E', 'R', 'R', 'F'}), Bytes_t(sent[0].begin(), sent[0].begin() + 4));
+    EXPECT_EQ(code, travo_test::U32(sent[0], 8));
+    EXPECT_EQ(0u, travo_test::U32(sent[0], 12));  // empty reason, not a null one
+    EXPECT_EQ(1, platform_->closes);
+    EXPECT_TRUE(Terminated());
+    EXPECT_EQ(0u, config_->GetTcpConnectionCount());
+  }
+
+  IntrusivePtr_t<FakePlatformConnection_t> platform_;
+  IntrusivePtr_t<TcpBinaryConnection_t> connection_;
+};
+
+TEST_F(TcpBinaryConnectionTest, HelloIsAnsweredWithTheNegotiatedSizes)
+{
+  travo_test::TraceRecorder_t recorder;
+  EXPECT_EQ(1u, config_->GetTcpConnectionCount());
+  EXPECT_TRUE(platform_->HasCore());
+  EXPECT_EQ(1, platform_->dataRequests);
+  Deliver(travo_test::Hello(1000000, 8192, 20, 7));
+  const Bytes_t kAck = {'A', 'C', 'K', 'F', 28, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x20, 0, 0,
+                        0, 0, 1, 0, 0, 0, 0x40, 0, 0, 0, 0, 0};
+  EXPECT_EQ(kAck, platform_->sent);
+  EXPECT_EQ(8192u, connection_->ReceiveBufferSize());
+  EXPECT_EQ(65536u, connection_->SendBufferSize());
+  // Active again asks for data.
+  EXPECT_TRUE(platform_->dataWanted);
+  EXPECT_FALSE(Terminated());
+}
+
+TEST_F(TcpBinaryConnectionTest, AcknowledgeCarriesTheConfigurationAsItIsNow)
+{
+  config_->SetMaxMessageSize(1234);
+  config_->SetMaxChunkCount(5);
+  config_->SetMaxBufferSize(10000);
+  Deliver(travo_test::Hello(20000, 9000));
+  ASSERT_EQ(28u, platform_->sent.size());
+  EXPECT_EQ(9000u, travo_test::U32(platform_->sent, 12));
+  EXPECT_EQ(10000u, travo_test::U32(platform_->sent, 16));
+  EXPECT_EQ(1234u, travo_test::U32(platform_->sent, 20));
+  EXPECT_EQ(5u, travo_test::U32(platform_->sent, 24));
+}
+
+TEST_F(TcpBinaryConnectionTest, HelloArrivingOneByteAtATimeIsAssembled)
+{
+  Bytes_t hello = travo_test::Hello(8192, 8192, 3);
+  travo_test::ManualTimerProvider_t::Timer_t* timer = timers_->Last();
+  ASSERT_NE(nullptr, timer);
+  for (size_t i = 0; i < hello.size(); ++i) {
+    EXPECT_TRUE(platform_->sent.empty());
+    platform_->Feed(Bytes_t(1, hello[i]));
+    ASSERT_TRUE(platform_->ReportReadable()) << "byte " << i;
+    Run();
+  }
+  EXPECT_EQ(28u, platform_->sent.size());
+  EXPECT_EQ(static_cast<int>(hello.size()), timer->restarts);
+}
+
+TEST_F(TcpBinaryConnectionTest, ProtocolFailuresSendOneErrorAndClose)
+{
+  struct Case_t {
+    const char* name;
+    bool afterHello;
+    Bytes_t bytes;
+    uint32_t status;
+  };
+  Bytes_t shortHello = travo_test::Hello(8192, 8192, 0);
+  shortHello.resize(31);
+  travo_test::SetU32(shortHello, 4, 31);
+  const Case_t kCases[] = {
+      {"open before hello", false, travo_test::OpenMessage({}, travo_test::OpenRequestBody()),
+       travo::BadTcpMessageTypeInvalid},
+      {"acknowledge", false, travo_test::Message("ACK", 'F', Bytes_t(20)), travo::BadTcpMessageTypeInvalid},
+      {"error", false, travo_test::Message("ERR", 'F', Bytes_t(8)), travo::BadTcpMessageTypeInvalid},
+      {"hello too large", false, travo_test::Message("HEL", 'F', Bytes_t(24), 65537), travo::BadTcpMessageTooLarge},
+      {"hello of a header only", false, travo_test::Message("HEL", 'F', Bytes_t()), travo::BadDecodingError},
+      {"hello one byte short", false, shortHello, travo::BadDecodingError},
+      {"url of 4096 bytes", false, travo_test::Hello(8192, 8192, 4096), travo::BadTcpEndpointUrlInvalid},
+      {"null url", false, travo_test::Hello(8192, 8192, -1), travo::BadTcpEndpointUrlInvalid},
+      {"second hello", true, travo_test::Hello(8192, 8192), travo::BadTcpMessageTypeInvalid},
+      {"unknown letters", true, travo_test::Message("XYZ", 'F', Bytes_t(8)), travo::BadTcpMessageTypeInvalid},
+      {"acknowledge after hello", true, travo_test::Message("ACK", 'F', Bytes_t(20)),
+       travo::BadTcpMessageTypeInvalid},
+      {"message before a channel", true, travo_test::SymmetricMessage({}, Bytes_t(4)), travo::BadInvalidState},
+      {"close before a channel", true, travo_test::SymmetricMessage({0, 0, 2, 2, 'F', "CLO"}, Bytes_t()),
+       travo::BadInvalidState},
+      {"above the negotiated size", true, travo_test::Message("MSG", 'F', Bytes_t(8185)), travo::BadTcpMessageTooLarge},
+      {"above the maximum", true, travo_test::Message("XYZ", 'F', Bytes_t(), 0x7FFFFFFF), travo::BadTcpMessageTooLarge},
+      {"size below a header", true, travo_test::Message("MSG", 'F', Bytes_t(), 4), travo::BadDecodingError},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.afterHello) Handshake();
+    travo_test::ResetMemoryStats();
+    Deliver(c.bytes);
+    ExpectErrorAndClose(c.status);
+    // Nothing is ever sized from a size that was refused.
+    EXPECT_LE(travo_test::MemoryStats().largestRequest, 65536u);
+  }
+}
+
+TEST_F(TcpBinaryConnectionTest, ZeroBufferSizesAreAcceptedAndRefuseEveryLaterMessage)
+{
+  Deliver(travo_test::Hello(0, 0));
+  ASSERT_EQ(28u, platform_->sent.size());
+  EXPECT_EQ(0u, travo_test::U32(platform_->sent, 12));
+  EXPECT_EQ(0u, travo_test::U32(platform_->sent, 16));
+  platform_->sent.clear();
+  Deliver(travo_test::OpenMessage({}, travo_test::OpenRequestBody()));
+  ExpectErrorAndClose(travo::BadTcpMessageTooLarge);
+}
+
+TEST_F(TcpBinaryConnectionTest, FirstOpenGoesWholeToTheChannelDirector)
+{
+  Handshake(10000, 8192);
+  Bytes_t open = travo_test::OpenMessage({}, travo_test::OpenRequestBody());
+  Deliver(open);
+  ASSERT_EQ(std::vector<uint32_t>{45}, channelDirector_->Ids());
+  travo::OpenChannelEvent_t* event = channelDirector_->At<travo::OpenChannelEvent_t>(0);
+  ASSERT_NE(nullptr, event);
+  EXPECT_EQ(connection_.get(), event->Connection().get());
+  EXPECT_EQ(10000u, event->SendBufferSize());
+  ASSERT_TRUE(event->Buffer().is_set());
+  EXPECT_EQ(0u, event->Buffer()->ReadIndex());
+  EXPECT_EQ(open, travo_test::UnreadBytes(*event->Buffer()));
+  EXPECT_TRUE(platform_->dataWanted);
+}
+
+TEST_F(TcpBinaryConnectionTest, EveryMessageGoesToTheAttachedChannel)
+{
+  Handshake();
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+  const Bytes_t kMessages[] = {
+      travo_test::OpenMessage({5}, travo_test::OpenRequestBody(1)),
+      travo_test::SymmetricMessage({5, 1, 2, 2}, Bytes_t(10, 0x11)),
+      travo_test::SymmetricMessage({5, 1, 3, 3, 'F', "CLO"}, Bytes_t()),
+  };
+  for (const Bytes_t& message : kMessages) Deliver(message);
+  ASSERT_EQ(std::vector<uint32_t>({62, 62, 62}), channel->Ids());
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(kMessages[i], travo_test::UnreadBytes(*channel->At<travo::MessageReceivedEvent_t>(i)->Buffer()));
+  }
+  EXPECT_EQ(0u, channelDirector_->Count());
+  channel->Clear();
+}
+
+TEST_F(TcpBinaryConnectionTest, OneMessageIsReadPerReport)
+{
+  Handshake();
+  Bytes_t open = travo_test::OpenMessage({}, travo_test::OpenRequestBody());
+  platform_->Feed(open);
+  platform_->Feed(open);
+  ASSERT_TRUE(platform_->ReportReadable());
+  Run();
+  EXPECT_EQ(1u, channelDirector_->Count());
+  // Still without a channel, the second opening goes to the director as well.
+  ASSERT_TRUE(platform_->ReportReadable());
+  Run();
+  EXPECT_EQ(2u, channelDirector_->CountOf(45));
+}
+
+TEST_F(TcpBinaryConnectionTest, BodyInSmallPiecesJoinsTheMessageItsHeaderStarted)
+{
+  Handshake();
+  Bytes_t open = travo_test::OpenMessage({}, travo_test::OpenRequestBody());
+  platform_->receiveChunk = 3;
+  Deliver(open);
+  ASSERT_EQ(1u, channelDirector_->Count());
+  EXPECT_EQ(open, travo_test::UnreadBytes(*channelDirector_->At<travo::OpenChannelEvent_t>(0)->Buffer()));
+}
+
+TEST_F(TcpBinaryConnectionTest, InterleavedConnectionsKeepTheirOwnMessageKinds)
+{
+  Handshake();
+  IntrusivePtr_t<FakePlatformConnection_t> otherPlatform = Make<FakePlatformConnection_t>();
+  IntrusivePtr_t<TcpBinaryConnection_t> other = Make<TcpBinaryConnection_t>();
+  ASSERT_EQ(travo::Good, other->Initialise(config_, otherPlatform).Value());
+  otherPlatform->Feed(travo_test::Hello(8192, 8192));
+  otherPlatform->ReportReadable();
+  Run();
+
+  Bytes_t open = travo_test::OpenMessage({}, travo_test::OpenRequestBody());
+  Bytes_t message = travo_test::SymmetricMessage({}, Bytes_t(30));
+  // This connection reads an opening's header, the other a message's, then both bodies.
+  platform_->Feed(Bytes_t(open.begin(), open.begin() + 8));
+  platform_->ReportReadable();
+  Run();
+  otherPlatform->Feed(Bytes_t(message.begin(), message.begin() + 8));
+  otherPlatform->ReportReadable();
+  Run();
+  platform_->Feed(Bytes_t(open.begin() + 8, open.end()));
+  platform_->ReportReadable();
+  Run();
+  ASSERT_EQ(std::vector<uint32_t>{45}, channelDirector_->Ids());
+  otherPlatform->sent.clear();
+  otherPlatform->Feed(Bytes_t(message.begin() + 8, message.end()));
+  otherPlatform->ReportReadable();
+  Run();
+  std::vector<Bytes_t> sent = travo_test::SplitMessages(otherPlatform->sent);
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(travo::BadInvalidState, travo_test::U32(sent[0], 8));
+  other->Terminate();
+}
+
+TEST_F(TcpBinaryConnectionTest, ChunksFromTheChannelAreWrittenInOrderAcrossBlockedSends)
+{
+  Handshake();
+  platform_->sendBudget = 10;
+  Post(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(25, 1))));
+  Post(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(5, 2))));
+  EXPECT_EQ(Bytes_t(10, 1), platform_->sent);
+  EXPECT_EQ(1, platform_->networkReadyRequests);
+  platform_->sendBudget = 12;
+  ASSERT_TRUE(platform_->ReportWritable());
+  Run();
+  EXPECT_EQ(Bytes_t(22, 1), platform_->sent);
+  platform_->sendBudget = UINT64_MAX;
+  ASSERT_TRUE(platform_->ReportWritable());
+  Run();
+  Bytes_t expected(25, 1);
+  expected.insert(expected.end(), 5, 2);
+  EXPECT_EQ(expected, platform_->sent);
+  EXPECT_FALSE(Terminated());
+}
+
+TEST_F(TcpBinaryConnectionTest, BlockedAcknowledgeWaitsForTheSocket)
+{
+  platform_->sendBudget = 5;
+  Deliver(travo_test::Hello(8192, 8192));
+  EXPECT_EQ(5u, platform_->sent.size());
+  // Not active yet: no data is asked for, and a message now is not read.
+  EXPECT_FALSE(platform_->dataWanted);
+  platform_->sendBudget = UINT64_MAX;
+  ASSERT_TRUE(platform_->ReportWritable());
+  Run();
+  EXPECT_EQ(28u, platform_->sent.size());
+  EXPECT_TRUE(platform_->dataWanted);
+  platform_->sent.clear();
+  Deliver(travo_test::OpenMessage({}, travo_test::OpenRequestBody()));
+  EXPECT_EQ(1u, channelDirector_->CountOf(45));
+}
+
+TEST_F(TcpBinaryConnectionTest, BlockedErrorGetsOneMoreChanceThenTheConnectionCloses)
+{
+  Handshake();
+  platform_->sendBudget = 6;
+  Deliver(travo_test::Message("XYZ", 'F', Bytes_t(8)));
+  EXPECT_FALSE(Terminated());
+  // A chunk from the channel while closing is dropped unsent.
+  Post(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(5, 9))));
+  platform_->sendBudget = 4;
+  ASSERT_TRUE(platform_->ReportWritable());
+  Run();
+  EXPECT_EQ(10u, platform_->sent.size());
+  EXPECT_TRUE(Terminated());
+  EXPECT_EQ(1, platform_->closes);
+}
+
+TEST_F(TcpBinaryConnectionTest, ChannelAndDirectorCanHaveTheConnectionSendAnError)
+{
+  for (int fromChannel = 0; fromChannel < 2; ++fromChannel) {
+    SCOPED_TRACE(fromChannel);
+    TearDown();
+    SetUp();
+    Handshake();
+    if (fromChannel) {
+      Post(new travo::ChannelSendEvent_t(travo::BadSecurityChecksFailed));
+      ExpectErrorAndClose(travo::BadSecurityChecksFailed);
+    } else {
+      Post(new travo::DirectorSendEvent_t(travo::BadSecureChannelIdInvalid));
+      ExpectErrorAndClose(travo::BadSecureChannelIdInvalid);
+    }
+  }
+}
+
+TEST_F(TcpBinaryConnectionTest, ClosingEventsEndTheConnectionWithoutAnError)
+{
+  struct Case_t {
+    const char* name;
+    bool afterHello;
+    int event;  // 65 close, 66 error, 67 closed, 71 time-out
+    int platformCloses;
+  };
+  const Case_t kCases[] = {
+      {"close while waiting", false, 65, 1},  {"error while waiting", false, 66, 1},
+      {"closed while waiting", false, 67, 1}, {"time-out while waiting", false, 71, 1},
+      {"close when active", true, 65, 1},     {"error when active", true, 66, 1},
+      {"time-out when active", true, 71, 1},
+      // The platform has closed the socket itself.
+      {"closed when active", true, 67, 0},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.afterHello) Handshake();
+    if (c.event == 65) Post(new travo::CloseConnectionEvent_t());
+    if (c.event == 66) {
+      platform_->ReportError(travo::BadConnectionClosed);
+      Run();
+    }
+    if (c.event == 67) {
+      platform_->Core()->Closed();
+      platform_->ClearCore();
+      Run();
+    }
+    if (c.event == 71) {
+      ASSERT_TRUE(timers_->Fire(*timers_->Last()));
+      Run();
+    }
+    EXPECT_TRUE(platform_->sent.empty());
+    EXPECT_EQ(c.platformCloses, platform_->closes);
+    EXPECT_TRUE(Terminated());
+    EXPECT_EQ(0u, config_->GetTcpConnectionCount());
+  }
+}
+
+TEST_F(TcpBinaryConnectionTest, TimerRunsForTheHelloTimeoutAndRestartsOnTraffic)
+{
+  config_->SetTcpHelloTimeout(5000);
+  IntrusivePtr_t<FakePlatformConnection_t> platform = Make<FakePlatformConnection_t>();
+  IntrusivePtr_t<TcpBinaryConnection_t> connection = Make<TcpBinaryConnection_t>();
+  ASSERT_EQ(travo::Good, connection->Initialise(config_, platform).Value());
+  travo_test::ManualTimerProvider_t::Timer_t* timer = timers_->Last();
+  EXPECT_EQ(5000u, timer->interval);
+  EXPECT_FALSE(timer->periodic);
+  platform->Feed(travo_test::Hello(8192, 8192));
+  platform->ReportReadable();
+  Run();
+  int afterHello = timer->restarts;
+  EXPECT_GE(afterHello, 1);
+  travo::ScopedPtr_t<travo::ActorEvent_t> chunk(
+      new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(4, 1))));
+  connection->Post(chunk);
+  Run();
+  EXPECT_EQ(afterHello + 1, timer->restarts);
+  connection->Terminate();
+  EXPECT_TRUE(timer->deleted);
+}
+
+TEST_F(TcpBinaryConnectionTest, SocketFailuresCloseWithoutAnError)
+{
+  struct Case_t {
+    const char* name;
+    uint32_t receiveFailure;
+    uint32_t sendFailure;
+  };
+  const Case_t kCases[] = {
+      {"peer closed", travo::BadConnectionClosed, travo::Good},
+      {"receive failed", travo::BadUnexpectedError, travo::Good},
+      {"send failed", travo::Good, travo::BadConnectionClosed},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Handshake();
+    platform_->receiveFailure = c.receiveFailure;
+    platform_->sendFailure = c.sendFailure;
+    if (c.sendFailure != travo::Good) {
+      Post(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(4, 1))));
+    } else {
+      platform_->Feed(Bytes_t(1, 'M'));
+      platform_->ReportReadable();
+      Run();
+    }
+    EXPECT_TRUE(platform_->sent.empty());
+    EXPECT_EQ(1, platform_->closes);
+    EXPECT_TRUE(Terminated());
+  }
+}
+
+TEST_F(TcpBinaryConnectionTest, ForgottenChannelLeavesOnlyOpeningsAccepted)
+{
+  Handshake();
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+  Post(new travo::ChannelClosedEvent_t(5));
+  Deliver(travo_test::SymmetricMessage({5, 1, 2, 2}, Bytes_t(4)));
+  EXPECT_EQ(0u, channel->Count());
+  ExpectErrorAndClose(travo::BadInvalidState);
+}
+
+TEST_F(TcpBinaryConnectionTest, TerminateClosesTheSocketAndTellsNobody)
+{
+  Handshake();
+  travo_test::TraceRecorder_t recorder;
+  connection_->Terminate();
+  EXPECT_EQ(1, platform_->closes);
+  EXPECT_FALSE(platform_->HasCore());
+  EXPECT_EQ(0u, connectionDirector_->Count());
+  EXPECT_EQ(1u, config_->GetTcpConnectionCount());
+  EXPECT_TRUE(timers_->Live().empty());
+  // Later reports are dropped: the connection takes no more events.
+  Post(new travo::DataAvailableEvent_t());
+  EXPECT_EQ(0u, pool_->Pending());
+  config_->DecrementTcpConnectionCount();
+}
+
+TEST_F(TcpBinaryConnectionTest, ClosingIsTraced)
+{
+  travo_test::TraceRecorder_t recorder;
+  Post(new travo::CloseConnectionEvent_t());
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "TCP Binary Connection (Address %p) closed",
+                static_cast<void*>(connection_.get()));
+  std::vector<std::string> lines = recorder.Lines();
+  EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), std::string(expected)));
+}
+
+TEST_F(TcpBinaryConnectionTest, FailedInitialisationLeavesNothingBehind)
+{
+  struct Case_t {
+    const char* name;
+    bool nullPlatform;
+    uint32_t timerRefusal;
+    int32_t allowedAllocations;  // below 0: none refused
+    uint32_t expected;
+  };
+  const Case_t kCases[] = {
+      {"no platform connection", true, travo::Good, -1, travo::BadUnexpectedError},
+      {"no timer", false, travo::BadOutOfMemory, -1, travo::BadOutOfMemory},
+      {"no timer adapter", false, travo::Good, 0, travo::BadOutOfMemory},
+      {"no initial state", false, travo::Good, 1, travo::BadOutOfMemory},
+      {"no core side", false, travo::Good, 2, travo::BadOutOfMemory},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    IntrusivePtr_t<FakePlatformConnection_t> platform = Make<FakePlatformConnection_t>();
+    IntrusivePtr_t<TcpBinaryConnection_t> connection = Make<TcpBinaryConnection_t>();
+    timers_->refuse = c.timerRefusal;
+    Status_t status;
+    {
+      travo_test::RefusingNew_t refusing(c.allowedAllocations);
+      status = connection->Initialise(config_, c.nullPlatform ? IntrusivePtr_t<FakePlatformConnection_t>() : platform);
+    }
+    timers_->refuse = travo::Good;
+    EXPECT_EQ(c.expected, status.Value());
+    EXPECT_EQ(1u, config_->GetTcpConnectionCount());  // the fixture's own connection
+    EXPECT_TRUE(timers_->Live().size() == 1);
+    EXPECT_EQ(c.nullPlatform ? 0 : 1, platform->closes);
+    EXPECT_FALSE(platform->HasCore());
+    // A stopped actor drops what is posted to it, so nothing of it runs later.
+    travo::ScopedPtr_t<travo::ActorEvent_t> event(new travo::DataAvailableEvent_t());
+    connection->Post(event);
+    EXPECT_EQ(0u, pool_->Pending());
+  }
+}
+
+TEST_F(TcpBinaryConnectionTest, CoreSideOnlyPostsAndAnswersStatuses)
+{
+  travo::ITcpConnectionCore_t* core = platform_->Core();
+  ASSERT_NE(nullptr, core);
+  EXPECT_EQ(travo::BadNotSupported, core->PlatformOpened().Value());
+  EXPECT_EQ(0, core->GetIdentifier());
+  IntrusivePtr_t<travo::IPEndpoint_t> endpoint = core->GetEndpoint();
+  ASSERT_TRUE(endpoint.is_set());
+  EXPECT_EQ(0u, endpoint->GetAddressValue());
+  EXPECT_FALSE(endpoint->GetAddressText().is_set());
+  EXPECT_EQ(endpoint.get(), core->GetEndpoint().get());
+  {
+    travo_test::RefusingNew_t refusing(0);
+    EXPECT_EQ(travo::BadOutOfMemory, core->DataAvailable().Value());
+  }
+  EXPECT_EQ(0u, pool_->Pending());
+}
+
+}  // namespace

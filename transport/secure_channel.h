@@ -1,0 +1,203 @@
+#ifndef TRAVO_TRANSPORT_SECURE_CHANNEL_H
+#define TRAVO_TRANSPORT_SECURE_CHANNEL_H
+
+#include <cstdint>
+
+#include "core/actor.h"
+#include "core/connection_timeout_event.h"
+#include "core/state.h"
+#include "core/state_machine_base.h"
+#include "core/timer_event_adapter.h"
+#include "encoding/chunk_buffer.h"
+#include "encoding/i_buffer.h"
+#include "platform/i_callback_timer_elapsed.h"
+#include "platform/i_timer.h"
+#include "platform/i_timer_provider.h"
+#include "platform/lock.h"
+#include "runtime/allocatable.h"
+#include "runtime/intrusive_list.h"
+#include "runtime/intrusive_ptr.h"
+#include "types/byte_string.h"
+#include "types/date_time.h"
+#include "types/node_id.h"
+
+namespace travo {
+
+class RequestHeader_t;
+class RequestMessage_t;
+class ResponseEvent_t;
+class ServerConfiguration_t;
+
+// The actor of one secure channel under security policy None. It opens and renews the
+// channel's security tokens, checks every chunk its TCP connection hands it (channel
+// id, token, sequence number), gathers requests that span chunks, decodes each request
+// and routes it to the session, the session director or the discovery director, and
+// encodes each response into chunks that fit the client's receive buffer.
+//
+// A channel outlives its TCP connection: it closes when no message and no response has
+// passed for one revised lifetime, unless the client reconnects it first.
+class SecureChannel_t : public Actor_t {
+public:
+  // The channel's record of one session that uses it.
+  class SessionEntry_t : public IRefCount_t, public Allocatable_t {
+  public:
+    IntrusivePtr_t<IActiveObject_t> session;
+    IntrusivePtr_t<const NodeId_t> authenticationToken;
+    IntrusivePtr_t<const NodeId_t> sessionId;
+  };
+
+  // One issued security token and the one-shot timer of its lifetime. The timer thread
+  // marks it expired; the channel reads the mark.
+  class TokenLifetimeTimer_t : public ICallbackTimerElapsed_t, public Allocatable_t {
+  public:
+    TokenLifetimeTimer_t();
+    ~TokenLifetimeTimer_t() override {}
+    Status_t Start(const IntrusivePtr_t<ITimerProvider_t>& provider, uint32_t milliseconds);
+    Status_t TimerElapsed() override;
+    bool IsExpired();
+    // Ends the provider's hold on the record.
+    void StopTimer();
+    uint32_t tokenId;
+
+  private:
+    bool expired_;
+    IntrusivePtr_t<ITimer_t> timer_;
+    IntrusivePtr_t<ITimerProvider_t> provider_;
+    Lock_t lock_;
+  };
+
+  // AwaitingOpen_t (initial), Open_t, Closed_t.
+  class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
+  public:
+    class AwaitingOpen_t;
+    class Open_t;
+    class Closed_t;
+    StateMachine_t() : channel(nullptr) {}
+    Status_t Initialise();
+    SecureChannel_t* channel;
+  };
+
+  // The fields of a received message's 12-byte header.
+  struct MessageHeader_t {
+    uint8_t type[3];
+    uint8_t chunkType;
+    uint32_t messageSize;
+    uint32_t secureChannelId;
+  };
+
+  SecureChannel_t();
+  ~SecureChannel_t() override;
+
+  // A channel needs the whole configuration: refused with BadInvalidArgument.
+  Status_t Initialise(IntrusivePtr_t<IActorRegistry_t> configuration) override;
+  // Called once by the channel director right after construction. On failure the
+  // channel is uncounted and stopped again.
+  virtual Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration,
+                              const IntrusivePtr_t<IActiveObject_t>& connection, uint32_t channelId,
+                              uint32_t sendBufferSize);
+  Status_t ProcessEvent(EventQueueItem_t& event) override;
+  // Shutdown: lets everything go and stops, telling nobody.
+  void Terminate() override;
+
+  // The session actor of the oldest record with this authentication token.
+  IntrusivePtr_t<IActiveObject_t> FindSession(const NodeId_t* authenticationToken);
+  void RemoveSession(const NodeId_t* authenticationToken);
+
+  uint32_t ChannelId() const { return channelId_; }
+  uint32_t SessionCount() const { return sessions_.Count(); }
+
+private:
+  // The step a received message takes in each open state, and the reading of headers.
+  Status_t ReadMessageHeader(IBuffer_t& buffer, MessageHeader_t& header);
+  Status_t ProcessFirstMessage(IntrusivePtr_t<IBuffer_t>& buffer);
+  Status_t ProcessReceivedMessage(IntrusivePtr_t<IBuffer_t>& buffer);
+  // After a message or response step failed: the connection sends the status in an
+  // Error and the channel closes. Out of memory closes nothing.
+  Status_t HandleStepFailure(Status_t failure, bool received);
+
+  // Opening and renewing.
+  Status_t ProcessOpenSecureChannelChunk(IntrusivePtr_t<IBuffer_t>& buffer, const MessageHeader_t& header, bool renew);
+  Status_t Open(const IntrusivePtr_t<RequestMessage_t>& request, uint32_t requestId, bool renew);
+  Status_t CheckSecurityMode(int32_t mode);
+  Status_t CreateToken();
+  uint32_t NewTokenId();
+  Status_t WriteOpenSecureChannelChunk(IBuffer_t& encoded, uint32_t sendBufferSize, uint32_t requestId,
+                                       IntrusivePtr_t<IBuffer_t>& chunk);
+
+  // Symmetric chunks.
+  Status_t ProcessSymmetricChunk(IntrusivePtr_t<IBuffer_t>& buffer, const MessageHeader_t& header);
+  Status_t ExpireTokens();
+  Status_t CheckToken(uint32_t tokenId);
+  bool IsSequenceNumberValid(uint32_t sequenceNumber) const;
+  // Joins the chunks of one message in store. ready is the whole message once its
+  // final chunk is in (read position on its first byte), else empty.
+  Status_t GatherChunk(IntrusivePtr_t<ChunkBuffer_t>& store, IntrusivePtr_t<IBuffer_t>& chunk, uint8_t chunkType,
+                       IntrusivePtr_t<IBuffer_t>& ready);
+  Status_t EncodeAndSendResponse(ResponseEvent_t& event);
+  Status_t WriteMessageChunk(IBuffer_t& encoded, uint32_t sendBufferSize, uint32_t requestId,
+                             IntrusivePtr_t<IBuffer_t>& chunk);
+
+  // Requests.
+  Status_t ProcessRequest(IntrusivePtr_t<IBuffer_t>& buffer, uint32_t requestId);
+  Status_t Route(IntrusivePtr_t<RequestMessage_t>& request);
+  // How a decoded request of event class E reaches the actor that carries it out.
+  template <typename E>
+  Status_t DispatchToSession(IntrusivePtr_t<RequestMessage_t>& request);
+  template <typename E>
+  Status_t DispatchToSessionOrDiscovery(IntrusivePtr_t<RequestMessage_t>& request);
+  template <typename E>
+  Status_t DispatchToSessionDirector(IntrusivePtr_t<RequestMessage_t>& request);
+  template <typename E>
+  Status_t DispatchToSessionOrSessionDirector(IntrusivePtr_t<RequestMessage_t>& request);
+  template <typename E>
+  Status_t PostRequest(IntrusivePtr_t<RequestMessage_t>& request, IActiveObject_t* target);
+  // Answers with a ServiceFault carrying the status, through the channel's own queue.
+  Status_t SendResponse(Status_t status, uint32_t requestId, const RequestHeader_t& header);
+
+  // The states' work.
+  Status_t EnterOpen();
+  Status_t EnterClosed();
+  Status_t HandleMessage(IntrusivePtr_t<IBuffer_t>& buffer, bool open);
+  Status_t HandleResponse(ResponseEvent_t& event);
+  Status_t HandleSessionRecorded(const IntrusivePtr_t<IActiveObject_t>& session,
+                                 const IntrusivePtr_t<const NodeId_t>& authenticationToken,
+                                 const IntrusivePtr_t<const NodeId_t>& sessionId);
+  Status_t HandleSessionClosed(const IntrusivePtr_t<IActiveObject_t>& session,
+                               const IntrusivePtr_t<const NodeId_t>& authenticationToken,
+                               const IntrusivePtr_t<const NodeId_t>& sessionId);
+  Status_t HandleCloseChannel();
+  Status_t GoToOpen();
+  Status_t GoToClosed();
+  void StopTokens();
+  template <typename E>
+  Status_t PostChannelIdTo(IActiveObject_t* target, const char* functionName);
+
+  StateMachine_t machine_;
+  IntrusivePtr_t<IActiveObject_t> connection_;
+  IntrusiveList_t<SessionEntry_t> sessions_;
+  uint32_t securityPolicy_;
+  IntrusivePtr_t<const ByteString_t> peerCertificate_;
+  uint32_t securityMode_;
+  // Stores of a message that spans chunks, from its first chunk to its final or abort
+  // chunk. Storage grows with what arrives, up to the configured message size.
+  IntrusivePtr_t<ChunkBuffer_t> pendingRequestChunks_;
+  IntrusivePtr_t<ChunkBuffer_t> pendingOpenChunks_;
+  uint32_t channelId_;
+  uint32_t sendBufferSize_;
+  IntrusivePtr_t<TokenLifetimeTimer_t> currentToken_;
+  // Issued by a renewal, in use only once the client uses it.
+  IntrusivePtr_t<TokenLifetimeTimer_t> renewedToken_;
+  uint32_t nextTokenId_;
+  uint32_t lastReceivedSequenceNumber_;
+  uint32_t nextSequenceNumber_;
+  uint32_t revisedLifetime_;
+  DateTime_t creationTime_;
+  IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>> timer_;
+  bool timerStarted_;
+  IntrusivePtr_t<ServerConfiguration_t> config_;
+  bool counted_;
+};
+
+}  // namespace travo
+
+#endif

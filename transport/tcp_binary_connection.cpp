@@ -1,0 +1,388 @@
+#include "transport/tcp_binary_connection.h"
+
+#include <new>
+
+#include "core/actor_start_guard.h"
+#include "core/server_configuration.h"
+#include "encoding/wrap_buffer.h"
+#include "runtime/safe_ref_count.h"
+#include "runtime/scoped_ptr.h"
+#include "runtime/trace.h"
+#include "transport/connection_terminated_event.h"
+#include "transport/message_received_event.h"
+#include "transport/open_channel_event.h"
+
+namespace travo {
+
+namespace {
+
+IntrusivePtr_t<StorageBuffer_t> NewStorageBuffer(uint32_t size, const char* functionName, Status_t& status)
+{
+  IntrusivePtr_t<StorageBuffer_t> buffer(new (std::nothrow) SafeRefCount_t<StorageBuffer_t>(), true);
+  if (!buffer.is_set()) {
+    status = TRAVO_REPORT(functionName, BadOutOfMemory);
+    return buffer;
+  }
+  status = buffer->Allocate(size);
+  if (status.IsBad()) buffer.reset();
+  return buffer;
+}
+
+uint32_t Smaller(uint32_t a, uint32_t b) { return a < b ? a : b; }
+
+}  // namespace
+
+TcpBinaryConnection_t::TcpBinaryConnection_t()
+  : messageSize_(0),
+    messageType_(TcpMessageType_t::Invalid),
+    receiveBufferSize_(0),
+    sendBufferSize_(0),
+    counted_(false)
+{
+}
+
+TcpBinaryConnection_t::~TcpBinaryConnection_t() {}
+
+Status_t TcpBinaryConnection_t::Initialise(IntrusivePtr_t<IActorRegistry_t>)
+{
+  return TRAVO_REPORT("travo::TcpBinaryConnection_t::Initialise", BadInvalidArgument);
+}
+
+Status_t TcpBinaryConnection_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration,
+                                           const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform)
+{
+  ActorStartGuard_t guard(this);
+  config_ = configuration;
+  Status_t status = Actor_t::Initialise(IntrusivePtr_t<IActorRegistry_t>(configuration.get()));
+  if (status.IsBad()) return status;
+  config_->IncrementTcpConnectionCount();
+  counted_ = true;
+
+  // Undoes everything on the way out of a failure, so that neither a running timer nor
+  // an open socket outlives a connection that its director drops.
+  struct Failure_t {
+    TcpBinaryConnection_t* connection;
+    IntrusivePtr_t<ITcpConnectionPlatform_t> platform;
+    Status_t Fail(Status_t failure)
+    {
+      if (connection->timer_.is_set()) {
+        connection->timer_->Stop();
+        connection->timer_.reset();
+      }
+      if (connection->core_.is_set()) connection->core_->ReleasePlatform();
+      connection->core_.reset();
+      if (platform.is_set()) platform->Close();
+      connection->config_->DecrementTcpConnectionCount();
+      connection->counted_ = false;
+      connection->Stop();
+      return failure;
+    }
+  } failure{this, platform};
+
+  timer_ = IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>>(
+      new (std::nothrow) SafeRefCount_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>>(), true);
+  if (!timer_.is_set()) {
+    return failure.Fail(TRAVO_REPORT("travo::TcpBinaryConnection_t::Initialise", BadOutOfMemory));
+  }
+  machine_.connection = this;
+  status = machine_.Initialise();
+  if (status.IsBad()) return failure.Fail(status);
+
+  core_ = IntrusivePtr_t<ConnectionCore_t>(new (std::nothrow) SafeRefCount_t<ConnectionCore_t>(), true);
+  if (!core_.is_set()) return failure.Fail(TRAVO_REPORT("travo::TcpBinaryConnection_t::Initialise", BadOutOfMemory));
+  status = core_->Initialise(IntrusivePtr_t<TcpBinaryConnection_t>(this), platform);
+  if (status.IsBad()) return failure.Fail(status);
+  Trace(0, "TCP Binary Connection (Address %p) opened", static_cast<void*>(this));
+  return Status_t();
+}
+
+Status_t TcpBinaryConnection_t::ProcessEvent(EventQueueItem_t& event) { return machine_.ProcessEvent(event); }
+
+void TcpBinaryConnection_t::Terminate()
+{
+  ReleaseResources();
+  Stop();
+}
+
+Status_t TcpBinaryConnection_t::ReceiveBytes(IBuffer_t& buffer, uint32_t count)
+{
+  if (count == 0) return Status_t();
+  uint32_t span = Smaller(count, buffer.SpaceRemaining());
+  Status_t status;
+  // A full buffer is not offered to the socket: a read of no bytes there would read as
+  // a peer that closed.
+  while (span > 0) {
+    if (!core_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ReceiveBytes", BadUnexpectedError);
+    WrapBuffer_t wrap(buffer.WriteAddress(), span);
+    status = core_->Receive(wrap);
+    if (status == BadNoData) return Status_t();
+    if (status.IsBad()) {
+      core_->Abort();
+      core_.reset();
+      return status;
+    }
+    uint32_t received = wrap.WriteIndex();
+    if (received > span || buffer.IncrementWriteIndex(received).IsBad()) {
+      return TRAVO_REPORT("travo::TcpBinaryConnection_t::ReceiveBytes", BadUnexpectedError);
+    }
+    if (status != GoodCallAgain || received == 0) break;
+    span -= received;
+    count -= received;
+    if (span == 0 && count != 0) span = Smaller(count, buffer.SpaceRemaining());
+  }
+  return Status_t();
+}
+
+Status_t TcpBinaryConnection_t::RequestDataAvailable()
+{
+  if (!core_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::RequestDataAvailable", BadUnexpectedError);
+  core_->RequestDataAvailable();
+  return Status_t();
+}
+
+Status_t TcpBinaryConnection_t::ReadMessageHeader(bool& complete, TcpMessageType_t& type, bool checkNegotiated)
+{
+  complete = false;
+  if (!receiveBuffer_.is_set() || !config_.is_set()) {
+    return TRAVO_REPORT("travo::TcpBinaryConnection_t::ReadMessageHeader", BadUnexpectedError);
+  }
+  uint32_t written = receiveBuffer_->WriteIndex();
+  if (written < UaTcpMessage_t::kHeaderSize) {
+    Status_t status = ReceiveBytes(*receiveBuffer_, UaTcpMessage_t::kHeaderSize - written);
+    if (status.IsBad()) return status;
+  }
+  if (receiveBuffer_->WriteIndex() < UaTcpMessage_t::kHeaderSize) return Status_t();
+  TcpMessageHeader_t header = {TcpMessageType_t::Invalid, 0};
+  Status_t status = UaTcpMessage_t::ReadHeader(*receiveBuffer_, config_->GetMaxBufferSize(), checkNegotiated,
+                                               receiveBufferSize_, header);
+  messageSize_ = header.messageSize;
+  if (status.IsBad()) return status;
+  type = header.type;
+  complete = true;
+  return Status_t();
+}
+
+// Reads what the socket has of the current message: first its 8-byte header, then,
+// into a buffer of exactly the announced size, its body. One message at most.
+Status_t TcpBinaryConnection_t::StartMessage(bool afterHello, bool& messageComplete)
+{
+  messageComplete = false;
+  Status_t status;
+  if (!receiveBuffer_.is_set()) {
+    receiveBuffer_ =
+        NewStorageBuffer(UaTcpMessage_t::kHeaderSize, "travo::TcpBinaryConnection_t::StartMessage", status);
+    if (status.IsBad()) return status;
+  }
+  if (receiveBuffer_->WriteIndex() < UaTcpMessage_t::kHeaderSize) {
+    bool headerComplete = false;
+    TcpMessageType_t type = TcpMessageType_t::Invalid;
+    status = ReadMessageHeader(headerComplete, type, afterHello);
+    if (status.IsBad()) return status;
+    if (!headerComplete) return RequestDataAvailable();
+    if ((type == TcpMessageType_t::Hello) == afterHello) {
+      return TRAVO_REPORT("travo::TcpBinaryConnection_t::StartMessage", BadTcpMessageTypeInvalid);
+    }
+    messageType_ = type;
+    IntrusivePtr_t<StorageBuffer_t> message =
+        NewStorageBuffer(messageSize_, "travo::TcpBinaryConnection_t::StartMessage", status);
+    if (status.IsBad()) return status;
+    receiveBuffer_->ReadIndex(0);
+    status = message->Write(*receiveBuffer_, UaTcpMessage_t::kHeaderSize);
+    if (status.IsGood()) status = message->ReadIndex(UaTcpMessage_t::kHeaderSize);
+    if (status.IsBad()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::StartMessage", BadUnexpectedError);
+    receiveBuffer_ = message;
+  }
+  status = ReceiveBytes(*receiveBuffer_, messageSize_ - receiveBuffer_->WriteIndex());
+  if (status.IsBad()) return status;
+  if (receiveBuffer_->WriteIndex() < messageSize_) return RequestDataAvailable();
+  messageComplete = true;
+  return Status_t();
+}
+
+Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
+{
+  complete = false;
+  bool messageComplete = false;
+  Status_t status = StartMessage(false, messageComplete);
+  if (status.IsBad() || !messageComplete) return status;
+  if (!config_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessHello", BadUnexpectedError);
+  status = UaTcpMessage_t::ReadHello(*receiveBuffer_, config_->GetMaxBufferSize(), receiveBufferSize_, sendBufferSize_);
+  if (status.IsBad()) return status;
+  receiveBuffer_.reset();
+  complete = true;
+  return Status_t();
+}
+
+Status_t TcpBinaryConnection_t::ProcessMessage()
+{
+  bool messageComplete = false;
+  Status_t status = StartMessage(true, messageComplete);
+  if (status.IsBad() || !messageComplete) return status;
+  // The receiver gets the whole message, header included.
+  receiveBuffer_->ReadIndex(0);
+  status = HandOver();
+  if (status.IsBad()) return status;
+  receiveBuffer_.reset();
+  return RequestDataAvailable();
+}
+
+Status_t TcpBinaryConnection_t::HandOver()
+{
+  IntrusivePtr_t<IBuffer_t> message(receiveBuffer_.get());
+  if (channel_.is_set()) {
+    ScopedPtr_t<MessageReceivedEvent_t> event(new (std::nothrow) MessageReceivedEvent_t(message));
+    if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
+    SendEvent(channel_.get(), event);
+    return Status_t();
+  }
+  // Until a channel is attached only its opening is accepted.
+  if (messageType_ != TcpMessageType_t::OpenSecureChannel) {
+    return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadInvalidState);
+  }
+  ScopedPtr_t<OpenChannelEvent_t> event(
+      new (std::nothrow) OpenChannelEvent_t(IntrusivePtr_t<IActiveObject_t>(this), message, sendBufferSize_));
+  if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
+  IntrusivePtr_t<IActiveObject_t> director = config_->GetChannelDirector();
+  if (!director.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadUnexpectedError);
+  SendEvent(director.get(), event);
+  return Status_t();
+}
+
+Status_t TcpBinaryConnection_t::SendAcknowledge()
+{
+  if (!config_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendAcknowledge", BadUnexpectedError);
+  Status_t status;
+  IntrusivePtr_t<StorageBuffer_t> buffer =
+      NewStorageBuffer(UaTcpMessage_t::kAcknowledgeSize, "travo::TcpBinaryConnection_t::SendAcknowledge", status);
+  if (status.IsBad()) return status;
+  currentSendBuffer_ = buffer;
+  return UaTcpMessage_t::WriteAcknowledge(*buffer, receiveBufferSize_, sendBufferSize_, config_->GetMaxMessageSize(),
+                                          config_->GetMaxChunkCount());
+}
+
+Status_t TcpBinaryConnection_t::SendError(Status_t error)
+{
+  Status_t status;
+  IntrusivePtr_t<StorageBuffer_t> buffer =
+      NewStorageBuffer(UaTcpMessage_t::kErrorSize, "travo::TcpBinaryConnection_t::SendError", status);
+  if (status.IsBad()) return status;
+  currentSendBuffer_ = buffer;
+  return UaTcpMessage_t::WriteError(*buffer, error);
+}
+
+Status_t TcpBinaryConnection_t::SendBuffer(IntrusivePtr_t<IBuffer_t>& buffer)
+{
+  if (!buffer.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendBuffer", BadUnexpectedError);
+  for (;;) {
+    if (!core_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendBuffer", BadUnexpectedError);
+    uint32_t before = buffer->UnreadCount();
+    Status_t status = core_->Send(buffer);
+    if (status == GoodCompletesAsynchronously) {
+      buffer.reset();
+      return Status_t();
+    }
+    if (status.IsGood()) {
+      uint32_t left = buffer->UnreadCount();
+      if (left == 0) return Status_t();
+      // A socket that takes nothing yet says it is fine would be asked forever.
+      if (left < before) continue;
+      status = TRAVO_REPORT("travo::TcpBinaryConnection_t::SendBuffer", BadUnexpectedError);
+    }
+    if (status == BadWouldBlock) return status;
+    core_->Abort();
+    core_->ReleasePlatform();
+    core_.reset();
+    return status;
+  }
+}
+
+Status_t TcpBinaryConnection_t::SendCurrent(bool& finished)
+{
+  finished = false;
+  if (!currentSendBuffer_.is_set()) {
+    return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendCurrent", BadUnexpectedError);
+  }
+  Status_t status = SendBuffer(currentSendBuffer_);
+  if (status == BadWouldBlock) return Status_t();
+  if (status.IsBad()) return status;
+  if (!currentSendBuffer_.is_set() || currentSendBuffer_->IsEmpty()) {
+    currentSendBuffer_.reset();
+    finished = true;
+  }
+  return Status_t();
+}
+
+Status_t TcpBinaryConnection_t::SendQueued()
+{
+  for (;;) {
+    if (!currentSendBuffer_.is_set() || currentSendBuffer_->IsEmpty()) {
+      currentSendBuffer_.reset();
+      if (sendQueue_.Count() > 0) {
+        currentSendBuffer_ = sendQueue_.GetFirst();
+        sendQueue_.DeleteFirst();
+      }
+    }
+    if (!currentSendBuffer_.is_set()) return Status_t();
+    Status_t status = SendBuffer(currentSendBuffer_);
+    if (status == BadWouldBlock) return Status_t();
+    if (status.IsBad()) return status;
+  }
+}
+
+Status_t TcpBinaryConnection_t::QueueOutgoing(const IntrusivePtr_t<IBuffer_t>& buffer)
+{
+  if (!buffer.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::QueueOutgoing", BadUnexpectedError);
+  return sendQueue_.AddToTail(buffer);
+}
+
+void TcpBinaryConnection_t::RestartTimer()
+{
+  if (timer_.is_set()) timer_->Restart();
+}
+
+void TcpBinaryConnection_t::ReleaseResources()
+{
+  if (core_.is_set()) {
+    core_->Abort();
+    core_->ReleasePlatform();
+  }
+  sendQueue_.DeleteAll();
+  currentSendBuffer_.reset();
+  receiveBuffer_.reset();
+  channel_.reset();
+  core_.reset();
+  if (timer_.is_set()) {
+    timer_->Stop();
+    timer_.reset();
+  }
+}
+
+Status_t TcpBinaryConnection_t::EnterAwaitingHello()
+{
+  IntrusivePtr_t<ITimerProvider_t> provider = TimerProvider();
+  if (!timer_.is_set() || !provider.is_set() || !config_.is_set()) {
+    return TRAVO_REPORT("travo::TcpBinaryConnection_t::StateMachine_t::AwaitingHello_t::Enter", BadUnexpectedError);
+  }
+  return timer_->Start(provider.get(), false, config_->GetTcpHelloTimeout(), this);
+}
+
+Status_t TcpBinaryConnection_t::EnterClosed()
+{
+  Trace(0, "TCP Binary Connection (Address %p) closed", static_cast<void*>(this));
+  ReleaseResources();
+  ScopedPtr_t<ConnectionTerminatedEvent_t> event(
+      new (std::nothrow) ConnectionTerminatedEvent_t(IntrusivePtr_t<IActiveObject_t>(this)));
+  if (!event.is_set()) {
+    return TRAVO_REPORT("travo::TcpBinaryConnection_t::StateMachine_t::Closed_t::Enter", BadOutOfMemory);
+  }
+  if (config_.is_set()) {
+    IntrusivePtr_t<IActiveObject_t> director = config_->GetConnectionDirector();
+    SendEvent(director.get(), event);
+    if (counted_) config_->DecrementTcpConnectionCount();
+  }
+  counted_ = false;
+  Stop();
+  return Status_t();
+}
+
+}  // namespace travo

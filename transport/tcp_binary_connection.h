@@ -1,0 +1,152 @@
+#ifndef TRAVO_TRANSPORT_TCP_BINARY_CONNECTION_H
+#define TRAVO_TRANSPORT_TCP_BINARY_CONNECTION_H
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/actor.h"
+#include "core/connection_timeout_event.h"
+#include "core/state.h"
+#include "core/state_machine_base.h"
+#include "core/timer_event_adapter.h"
+#include "encoding/i_buffer.h"
+#include "encoding/storage_buffer.h"
+#include "platform/i_tcp_connection_core.h"
+#include "platform/i_tcp_connection_platform.h"
+#include "runtime/allocatable.h"
+#include "runtime/intrusive_list.h"
+#include "runtime/intrusive_ptr.h"
+#include "transport/ua_tcp_message.h"
+
+namespace travo {
+
+class ServerConfiguration_t;
+
+// The actor of one accepted TCP connection, from the Hello to the closing of the
+// socket. It reassembles every incoming message into one buffer of exactly its size
+// and hands it over whole: the first OpenSecureChannel to the channel director, every
+// message after the director attached a channel to that channel. Buffers that the
+// channel hands back are written to the socket in the order they came.
+//
+// The platform reports through the nested ConnectionCore_t on its network thread;
+// everything else runs in the states' handlers, one event at a time.
+class TcpBinaryConnection_t : public Actor_t {
+public:
+  class ConnectionCore_t;
+
+  // AwaitingHello_t (initial), SendingAcknowledge_t, Active_t, Closing_t, Closed_t.
+  class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
+  public:
+    class Common_t;
+    class AwaitingHello_t;
+    class SendingAcknowledge_t;
+    class Active_t;
+    class Closing_t;
+    class Closed_t;
+
+    StateMachine_t() : connection(nullptr) {}
+    Status_t Initialise();
+    TcpBinaryConnection_t* connection;
+  };
+
+  TcpBinaryConnection_t();
+  ~TcpBinaryConnection_t() override;
+
+  // A connection needs the whole configuration: refused with BadInvalidArgument.
+  Status_t Initialise(IntrusivePtr_t<IActorRegistry_t> configuration) override;
+  // Binds the actor, counts the connection, starts the time-out timer and attaches
+  // the core side to the platform connection. On failure nothing stays behind: the
+  // count is given back, the timer stopped and the platform connection closed.
+  virtual Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration,
+                              const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform);
+  Status_t ProcessEvent(EventQueueItem_t& event) override;
+  // Shutdown: closes the socket and stops, telling nobody.
+  void Terminate() override;
+
+  // The negotiated sizes, 0 before the Hello.
+  uint32_t ReceiveBufferSize() const { return receiveBufferSize_; }
+  uint32_t SendBufferSize() const { return sendBufferSize_; }
+
+private:
+  // Part of the connection's reading and writing, used by the states.
+  Status_t ReadMessageHeader(bool& complete, TcpMessageType_t& type, bool checkNegotiated);
+  Status_t SendAcknowledge();
+  Status_t SendError(Status_t status);
+  Status_t ProcessHello(bool& complete);
+  Status_t ProcessMessage();
+  Status_t StartMessage(bool afterHello, bool& messageComplete);
+  Status_t HandOver();
+  Status_t ReceiveBytes(IBuffer_t& buffer, uint32_t count);
+  Status_t RequestDataAvailable();
+  Status_t SendBuffer(IntrusivePtr_t<IBuffer_t>& buffer);
+  Status_t SendCurrent(bool& finished);
+  Status_t SendQueued();
+  Status_t QueueOutgoing(const IntrusivePtr_t<IBuffer_t>& buffer);
+  void RestartTimer();
+  // After a failure of the protocol: an Error with the status, then closing.
+  Status_t CloseWithError(Status_t status);
+  Status_t GoToClosed();
+  // What entering the closed state and Terminate share: the socket, buffers, channel,
+  // core side and timer are let go.
+  void ReleaseResources();
+  Status_t EnterClosed();
+  Status_t EnterAwaitingHello();
+  ServerConfiguration_t* Config() const { return config_.get(); }
+
+  StateMachine_t machine_;
+  IntrusivePtr_t<IActiveObject_t> channel_;
+  IntrusivePtr_t<ConnectionCore_t> core_;
+  uint32_t messageSize_;
+  TcpMessageType_t messageType_;
+  uint32_t receiveBufferSize_;
+  uint32_t sendBufferSize_;
+  // Between messages empty; while a header is read an 8-byte buffer; then the message.
+  IntrusivePtr_t<StorageBuffer_t> receiveBuffer_;
+  IntrusivePtr_t<IBuffer_t> currentSendBuffer_;
+  IntrusiveList_t<IBuffer_t> sendQueue_;
+  IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>> timer_;
+  IntrusivePtr_t<ServerConfiguration_t> config_;
+  bool counted_;
+};
+
+// The listener the connection registers with its platform connection. Its reports
+// arrive on the network thread and only post events to the connection; the waiting
+// flag is atomic because that thread clears it while a worker sets and tests it.
+class TcpBinaryConnection_t::ConnectionCore_t : public ITcpConnectionCore_t, public Allocatable_t {
+public:
+  ConnectionCore_t();
+  ~ConnectionCore_t() override;
+
+  // Registers with the platform and asks for the first data report.
+  Status_t Initialise(const IntrusivePtr_t<TcpBinaryConnection_t>& connection,
+                      const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform);
+
+  IntrusivePtr_t<IPEndpoint_t> GetEndpoint() override;
+  int32_t GetIdentifier() override { return 0; }
+  Status_t PlatformOpened() override;
+  Status_t Closed() override;
+  Status_t Error(Status_t status) override;
+  Status_t Close() override;
+  Status_t DataAvailable() override;
+  Status_t NetworkReady() override;
+
+  // Used by the connection on its worker.
+  Status_t Send(const IntrusivePtr_t<IBuffer_t>& buffer);
+  Status_t Receive(IBuffer_t& buffer);
+  Status_t Abort();
+  void RequestDataAvailable();
+  void ReleasePlatform();
+  bool IsWaitingForNetworkReady() const { return waitingForNetworkReady_.load(); }
+
+private:
+  template <typename E>
+  Status_t PostToConnection(E* event);
+
+  IntrusivePtr_t<TcpBinaryConnection_t> connection_;
+  IntrusivePtr_t<ITcpConnectionPlatform_t> platform_;
+  std::atomic<bool> waitingForNetworkReady_;
+};
+
+}  // namespace travo
+
+#endif

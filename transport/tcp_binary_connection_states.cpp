@@ -1,0 +1,229 @@
+// The states of a TCP connection and what each does with the events it accepts.
+#include "core/transition.h"
+#include "runtime/trace.h"
+#include "transport/channel_assigned_event.h"
+#include "transport/channel_closed_event.h"
+#include "transport/channel_send_event.h"
+#include "transport/close_connection_event.h"
+#include "transport/connection_closed_event.h"
+#include "transport/connection_error_event.h"
+#include "transport/data_available_event.h"
+#include "transport/director_send_event.h"
+#include "transport/message_received_event.h"
+#include "transport/network_ready_event.h"
+#include "transport/tcp_binary_connection.h"
+
+namespace travo {
+
+namespace {
+
+typedef TcpBinaryConnection_t::StateMachine_t Machine_t;
+
+}  // namespace
+
+// Every handler needs the connection behind its machine; a machine without one is a
+// programming error reported as BadUnexpectedError.
+#define TRAVO_CONNECTION_OR_FAIL(name)                                 \
+  TcpBinaryConnection_t* connection = Machine()->connection;          \
+  if (connection == nullptr) return TRAVO_REPORT(name, BadUnexpectedError)
+
+// What the connection's states share: the four events that end a connection without
+// an Error message, and the way a protocol failure is answered. The failing status
+// itself goes on to the actor framework.
+class TcpBinaryConnection_t::StateMachine_t::Common_t : public State_t<Machine_t> {
+public:
+  explicit Common_t(Machine_t* machine) : State_t(machine) {}
+
+  Status_t OnClose(CloseConnectionEvent_t&) override { return Close(); }
+  Status_t OnError(ConnectionErrorEvent_t&) override { return Close(); }
+  Status_t OnClosed(ConnectionClosedEvent_t&) override { return Close(); }
+  Status_t OnTimeout(ConnectionTimeoutEvent_t&) override { return Close(); }
+
+protected:
+  Status_t Close()
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Close");
+    return Transition_t<Machine_t, Machine_t::Closed_t>(Machine()).Execute();
+  }
+  // Runs after the state may be gone: touches nothing of it.
+  static Status_t Fail(Machine_t* machine, Status_t failure);
+};
+
+class TcpBinaryConnection_t::StateMachine_t::AwaitingHello_t : public Common_t {
+public:
+  explicit AwaitingHello_t(Machine_t* machine) : Common_t(machine) {}
+
+  Status_t Enter() override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::AwaitingHello_t::Enter");
+    return connection->EnterAwaitingHello();
+  }
+
+  Status_t OnDataAvailable(DataAvailableEvent_t&) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::AwaitingHello_t::OnDataAvailable");
+    Machine_t* machine = Machine();
+    connection->RestartTimer();
+    bool complete = false;
+    Status_t status = connection->ProcessHello(complete);
+    if (status.IsBad()) return Fail(machine, status);
+    if (!complete) return Status_t();
+    status = connection->SendAcknowledge();
+    if (status.IsBad()) return Fail(machine, status);
+    bool finished = false;
+    status = connection->SendCurrent(finished);
+    if (status.IsBad()) return Fail(machine, status);
+    if (finished) return Transition_t<Machine_t, Machine_t::Active_t>(machine).Execute();
+    return Transition_t<Machine_t, Machine_t::SendingAcknowledge_t>(machine).Execute();
+  }
+};
+
+class TcpBinaryConnection_t::StateMachine_t::SendingAcknowledge_t : public Common_t {
+public:
+  explicit SendingAcknowledge_t(Machine_t* machine) : Common_t(machine) {}
+
+  Status_t OnNetworkReady(NetworkReadyEvent_t&) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::SendingAcknowledge_t::OnNetworkReady");
+    Machine_t* machine = Machine();
+    bool finished = false;
+    Status_t status = connection->SendCurrent(finished);
+    if (status.IsBad()) return Fail(machine, status);
+    if (!finished) return Status_t();
+    return Transition_t<Machine_t, Machine_t::Active_t>(machine).Execute();
+  }
+};
+
+class TcpBinaryConnection_t::StateMachine_t::Active_t : public Common_t {
+public:
+  explicit Active_t(Machine_t* machine) : Common_t(machine) {}
+
+  Status_t Enter() override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::Enter");
+    return connection->RequestDataAvailable();
+  }
+
+  Status_t OnChannelAttached(ChannelAssignedEvent_t& event) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnChannelAttached");
+    connection->channel_ = event.Channel();
+    return Status_t();
+  }
+
+  Status_t OnChannelClosed(ChannelClosedEvent_t&) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnChannelClosed");
+    connection->channel_.reset();
+    return Status_t();
+  }
+
+  Status_t OnSendAndClose(DirectorSendEvent_t& event) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnSendAndClose");
+    return connection->CloseWithError(event.GetStatus());
+  }
+
+  Status_t OnCloseConnection(ChannelSendEvent_t& event) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnCloseConnection");
+    return connection->CloseWithError(event.GetStatus());
+  }
+
+  // A chunk that the channel finished, to be written after those before it.
+  Status_t OnMessageChunk(MessageReceivedEvent_t& event) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnMessageChunk");
+    Machine_t* machine = Machine();
+    connection->RestartTimer();
+    Status_t status = connection->QueueOutgoing(event.Buffer());
+    if (status.IsGood()) status = connection->SendQueued();
+    if (status.IsBad()) return Fail(machine, status);
+    return Status_t();
+  }
+
+  Status_t OnNetworkReady(NetworkReadyEvent_t&) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnNetworkReady");
+    Status_t status = connection->SendQueued();
+    if (status.IsGood()) return status;
+    Status_t closing = connection->GoToClosed();
+    return closing.IsBad() ? closing : status;
+  }
+
+  Status_t OnDataAvailable(DataAvailableEvent_t&) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnDataAvailable");
+    Machine_t* machine = Machine();
+    connection->RestartTimer();
+    Status_t status = connection->ProcessMessage();
+    if (status.IsBad()) return Fail(machine, status);
+    return Status_t();
+  }
+
+  // The platform has closed the socket itself: nothing is left to close there.
+  Status_t OnClosed(ConnectionClosedEvent_t&) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnClosed");
+    if (connection->core_.is_set()) connection->core_->ReleasePlatform();
+    connection->core_.reset();
+    return Close();
+  }
+};
+
+class TcpBinaryConnection_t::StateMachine_t::Closing_t : public Common_t {
+public:
+  explicit Closing_t(Machine_t* machine) : Common_t(machine) {}
+
+  // One more chance for the Error, then the connection closes whatever came of it.
+  Status_t OnNetworkReady(NetworkReadyEvent_t&) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Closing_t::OnNetworkReady");
+    if (connection->currentSendBuffer_.is_set()) connection->SendBuffer(connection->currentSendBuffer_);
+    return Close();
+  }
+};
+
+class TcpBinaryConnection_t::StateMachine_t::Closed_t : public State_t<Machine_t> {
+public:
+  explicit Closed_t(Machine_t* machine) : State_t(machine) {}
+
+  Status_t Enter() override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Closed_t::Enter");
+    return connection->EnterClosed();
+  }
+};
+
+Status_t TcpBinaryConnection_t::StateMachine_t::Common_t::Fail(Machine_t* machine, Status_t failure)
+{
+  Status_t closing = machine->connection->CloseWithError(failure);
+  return closing.IsBad() ? closing : failure;
+}
+
+// The Error replaces whatever was being written; queued buffers are not sent. When the
+// socket cannot take it at once the connection waits for one more chance to write it.
+Status_t TcpBinaryConnection_t::CloseWithError(Status_t error)
+{
+  if (core_.is_set()) {
+    Status_t status = SendError(error);
+    bool finished = false;
+    if (status.IsGood()) status = SendCurrent(finished);
+    if (status.IsGood() && !finished) {
+      return Transition_t<StateMachine_t, StateMachine_t::Closing_t>(&machine_).Execute();
+    }
+  }
+  return GoToClosed();
+}
+
+Status_t TcpBinaryConnection_t::GoToClosed()
+{
+  return Transition_t<StateMachine_t, StateMachine_t::Closed_t>(&machine_).Execute();
+}
+
+Status_t TcpBinaryConnection_t::StateMachine_t::Initialise()
+{
+  return EnterInitialState<AwaitingHello_t>("travo::TcpBinaryConnection_t::StateMachine_t::Initialise");
+}
+
+}  // namespace travo
