@@ -31,8 +31,17 @@ void FileDescriptors_t::AddToErrorSet(SocketHandle_t socket)
 
 void FileDescriptors_t::AddToReadSet(SocketHandle_t socket)
 {
+  {
+    ScopedLock_t guard(lock_);
+    if (!error_.Contains(socket) || !read_.Add(socket)) return;
+  }
+  Wake();
+}
+
+void FileDescriptors_t::RemoveFromReadSet(SocketHandle_t socket)
+{
   ScopedLock_t guard(lock_);
-  if (error_.Contains(socket)) read_.Add(socket);
+  read_.Remove(socket);
 }
 
 void FileDescriptors_t::AddToWriteSet(SocketHandle_t socket)

@@ -35,6 +35,7 @@ public:
   void AddToWriteSet(SocketHandle_t socket);
   // Out of all three sets.
   void Remove(SocketHandle_t socket);
+  void RemoveFromReadSet(SocketHandle_t socket);
   void RemoveFromWriteSet(SocketHandle_t socket);
 
   SocketSet_t GetErrorSet();

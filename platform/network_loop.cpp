@@ -13,8 +13,9 @@ namespace {
 
 uint32_t TickNow() { return static_cast<uint32_t>(PlatformGetTickCount()); }
 
-// One millisecond between turns bounds the loop to about a thousand turns a second
-// while a socket stays ready that nobody reads.
+// Sockets are watched only for what their connection waits for, so the wait blocks
+// until there is work; only a listener whose clients cannot be accepted (no free
+// descriptor) stays ready, and then a millisecond's pause keeps the loop from spinning.
 void PauseBetweenTurns()
 {
   timespec pause;
@@ -140,7 +141,6 @@ void NetworkLoop_t::Turn()
   ReportWritable(ready.writable);
   ReportReadable(ready.readable);
   if (IsTimerPeriodElapsed(lastMark_, nextMark_, period_, TickNow())) timerProvider_->Operate();
-  PauseBetweenTurns();
 }
 
 void NetworkLoop_t::HandleFailed(SocketSet_t& failed)
@@ -151,10 +151,11 @@ void NetworkLoop_t::HandleFailed(SocketSet_t& failed)
       ReplaceListener();
       continue;
     }
+    // Not watched any more: a failed socket would end every wait at once. It stays open
+    // until the core closes the connection, since the core still holds it.
+    descriptors_->Remove(socket);
     IntrusivePtr_t<TcpConnectionPlatform_t> connection = Find(socket);
     if (!connection.is_set()) continue;
-    // The socket stays open and watched until the core closes the connection: the core
-    // still holds it and may be sending on it.
     connection->Error(BadConnectionClosed);
     Forget(connection.get());
     connection->ClearConnectionCore();
@@ -182,7 +183,10 @@ bool NetworkLoop_t::AcceptOne()
 {
   uint8_t address[4] = {0, 0, 0, 0};
   SocketHandle_t client = SocketAccept(listener_, address);
-  if (client == kInvalidSocket) return true;
+  if (client == kInvalidSocket) {
+    PauseBetweenTurns();
+    return true;
+  }
 
   bool admitted = true;
   Status_t status = core_->IsPeerAdmitted(address, admitted);
@@ -235,7 +239,11 @@ void NetworkLoop_t::ReportReadable(const SocketSet_t& readable)
   for (uint32_t i = 0; i < readable.count; ++i) {
     if (readable.sockets[i] == listener_) continue;
     IntrusivePtr_t<TcpConnectionPlatform_t> connection = Find(readable.sockets[i]);
-    if (connection.is_set()) connection->DataAvailable();
+    if (connection.is_set()) {
+      connection->DataAvailable();
+    } else {
+      descriptors_->RemoveFromReadSet(readable.sockets[i]);
+    }
   }
 }
 

@@ -42,7 +42,10 @@ void SocketPoll(const SocketSet_t& error, const SocketSet_t& read, const SocketS
   for (nfds_t i = 0; i < watched; ++i) {
     const short revents = entries[i].revents;
     const SocketHandle_t socket = entries[i].fd;
-    if ((revents & (POLLERR | POLLNVAL)) != 0) ready.failed.Add(socket);
+    // A hang-up on a socket not watched for reading would end every later wait at once.
+    if ((revents & (POLLERR | POLLNVAL)) != 0 || ((revents & POLLHUP) != 0 && (entries[i].events & POLLIN) == 0)) {
+      ready.failed.Add(socket);
+    }
     if ((entries[i].events & POLLIN) != 0 && (revents & (POLLIN | POLLHUP)) != 0) ready.readable.Add(socket);
     if ((entries[i].events & POLLOUT) != 0 && (revents & (POLLOUT | POLLHUP)) != 0) ready.writable.Add(socket);
   }

@@ -121,7 +121,7 @@ Status_t TcpConnectionPlatform_t::Receive(IBuffer_t& buffer)
       return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Receive", BadConnectionClosed);
     }
     if (result == SocketResult_t::WouldBlock) {
-      if (total == 0) dataWanted_.store(true);
+      if (total == 0) WantData();
       break;
     }
     buffer.IncrementWriteIndex(received);
@@ -131,7 +131,18 @@ Status_t TcpConnectionPlatform_t::Receive(IBuffer_t& buffer)
   return buffer.SpaceRemaining() == 0 ? Status_t(GoodCallAgain) : Status_t();
 }
 
-void TcpConnectionPlatform_t::RequestDataAvailableNotification() { dataWanted_.store(true); }
+void TcpConnectionPlatform_t::RequestDataAvailableNotification() { WantData(); }
+
+// The socket is polled for reading only while the core wants data: a readable socket
+// that nobody reads yet would otherwise end every wait of the network thread at once.
+// Flag and watch change together under the lock, so a request from a worker can never
+// be lost between the network thread's report and its removal of the watch.
+void TcpConnectionPlatform_t::WantData()
+{
+  ScopedLock_t guard(lock_);
+  if (dataWanted_.exchange(true)) return;
+  if (!closed_ && descriptors_.is_set()) descriptors_->AddToReadSet(socket_);
+}
 
 void TcpConnectionPlatform_t::RequestNetworkReadyNotification()
 {
@@ -145,7 +156,9 @@ Status_t TcpConnectionPlatform_t::DataAvailable()
 {
   ScopedLock_t guard(lock_);
   if (!core_.is_set()) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::DataAvailable", BadInvalidState);
-  if (!dataWanted_.exchange(false)) return Status_t();
+  bool wanted = dataWanted_.exchange(false);
+  if (descriptors_.is_set()) descriptors_->RemoveFromReadSet(socket_);
+  if (!wanted) return Status_t();
   return core_->DataAvailable();
 }
 

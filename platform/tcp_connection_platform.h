@@ -66,6 +66,7 @@ public:
   bool IsDataWanted() const { return dataWanted_.load(); }
 
 private:
+  void WantData();
   SocketHandle_t socket_;
   IntrusivePtr_t<FileDescriptors_t> descriptors_;
   IntrusivePtr_t<ITcpConnectionCore_t> core_;

@@ -82,9 +82,15 @@ TEST_F(FileDescriptorsTest, ChangesByAConnectionWakeTheLoop)
     return poll(&entry, 1, 0) == 1;
   };
   descriptors->AddToErrorSet(9);
-  descriptors->AddToReadSet(9);
   EXPECT_FALSE(readable());
-  // A new write watch and a removal must take effect before the loop's period ends.
+  // A new read or write watch and a removal must take effect before the loop's period
+  // ends: the read watch comes back when the core wants data again.
+  descriptors->AddToReadSet(9);
+  EXPECT_TRUE(readable());
+  travo::SocketReadiness_t drained;
+  travo::SocketPoll(SocketSet_t(), SocketSet_t(), SocketSet_t(), descriptors->WakeHandle(), 1, drained);
+  descriptors->AddToReadSet(9);
+  EXPECT_FALSE(readable());  // already watched: nothing to wake for
   descriptors->AddToWriteSet(9);
   EXPECT_TRUE(readable());
   travo::SocketReadiness_t ready;

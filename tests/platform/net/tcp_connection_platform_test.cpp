@@ -221,6 +221,31 @@ TEST_F(TcpConnectionPlatformTest, DataAvailableReachesTheCoreOncePerArming)
   EXPECT_EQ(core->lastError.load(), travo::BadConnectionClosed);
 }
 
+// A socket whose core is busy with what it was told must drop out of the wait: left in
+// the read set, its unread bytes would end every wait of the network thread at once.
+TEST_F(TcpConnectionPlatformTest, ReadWatchLastsOnlyWhileTheCoreWantsData)
+{
+  Attach();
+  EXPECT_TRUE(descriptors->GetReadSet().Contains(socket));
+  connection->DataAvailable();
+  EXPECT_FALSE(descriptors->GetReadSet().Contains(socket));
+  connection->RequestDataAvailableNotification();
+  EXPECT_TRUE(descriptors->GetReadSet().Contains(socket));
+
+  // A receive that finds nothing waits for more, watched again.
+  connection->DataAvailable();
+  IntrusivePtr_t<StorageBuffer_t> buffer = BufferWith("", 16);
+  EXPECT_TRUE(connection->Receive(*buffer).IsGood());
+  EXPECT_TRUE(descriptors->GetReadSet().Contains(socket));
+
+  // After Close no watch comes back: the number may name another client soon.
+  connection->DataAvailable();
+  connection->Close();
+  connection->RequestDataAvailableNotification();
+  EXPECT_FALSE(descriptors->GetReadSet().Contains(socket));
+  DrainCloseQueue();
+}
+
 TEST_F(TcpConnectionPlatformTest, ASecondCoreSideIsIgnored)
 {
   Attach();
