@@ -31,78 +31,6 @@
 
 namespace travo {
 
-namespace {
-
-// The address space's creation operation of each node class.
-template <typename I>
-struct NodeCreator_t;
-template <>
-struct NodeCreator_t<IObjectNode_t> {
-  static IntrusivePtr_t<IObjectNode_t> Create(IAddressSpace_t& space, const IntrusivePtr_t<const NodeId_t>& id,
-                                              Status_t& status)
-  {
-    return space.CreateObjectNode(id, status);
-  }
-};
-template <>
-struct NodeCreator_t<IVariableNode_t> {
-  static IntrusivePtr_t<IVariableNode_t> Create(IAddressSpace_t& space, const IntrusivePtr_t<const NodeId_t>& id,
-                                                Status_t& status)
-  {
-    return space.CreateVariableNode(id, status);
-  }
-};
-template <>
-struct NodeCreator_t<IMethodNode_t> {
-  static IntrusivePtr_t<IMethodNode_t> Create(IAddressSpace_t& space, const IntrusivePtr_t<const NodeId_t>& id,
-                                              Status_t& status)
-  {
-    return space.CreateMethodNode(id, status);
-  }
-};
-template <>
-struct NodeCreator_t<IViewNode_t> {
-  static IntrusivePtr_t<IViewNode_t> Create(IAddressSpace_t& space, const IntrusivePtr_t<const NodeId_t>& id,
-                                            Status_t& status)
-  {
-    return space.CreateViewNode(id, status);
-  }
-};
-template <>
-struct NodeCreator_t<IObjectTypeNode_t> {
-  static IntrusivePtr_t<IObjectTypeNode_t> Create(IAddressSpace_t& space, const IntrusivePtr_t<const NodeId_t>& id,
-                                                  Status_t& status)
-  {
-    return space.CreateObjectTypeNode(id, status);
-  }
-};
-template <>
-struct NodeCreator_t<IVariableTypeNode_t> {
-  static IntrusivePtr_t<IVariableTypeNode_t> Create(IAddressSpace_t& space, const IntrusivePtr_t<const NodeId_t>& id,
-                                                    Status_t& status)
-  {
-    return space.CreateVariableTypeNode(id, status);
-  }
-};
-template <>
-struct NodeCreator_t<IDataTypeNode_t> {
-  static IntrusivePtr_t<IDataTypeNode_t> Create(IAddressSpace_t& space, const IntrusivePtr_t<const NodeId_t>& id,
-                                                Status_t& status)
-  {
-    return space.CreateDataTypeNode(id, status);
-  }
-};
-template <>
-struct NodeCreator_t<IReferenceTypeNode_t> {
-  static IntrusivePtr_t<IReferenceTypeNode_t> Create(IAddressSpace_t& space, const IntrusivePtr_t<const NodeId_t>& id,
-                                                     Status_t& status)
-  {
-    return space.CreateReferenceTypeNode(id, status);
-  }
-};
-
-}  // namespace
-
 const char* const NodesetNodeFactory_t::kStandardNamespaceUri = "http://opcfoundation.org/UA/";
 
 NodesetNodeFactory_t::NodesetNodeFactory_t(IAddressSpace_t* addressSpace, bool checkExisting)
@@ -151,7 +79,8 @@ Status_t NodesetNodeFactory_t::ApplyNodeAttributes(INode_t& node, const XmlUANod
 }
 
 template <typename I>
-Status_t NodesetNodeFactory_t::BeginCreate(const XmlUANode_t& record, IntrusivePtr_t<I>& created, const char* name)
+Status_t NodesetNodeFactory_t::BeginCreate(const XmlUANode_t& record, CreateOperation_t<I> create,
+                                           IntrusivePtr_t<I>& created, const char* name)
 {
   if (addressSpace_ == nullptr) return TRAVO_REPORT(name, BadUnexpectedError);
   IntrusivePtr_t<const NodeId_t> nodeId = record.NodeId();
@@ -176,30 +105,49 @@ Status_t NodesetNodeFactory_t::BeginCreate(const XmlUANode_t& record, IntrusiveP
     }
   }
   Status_t status;
-  created = NodeCreator_t<I>::Create(*addressSpace_, nodeId, status);
+  created = (addressSpace_->*create)(nodeId, status);
   if (status.IsBad()) return status;
   if (!created.is_set()) return TRAVO_REPORT(name, BadUnexpectedError);
   return ApplyNodeAttributes(*created, record);
 }
 
-template <typename I>
-Status_t NodesetNodeFactory_t::FinishCreate(const IntrusivePtr_t<I>& created, IntrusivePtr_t<INode_t>& node,
-                                            const char* name)
+template <typename I, typename R, typename Apply>
+Status_t NodesetNodeFactory_t::CreateNode(const IntrusivePtr_t<R>& record, CreateOperation_t<I> create,
+                                          const char* name, IntrusivePtr_t<INode_t>& node, Apply apply)
 {
+  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
+  IntrusivePtr_t<I> created;
+  Status_t status = BeginCreate(*record, create, created, name);
+  if (status.IsGood()) status = apply(*created, *record);
+  if (status.IsBad()) return status;
   node = created;
   if (!node.is_set()) return TRAVO_REPORT(name, BadInternalError);
   return node->Hide(false);
 }
 
+template <typename N, typename R>
+Status_t NodesetNodeFactory_t::ApplyValueShape(N& node, const R& record)
+{
+  Status_t status;
+  if (record.DataType().is_set()) {
+    IntrusivePtr_t<const NodeId_t> dataType;
+    ResolveDataType(record.DataType(), dataType);
+    status = node.DataType(dataType);
+  }
+  if (status.IsGood()) status = node.ValueRank(record.ValueRank());
+  if (status.IsGood() && record.ArrayDimensions().is_set()) {
+    status = node.ArrayDimensions(IntrusivePtr_t<const ArrayUA_t<UInt32_t>>(record.ArrayDimensions()));
+  }
+  return status;
+}
+
 Status_t NodesetNodeFactory_t::CreateObject(const IntrusivePtr_t<XmlUAObject_t>& record, IntrusivePtr_t<INode_t>& node)
 {
   const char* name = "travo::NodesetNodeFactory_t::CreateObject";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<IObjectNode_t> created;
-  Status_t status = BeginCreate(*record, created, name);
-  if (status.IsGood()) status = created->EventNotifier(EventNotifier_t(record->EventNotifier()));
-  if (status.IsBad()) return status;
-  return FinishCreate(created, node, name);
+  auto apply = [](IObjectNode_t& created, XmlUAObject_t& object) {
+    return created.EventNotifier(EventNotifier_t(object.EventNotifier()));
+  };
+  return CreateNode(record, &IAddressSpace_t::CreateObjectNode, name, node, apply);
 }
 
 Status_t NodesetNodeFactory_t::ResolveDataType(const IntrusivePtr_t<const NodeId_t>& dataType,
@@ -261,110 +209,81 @@ Status_t NodesetNodeFactory_t::CreateVariable(const IntrusivePtr_t<XmlUAVariable
   // The URI tables belong to the address space once they exist: the import writes
   // them at its end and never replaces their nodes.
   if (record->NodeId().is_set() && IsKnownUriArrayVariable(*record->NodeId()).IsGood()) return Status_t();
-  IntrusivePtr_t<IVariableNode_t> created;
-  Status_t status = BeginCreate(*record, created, name);
-  if (status.IsGood() && record->Value().is_set()) status = ApplyVariableValue(*created, *record);
-  if (status.IsGood() && record->DataType().is_set()) {
-    IntrusivePtr_t<const NodeId_t> dataType;
-    ResolveDataType(record->DataType(), dataType);
-    status = created->DataType(dataType);
-  }
-  if (status.IsGood()) status = created->ValueRank(record->ValueRank());
-  if (status.IsGood() && record->ArrayDimensions().is_set()) {
-    status = created->ArrayDimensions(IntrusivePtr_t<const ArrayUA_t<UInt32_t>>(record->ArrayDimensions()));
-  }
-  if (status.IsGood()) status = created->AccessLevel(AccessLevel_t(record->AccessLevel()));
-  if (status.IsGood()) status = created->MinimumSamplingInterval(Duration_t(record->MinimumSamplingInterval()));
-  if (status.IsGood()) status = created->Historizing(record->Historizing());
-  if (status.IsBad()) return status;
-  return FinishCreate(created, node, name);
+  auto apply = [this](IVariableNode_t& created, XmlUAVariable_t& variable) {
+    Status_t status;
+    if (variable.Value().is_set()) status = ApplyVariableValue(created, variable);
+    if (status.IsGood()) status = ApplyValueShape(created, variable);
+    if (status.IsGood()) status = created.AccessLevel(AccessLevel_t(variable.AccessLevel()));
+    if (status.IsGood()) status = created.MinimumSamplingInterval(Duration_t(variable.MinimumSamplingInterval()));
+    if (status.IsGood()) status = created.Historizing(variable.Historizing());
+    return status;
+  };
+  return CreateNode(record, &IAddressSpace_t::CreateVariableNode, name, node, apply);
 }
 
 Status_t NodesetNodeFactory_t::CreateMethod(const IntrusivePtr_t<XmlUAMethod_t>& record, IntrusivePtr_t<INode_t>& node)
 {
   const char* name = "travo::NodesetNodeFactory_t::CreateMethod";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<IMethodNode_t> created;
-  Status_t status = BeginCreate(*record, created, name);
-  if (status.IsGood()) status = created->Executable(record->Executable());
-  if (status.IsBad()) return status;
-  return FinishCreate(created, node, name);
+  auto apply = [](IMethodNode_t& created, XmlUAMethod_t& method) { return created.Executable(method.Executable()); };
+  return CreateNode(record, &IAddressSpace_t::CreateMethodNode, name, node, apply);
 }
 
 Status_t NodesetNodeFactory_t::CreateView(const IntrusivePtr_t<XmlUAView_t>& record, IntrusivePtr_t<INode_t>& node)
 {
   const char* name = "travo::NodesetNodeFactory_t::CreateView";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<IViewNode_t> created;
-  Status_t status = BeginCreate(*record, created, name);
-  if (status.IsGood()) status = created->ContainsNoLoops(record->ContainsNoLoops());
-  if (status.IsGood()) status = created->EventNotifier(EventNotifier_t(record->EventNotifier()));
-  if (status.IsBad()) return status;
-  return FinishCreate(created, node, name);
+  auto apply = [](IViewNode_t& created, XmlUAView_t& view) {
+    Status_t status = created.ContainsNoLoops(view.ContainsNoLoops());
+    if (status.IsGood()) status = created.EventNotifier(EventNotifier_t(view.EventNotifier()));
+    return status;
+  };
+  return CreateNode(record, &IAddressSpace_t::CreateViewNode, name, node, apply);
 }
 
 Status_t NodesetNodeFactory_t::CreateObjectType(const IntrusivePtr_t<XmlUAObjectType_t>& record,
                                                 IntrusivePtr_t<INode_t>& node)
 {
   const char* name = "travo::NodesetNodeFactory_t::CreateObjectType";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<IObjectTypeNode_t> created;
-  Status_t status = BeginCreate(*record, created, name);
-  if (status.IsGood()) status = created->IsAbstract(record->IsAbstract());
-  if (status.IsBad()) return status;
-  return FinishCreate(created, node, name);
+  auto apply = [](IObjectTypeNode_t& created, XmlUAObjectType_t& type) {
+    return created.IsAbstract(type.IsAbstract());
+  };
+  return CreateNode(record, &IAddressSpace_t::CreateObjectTypeNode, name, node, apply);
 }
 
 Status_t NodesetNodeFactory_t::CreateVariableType(const IntrusivePtr_t<XmlUAVariableType_t>& record,
                                                   IntrusivePtr_t<INode_t>& node)
 {
   const char* name = "travo::NodesetNodeFactory_t::CreateVariableType";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<IVariableTypeNode_t> created;
-  Status_t status = BeginCreate(*record, created, name);
-  if (status.IsGood() && record->Value().is_set()) {
-    status = created->Value(IntrusivePtr_t<const DataValue_t>(record->Value()));
-  }
-  if (status.IsGood() && record->DataType().is_set()) {
-    IntrusivePtr_t<const NodeId_t> dataType;
-    ResolveDataType(record->DataType(), dataType);
-    status = created->DataType(dataType);
-  }
-  if (status.IsGood()) status = created->ValueRank(record->ValueRank());
-  if (status.IsGood() && record->ArrayDimensions().is_set()) {
-    status = created->ArrayDimensions(IntrusivePtr_t<const ArrayUA_t<UInt32_t>>(record->ArrayDimensions()));
-  }
-  if (status.IsGood()) status = created->IsAbstract(record->IsAbstract());
-  if (status.IsBad()) return status;
-  return FinishCreate(created, node, name);
+  auto apply = [this](IVariableTypeNode_t& created, XmlUAVariableType_t& type) {
+    Status_t status;
+    if (type.Value().is_set()) status = created.Value(IntrusivePtr_t<const DataValue_t>(type.Value()));
+    if (status.IsGood()) status = ApplyValueShape(created, type);
+    if (status.IsGood()) status = created.IsAbstract(type.IsAbstract());
+    return status;
+  };
+  return CreateNode(record, &IAddressSpace_t::CreateVariableTypeNode, name, node, apply);
 }
 
 Status_t NodesetNodeFactory_t::CreateDataType(const IntrusivePtr_t<XmlUADataType_t>& record,
                                               IntrusivePtr_t<INode_t>& node)
 {
   const char* name = "travo::NodesetNodeFactory_t::CreateDataType";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<IDataTypeNode_t> created;
-  Status_t status = BeginCreate(*record, created, name);
-  if (status.IsGood()) status = created->IsAbstract(record->IsAbstract());
-  if (status.IsBad()) return status;
-  return FinishCreate(created, node, name);
+  auto apply = [](IDataTypeNode_t& created, XmlUADataType_t& type) { return created.IsAbstract(type.IsAbstract()); };
+  return CreateNode(record, &IAddressSpace_t::CreateDataTypeNode, name, node, apply);
 }
 
 Status_t NodesetNodeFactory_t::CreateReferenceType(const IntrusivePtr_t<XmlUAReferenceType_t>& record,
                                                    IntrusivePtr_t<INode_t>& node)
 {
   const char* name = "travo::NodesetNodeFactory_t::CreateReferenceType";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<IReferenceTypeNode_t> created;
-  Status_t status = BeginCreate(*record, created, name);
-  if (status.IsGood()) status = created->IsAbstract(record->IsAbstract());
-  if (status.IsGood()) status = created->Symmetric(record->Symmetric());
-  if (status.IsGood() && record->InverseName().is_set()) {
-    status = created->InverseName(IntrusivePtr_t<const ILocalizableText_t>(record->InverseName()));
-  }
-  if (status.IsBad()) return status;
-  return FinishCreate(created, node, name);
+  auto apply = [](IReferenceTypeNode_t& created, XmlUAReferenceType_t& type) {
+    Status_t status = created.IsAbstract(type.IsAbstract());
+    if (status.IsGood()) status = created.Symmetric(type.Symmetric());
+    if (status.IsGood() && type.InverseName().is_set()) {
+      status = created.InverseName(IntrusivePtr_t<const ILocalizableText_t>(type.InverseName()));
+    }
+    return status;
+  };
+  return CreateNode(record, &IAddressSpace_t::CreateReferenceTypeNode, name, node, apply);
 }
 
 Status_t NodesetNodeFactory_t::AddLocalizedTextFromValue(XmlUAVariable_t& record,

@@ -132,12 +132,26 @@ public:
   IntrusiveList_t<String_t>& ServerUris() { return serverUris_; }
 
 private:
+  // The address space's operation that makes a node of class I.
   template <typename I>
-  Status_t BeginCreate(const XmlUANode_t& record, IntrusivePtr_t<I>& created, const char* name);
+  using CreateOperation_t = IntrusivePtr_t<I> (IAddressSpace_t::*)(const IntrusivePtr_t<const NodeId_t>&, Status_t&);
+
+  // What every creation shares: the record's checks, the new node with the attributes
+  // of every node, then apply(node, record) for those of its class; the node shows
+  // itself once they are all set.
+  template <typename I, typename R, typename Apply>
+  Status_t CreateNode(const IntrusivePtr_t<R>& record, CreateOperation_t<I> create, const char* name,
+                      IntrusivePtr_t<INode_t>& node, Apply apply);
   template <typename I>
-  Status_t FinishCreate(const IntrusivePtr_t<I>& created, IntrusivePtr_t<INode_t>& node, const char* name);
-  template <typename I>
-  Status_t FindForVerify(const XmlUANode_t& record, IntrusivePtr_t<const I>& node, const char* name);
+  Status_t BeginCreate(const XmlUANode_t& record, CreateOperation_t<I> create, IntrusivePtr_t<I>& created,
+                       const char* name);
+  // DataType, ValueRank and ArrayDimensions, which variables and variable types share.
+  template <typename N, typename R>
+  Status_t ApplyValueShape(N& node, const R& record);
+  // What every verification shares: the record's node, of class I, and the attributes
+  // of every node; check(node, record) compares those of its class.
+  template <typename I, typename R, typename Check>
+  Status_t VerifyNode(const IntrusivePtr_t<R>& record, const char* name, Check check);
   Status_t ApplyVariableValue(IVariableNode_t& node, XmlUAVariable_t& record);
   Status_t ResolveDataType(const IntrusivePtr_t<const NodeId_t>& dataType, IntrusivePtr_t<const NodeId_t>& resolved);
   Status_t NewDataValue(const IntrusivePtr_t<BaseDataType_t>& value, IntrusivePtr_t<DataValue_t>& dataValue);

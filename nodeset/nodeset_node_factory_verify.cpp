@@ -40,6 +40,20 @@ bool SameDataType(const IntrusivePtr_t<const NodeId_t>& recorded, const Intrusiv
   return *recorded == *held;
 }
 
+// The DataType and ValueRank that variables and variable types share.
+template <typename N, typename R>
+bool SameValueShape(const N& node, const R& record)
+{
+  return SameDataType(record.DataType(), node.DataType()) && node.ValueRank() == record.ValueRank();
+}
+
+// A node that differs from its record is the factory's own fault, whichever attribute it is.
+Status_t Matches(bool same, const char* name)
+{
+  if (!same) return TRAVO_REPORT(name, BadInternalError);
+  return Status_t();
+}
+
 }  // namespace
 
 Status_t NodesetNodeFactory_t::CompareDataValues(const DataValue_t* first, const DataValue_t* second)
@@ -80,141 +94,111 @@ Status_t NodesetNodeFactory_t::VerifyNodeAttributes(const INode_t& node, XmlUANo
   return Status_t();
 }
 
-template <typename I>
-Status_t NodesetNodeFactory_t::FindForVerify(const XmlUANode_t& record, IntrusivePtr_t<const I>& node,
-                                             const char* name)
+template <typename I, typename R, typename Check>
+Status_t NodesetNodeFactory_t::VerifyNode(const IntrusivePtr_t<R>& record, const char* name, Check check)
 {
+  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
   if (addressSpace_ == nullptr) return TRAVO_REPORT(name, BadUnexpectedError);
-  IntrusivePtr_t<const NodeId_t> nodeId = record.NodeId();
+  IntrusivePtr_t<const NodeId_t> nodeId = record->NodeId();
   if (!nodeId.is_set()) return TRAVO_REPORT(name, BadInternalError);
   Status_t status;
-  node = static_cast<const IAddressSpace_t*>(addressSpace_)->FindNodeOfClass<I>(*nodeId, status);
+  const IAddressSpace_t& space = *addressSpace_;
+  IntrusivePtr_t<const I> node = space.FindNodeOfClass<I>(*nodeId, status);
   if (!node.is_set()) return TRAVO_REPORT(name, BadInternalError);
-  return Status_t();
+  status = VerifyNodeAttributes(*node, *record);
+  if (status.IsBad()) return status;
+  return check(*node, *record);
 }
 
 Status_t NodesetNodeFactory_t::VerifyObject(const IntrusivePtr_t<XmlUAObject_t>& record)
 {
   const char* name = "travo::NodesetNodeFactory_t::VerifyObject";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<const IObjectNode_t> node;
-  Status_t status = FindForVerify(*record, node, name);
-  if (status.IsGood()) status = VerifyNodeAttributes(*node, *record);
-  if (status.IsBad()) return status;
-  if (node->EventNotifier().Value() != record->EventNotifier()) return TRAVO_REPORT(name, BadInternalError);
-  return Status_t();
+  auto check = [name](const IObjectNode_t& node, XmlUAObject_t& object) {
+    return Matches(node.EventNotifier().Value() == object.EventNotifier(), name);
+  };
+  return VerifyNode<IObjectNode_t>(record, name, check);
 }
 
 Status_t NodesetNodeFactory_t::VerifyVariable(const IntrusivePtr_t<XmlUAVariable_t>& record)
 {
   const char* name = "travo::NodesetNodeFactory_t::VerifyVariable";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<const IVariableNode_t> node;
-  Status_t status = FindForVerify(*record, node, name);
-  if (status.IsGood()) status = VerifyNodeAttributes(*node, *record);
-  if (status.IsBad()) return status;
-  if (!SameDataType(record->DataType(), node->DataType()) || node->ValueRank() != record->ValueRank() ||
-      node->AccessLevel().Value() != record->AccessLevel() ||
-      !SameDimensions(record->ArrayDimensions(), node->ArrayDimensions())) {
-    return TRAVO_REPORT(name, BadInternalError);
-  }
-  // The URI tables are the address space's own: the import rewrites them at its end.
-  if (IsKnownUriArrayVariable(*record->NodeId()).IsBad()) {
-    IntrusivePtr_t<const DataValue_t> held = node->Value();
-    status = CompareDataValues(record->Value().get(), held.get());
+  auto check = [this, name](const IVariableNode_t& node, XmlUAVariable_t& variable) {
+    Status_t status = Matches(SameValueShape(node, variable) && node.AccessLevel().Value() == variable.AccessLevel() &&
+                                  SameDimensions(variable.ArrayDimensions(), node.ArrayDimensions()),
+                              name);
     if (status.IsBad()) return status;
-  }
-  if (node->MinimumSamplingInterval().Value() != record->MinimumSamplingInterval() ||
-      node->Historizing() != record->Historizing()) {
-    return TRAVO_REPORT(name, BadInternalError);
-  }
-  return Status_t();
+    // The URI tables are the address space's own: the import rewrites them at its end.
+    if (IsKnownUriArrayVariable(*variable.NodeId()).IsBad()) {
+      IntrusivePtr_t<const DataValue_t> held = node.Value();
+      status = CompareDataValues(variable.Value().get(), held.get());
+      if (status.IsBad()) return status;
+    }
+    return Matches(node.MinimumSamplingInterval().Value() == variable.MinimumSamplingInterval() &&
+                       node.Historizing() == variable.Historizing(),
+                   name);
+  };
+  return VerifyNode<IVariableNode_t>(record, name, check);
 }
 
 Status_t NodesetNodeFactory_t::VerifyMethod(const IntrusivePtr_t<XmlUAMethod_t>& record)
 {
   const char* name = "travo::NodesetNodeFactory_t::VerifyMethod";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<const IMethodNode_t> node;
-  Status_t status = FindForVerify(*record, node, name);
-  if (status.IsGood()) status = VerifyNodeAttributes(*node, *record);
-  if (status.IsBad()) return status;
-  if (node->Executable() != record->Executable()) return TRAVO_REPORT(name, BadInternalError);
-  return Status_t();
+  auto check = [name](const IMethodNode_t& node, XmlUAMethod_t& method) {
+    return Matches(node.Executable() == method.Executable(), name);
+  };
+  return VerifyNode<IMethodNode_t>(record, name, check);
 }
 
 Status_t NodesetNodeFactory_t::VerifyView(const IntrusivePtr_t<XmlUAView_t>& record)
 {
   const char* name = "travo::NodesetNodeFactory_t::VerifyView";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<const IViewNode_t> node;
-  Status_t status = FindForVerify(*record, node, name);
-  if (status.IsGood()) status = VerifyNodeAttributes(*node, *record);
-  if (status.IsBad()) return status;
-  if (node->ContainsNoLoops() != record->ContainsNoLoops() ||
-      node->EventNotifier().Value() != record->EventNotifier()) {
-    return TRAVO_REPORT(name, BadInternalError);
-  }
-  return Status_t();
+  auto check = [name](const IViewNode_t& node, XmlUAView_t& view) {
+    return Matches(
+        node.ContainsNoLoops() == view.ContainsNoLoops() && node.EventNotifier().Value() == view.EventNotifier(), name);
+  };
+  return VerifyNode<IViewNode_t>(record, name, check);
 }
 
 Status_t NodesetNodeFactory_t::VerifyObjectType(const IntrusivePtr_t<XmlUAObjectType_t>& record)
 {
   const char* name = "travo::NodesetNodeFactory_t::VerifyObjectType";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<const IObjectTypeNode_t> node;
-  Status_t status = FindForVerify(*record, node, name);
-  if (status.IsGood()) status = VerifyNodeAttributes(*node, *record);
-  if (status.IsBad()) return status;
-  if (node->IsAbstract() != record->IsAbstract()) return TRAVO_REPORT(name, BadInternalError);
-  return Status_t();
+  auto check = [name](const IObjectTypeNode_t& node, XmlUAObjectType_t& type) {
+    return Matches(node.IsAbstract() == type.IsAbstract(), name);
+  };
+  return VerifyNode<IObjectTypeNode_t>(record, name, check);
 }
 
 Status_t NodesetNodeFactory_t::VerifyVariableType(const IntrusivePtr_t<XmlUAVariableType_t>& record)
 {
   const char* name = "travo::NodesetNodeFactory_t::VerifyVariableType";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<const IVariableTypeNode_t> node;
-  Status_t status = FindForVerify(*record, node, name);
-  if (status.IsGood()) status = VerifyNodeAttributes(*node, *record);
-  if (status.IsBad()) return status;
-  if (!SameDataType(record->DataType(), node->DataType()) || node->ValueRank() != record->ValueRank()) {
-    return TRAVO_REPORT(name, BadInternalError);
-  }
-  IntrusivePtr_t<const DataValue_t> held = node->Value();
-  status = CompareDataValues(record->Value().get(), held.get());
-  if (status.IsBad()) return status;
-  if (!SameDimensions(record->ArrayDimensions(), node->ArrayDimensions()) ||
-      node->IsAbstract() != record->IsAbstract()) {
-    return TRAVO_REPORT(name, BadInternalError);
-  }
-  return Status_t();
+  auto check = [name](const IVariableTypeNode_t& node, XmlUAVariableType_t& type) {
+    Status_t status = Matches(SameValueShape(node, type), name);
+    if (status.IsBad()) return status;
+    IntrusivePtr_t<const DataValue_t> held = node.Value();
+    status = CompareDataValues(type.Value().get(), held.get());
+    if (status.IsBad()) return status;
+    return Matches(
+        SameDimensions(type.ArrayDimensions(), node.ArrayDimensions()) && node.IsAbstract() == type.IsAbstract(), name);
+  };
+  return VerifyNode<IVariableTypeNode_t>(record, name, check);
 }
 
 Status_t NodesetNodeFactory_t::VerifyDataType(const IntrusivePtr_t<XmlUADataType_t>& record)
 {
   const char* name = "travo::NodesetNodeFactory_t::VerifyDataType";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<const IDataTypeNode_t> node;
-  Status_t status = FindForVerify(*record, node, name);
-  if (status.IsGood()) status = VerifyNodeAttributes(*node, *record);
-  if (status.IsBad()) return status;
-  if (node->IsAbstract() != record->IsAbstract()) return TRAVO_REPORT(name, BadInternalError);
-  return Status_t();
+  auto check = [name](const IDataTypeNode_t& node, XmlUADataType_t& type) {
+    return Matches(node.IsAbstract() == type.IsAbstract(), name);
+  };
+  return VerifyNode<IDataTypeNode_t>(record, name, check);
 }
 
 Status_t NodesetNodeFactory_t::VerifyReferenceType(const IntrusivePtr_t<XmlUAReferenceType_t>& record)
 {
   const char* name = "travo::NodesetNodeFactory_t::VerifyReferenceType";
-  if (!record.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
-  IntrusivePtr_t<const IReferenceTypeNode_t> node;
-  Status_t status = FindForVerify(*record, node, name);
-  if (status.IsGood()) status = VerifyNodeAttributes(*node, *record);
-  if (status.IsBad()) return status;
-  if (node->IsAbstract() != record->IsAbstract() || node->Symmetric() != record->Symmetric()) {
-    return TRAVO_REPORT(name, BadInternalError);
-  }
-  return Status_t();
+  auto check = [name](const IReferenceTypeNode_t& node, XmlUAReferenceType_t& type) {
+    return Matches(node.IsAbstract() == type.IsAbstract() && node.Symmetric() == type.Symmetric(), name);
+  };
+  return VerifyNode<IReferenceTypeNode_t>(record, name, check);
 }
 
 }  // namespace travo

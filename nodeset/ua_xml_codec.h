@@ -184,6 +184,18 @@ private:
   static Status_t StartDecode(const XMLElement* element, const DecodeDepthGuard_t& guard, const char* name);
   template <typename X>
   Status_t DecodeGuardedNumber(const XMLElement* element, X& value);
+  // The leaf forms: parse(text) with the text that holds the value, the element's own
+  // or, for the forms that wrap it, its first child's; no text leaves the value as it is.
+  enum TextPlace_t { kOwnText, kFirstChildText };
+  template <typename Parse>
+  Status_t DecodeText(const XMLElement* element, TextPlace_t place, Parse parse);
+  // The structures whose fields are child elements: a child that names no field must
+  // be empty, a field without content is skipped, and decodeField(child, field) decodes
+  // each other one. A field holds content when it has child elements where hasChildren
+  // says so, and text otherwise.
+  template <typename DecodeField>
+  Status_t DecodeFields(const XMLElement* element, uint32_t (*fieldIndex)(const char*),
+                        bool (*hasChildren)(uint32_t), DecodeField decodeField);
   template <typename T>
   Status_t DecodeFromBuffer(IBuffer_t& buffer, uint32_t typeId, T& value);
   template <typename T>

@@ -41,6 +41,18 @@ bool HasChildElements(const tinyxml2::XMLElement* element)
   return !element->NoChildren() && element->FirstChildElement() != nullptr;
 }
 
+// A structure field that fails is one bad leaf to the caller, whatever its own code.
+Status_t AsDecodingError(Status_t status)
+{
+  if (status.IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
+  return Status_t();
+}
+
+// The structure fields whose value is written as child elements rather than as text.
+bool NoFieldHasChildren(uint32_t) { return false; }
+bool DataValueFieldHasChildren(uint32_t field) { return field == 1 || field == 2; }
+bool DiagnosticInfoFieldHasChildren(uint32_t field) { return field == 6 || field == 7; }
+
 // The identifier of a NodeId element that holds an empty identifier.
 const char kPlaceholderIdentifier[] = "DummyNodeId";
 const uint16_t kPlaceholderNamespace = 2;
@@ -51,6 +63,38 @@ Status_t UAXmlCodec_t::StartDecode(const XMLElement* element, const DecodeDepthG
 {
   if (element == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
   if (guard.IsExceeded()) return TRAVO_REPORT(name, BadDecodingError);
+  return Status_t();
+}
+
+template <typename Parse>
+Status_t UAXmlCodec_t::DecodeText(const XMLElement* element, TextPlace_t place, Parse parse)
+{
+  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
+  Status_t start = StartDecode(element, guard, kDecodeName);
+  if (start.IsBad()) return start;
+  const char* text = TextOf(place == kOwnText ? element : element->FirstChildElement());
+  if (text == nullptr) return Status_t();
+  return parse(text);
+}
+
+template <typename DecodeField>
+Status_t UAXmlCodec_t::DecodeFields(const XMLElement* element, uint32_t (*fieldIndex)(const char*),
+                                    bool (*hasChildren)(uint32_t), DecodeField decodeField)
+{
+  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
+  Status_t start = StartDecode(element, guard, kDecodeName);
+  if (start.IsBad()) return start;
+  for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+    uint32_t field = fieldIndex(child->Name());
+    bool present = hasChildren(field) ? HasChildElements(child) : (TextOf(child) != nullptr);
+    if (field == 0) {
+      if (present) return TRAVO_REPORT(kDecodeName, BadDecodingError);
+      continue;
+    }
+    if (!present) continue;
+    Status_t status = decodeField(child, field);
+    if (status.IsBad()) return status;
+  }
   return Status_t();
 }
 
@@ -110,27 +154,19 @@ Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, Double_t& value)
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, String_t& value)
 {
-  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
-  Status_t start = StartDecode(element, guard, kDecodeName);
-  if (start.IsBad()) return start;
-  const char* text = TextOf(element);
-  if (text == nullptr) return Status_t();
-  IntrusivePtr_t<String_t> parsed;
-  if (XmlValueText_t::Parse(text, false, parsed).IsBad() || value.CopyFrom(*parsed).IsBad()) {
-    return TRAVO_REPORT(kDecodeName, BadDecodingError);
-  }
-  return Status_t();
+  return DecodeText(element, kOwnText, [&value](const char* text) {
+    IntrusivePtr_t<String_t> parsed;
+    if (XmlValueText_t::Parse(text, false, parsed).IsBad() || value.CopyFrom(*parsed).IsBad()) {
+      return TRAVO_REPORT(kDecodeName, BadDecodingError);
+    }
+    return Status_t();
+  });
 }
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, DateTime_t& value)
 {
-  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
-  Status_t start = StartDecode(element, guard, kDecodeName);
-  if (start.IsBad()) return start;
-  const char* text = TextOf(element);
-  if (text == nullptr) return Status_t();
-  if (XmlValueText_t::Parse(text, value).IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-  return Status_t();
+  return DecodeText(element, kOwnText,
+                    [&value](const char* text) { return AsDecodingError(XmlValueText_t::Parse(text, value)); });
 }
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, Guid_t& value)
@@ -150,15 +186,12 @@ Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, Guid_t& value)
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, ByteString_t& value)
 {
-  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
-  Status_t start = StartDecode(element, guard, kDecodeName);
-  if (start.IsBad()) return start;
-  const char* text = TextOf(element);
-  if (text == nullptr) return Status_t();
-  size_t length = std::strlen(text);
-  if (length > size_t(INT32_MAX)) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-  if (DecodeBase64(text, int32_t(length), value).IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-  return Status_t();
+  return DecodeText(element, kOwnText, [&value](const char* text) {
+    size_t length = std::strlen(text);
+    if (length > size_t(INT32_MAX)) return TRAVO_REPORT(kDecodeName, BadDecodingError);
+    if (DecodeBase64(text, int32_t(length), value).IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
+    return Status_t();
+  });
 }
 
 Status_t UAXmlCodec_t::DecodeNodeIdText(const char* text, IntrusivePtr_t<NodeId_t>& value)
@@ -195,159 +228,101 @@ Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, IntrusivePtr_t<N
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, ExpandedNodeId_t& value)
 {
-  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
-  Status_t start = StartDecode(element, guard, kDecodeName);
-  if (start.IsBad()) return start;
-  const char* text = TextOf(element->FirstChildElement());
-  if (text == nullptr) return Status_t();
-  if (XmlValueText_t::Parse(text, namespaceMap_, value).IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-  return Status_t();
+  return DecodeText(element, kFirstChildText, [this, &value](const char* text) {
+    return AsDecodingError(XmlValueText_t::Parse(text, namespaceMap_, value));
+  });
 }
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, StatusCode_t& value)
 {
-  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
-  Status_t start = StartDecode(element, guard, kDecodeName);
-  if (start.IsBad()) return start;
-  const char* text = TextOf(element->FirstChildElement());
-  if (text == nullptr) return Status_t();
-  uint32_t code = 0;
-  if (XmlValueText_t::Parse(text, code).IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-  value.Value() = code;
-  return Status_t();
+  return DecodeText(element, kFirstChildText, [&value](const char* text) {
+    uint32_t code = 0;
+    if (XmlValueText_t::Parse(text, code).IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
+    value.Value() = code;
+    return Status_t();
+  });
 }
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, QualifiedName_t& value)
 {
-  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
-  Status_t start = StartDecode(element, guard, kDecodeName);
-  if (start.IsBad()) return start;
-  for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
+  auto decodeField = [this, &value](const XMLElement* child, uint32_t field) {
     const char* text = TextOf(child);
-    if (text == nullptr) continue;
-    switch (GetQualifiedNameFieldIndex(child->Name())) {
+    switch (field) {
       case 1: {
         uint16_t index = 0;
         Status_t status = XmlValueText_t::Parse(text, index);
         if (status.IsBad()) return status;
         value.NamespaceIndex() = XmlValueText_t::MapNamespaceIndex(index, namespaceMap_);
-        break;
+        return Status_t();
       }
       case 2:
-        if (XmlValueText_t::Parse(text, value.Name()).IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-        break;
+        return AsDecodingError(XmlValueText_t::Parse(text, value.Name()));
       default:
         return TRAVO_REPORT(kDecodeName, BadDecodingError);
     }
-  }
-  return Status_t();
+  };
+  return DecodeFields(element, GetQualifiedNameFieldIndex, NoFieldHasChildren, decodeField);
 }
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, LocalizedText_t& value)
 {
-  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
-  Status_t start = StartDecode(element, guard, kDecodeName);
-  if (start.IsBad()) return start;
-  for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
-    const char* text = TextOf(child);
-    if (text == nullptr) continue;
-    uint32_t field = GetLocalizedTextFieldIndex(child->Name());
-    if (field == 0) return TRAVO_REPORT(kDecodeName, BadDecodingError);
+  auto decodeField = [&value](const XMLElement* child, uint32_t field) {
     String_t& target = (field == 1) ? value.Locale() : value.Text();
-    if (XmlValueText_t::Parse(text, target).IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-  }
-  return Status_t();
+    return AsDecodingError(XmlValueText_t::Parse(TextOf(child), target));
+  };
+  return DecodeFields(element, GetLocalizedTextFieldIndex, NoFieldHasChildren, decodeField);
 }
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, DataValue_t& value)
 {
-  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
-  Status_t start = StartDecode(element, guard, kDecodeName);
-  if (start.IsBad()) return start;
-  for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
-    uint32_t field = GetDataValueFieldIndex(child->Name());
-    bool structured = (field == 1 || field == 2);
-    bool present = structured ? HasChildElements(child) : (TextOf(child) != nullptr);
-    if (field == 0) {
-      if (present) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-      continue;
-    }
-    if (!present) continue;
-    Status_t status;
+  auto decodeField = [this, &value](const XMLElement* child, uint32_t field) {
     switch (field) {
       case 1: {
         IntrusivePtr_t<BaseDataType_t> variant;
-        status = DecodeElement(child, variant);
+        Status_t status = DecodeElement(child, variant);
         value.Value() = variant;
-        break;
+        return AsDecodingError(status);
       }
       case 2:
-        status = DecodeToNew(child, value.StatusCode());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.StatusCode()));
       case 3:
-        status = DecodeToNew(child, value.SourceTimestamp());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.SourceTimestamp()));
       case 4:
-        status = DecodeToNew(child, value.SourcePicoseconds());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.SourcePicoseconds()));
       case 5:
-        status = DecodeToNew(child, value.ServerTimestamp());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.ServerTimestamp()));
       default:
-        status = DecodeToNew(child, value.ServerPicoseconds());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.ServerPicoseconds()));
     }
-    if (status.IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-  }
-  return Status_t();
+  };
+  return DecodeFields(element, GetDataValueFieldIndex, DataValueFieldHasChildren, decodeField);
 }
 
 Status_t UAXmlCodec_t::DecodeElement(const XMLElement* element, DiagnosticInfo_t& value)
 {
-  DecodeDepthGuard_t guard(nestingLimit_, nestingDepth_);
-  Status_t start = StartDecode(element, guard, kDecodeName);
-  if (start.IsBad()) return start;
-  for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
-    uint32_t field = GetDiagnosticInfoFieldIndex(child->Name());
-    bool structured = (field == 6 || field == 7);
-    bool present = structured ? HasChildElements(child) : (TextOf(child) != nullptr);
-    if (field == 0) {
-      if (present) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-      continue;
-    }
-    if (!present) continue;
+  auto decodeField = [this, &value](const XMLElement* child, uint32_t field) {
     if (field == 7) {
       IntrusivePtr_t<DiagnosticInfo_t> inner(new (std::nothrow) SafeRefCount_t<DiagnosticInfo_t>());
       if (!inner.is_set()) return TRAVO_REPORT(kDecodeName, BadOutOfMemory);
       value.InnerDiagnosticInfo() = inner;
-      Status_t status = DecodeElement(child, *inner);
-      if (status.IsBad()) return status;
-      continue;
+      return DecodeElement(child, *inner);
     }
-    Status_t status;
     switch (field) {
       case 1:
-        status = DecodeToNew(child, value.SymbolicId());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.SymbolicId()));
       case 2:
-        status = DecodeToNew(child, value.NamespaceUri());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.NamespaceUri()));
       case 3:
-        status = DecodeToNew(child, value.Locale());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.Locale()));
       case 4:
-        status = DecodeToNew(child, value.LocalizedText());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.LocalizedText()));
       case 5:
-        status = DecodeToNew(child, value.AdditionalInfo());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.AdditionalInfo()));
       default:
-        status = DecodeToNew(child, value.InnerStatusCode());
-        break;
+        return AsDecodingError(DecodeToNew(child, value.InnerStatusCode()));
     }
-    if (status.IsBad()) return TRAVO_REPORT(kDecodeName, BadDecodingError);
-  }
-  return Status_t();
+  };
+  return DecodeFields(element, GetDiagnosticInfoFieldIndex, DiagnosticInfoFieldHasChildren, decodeField);
 }
 
 }  // namespace travo

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "nodeset/base64_text.h"
@@ -57,28 +58,33 @@ uint16_t XmlValueText_t::MapNamespaceIndex(uint16_t index, const NamespaceMap_t&
   return uint16_t(namespaceMap[index]);
 }
 
-Status_t XmlValueText_t::ParseIndex(const char* text, int32_t length, uint32_t& value)
+namespace {
+
+// Decimal digits without a sign, up to the largest value of the index type.
+template <typename T>
+Status_t ParseUnsignedIndex(const char* text, int32_t length, T& value)
 {
   if (text == nullptr || (length > 0 && text[0] == '-')) {
     return TRAVO_REPORT("travo::XmlValueText_t::ParseIndex", BadInvalidArgument);
   }
   uint64_t number = 0;
-  Status_t status = DecimalDigitsToNumber(text, length, 0xFFFFFFFFu, number, "travo::XmlValueText_t::ParseIndex");
+  Status_t status =
+      DecimalDigitsToNumber(text, length, std::numeric_limits<T>::max(), number, "travo::XmlValueText_t::ParseIndex");
   if (status.IsBad()) return status;
-  value = uint32_t(number);
+  value = T(number);
   return status;
+}
+
+}  // namespace
+
+Status_t XmlValueText_t::ParseIndex(const char* text, int32_t length, uint32_t& value)
+{
+  return ParseUnsignedIndex(text, length, value);
 }
 
 Status_t XmlValueText_t::ParseIndex(const char* text, int32_t length, uint16_t& value)
 {
-  if (text == nullptr || (length > 0 && text[0] == '-')) {
-    return TRAVO_REPORT("travo::XmlValueText_t::ParseIndex", BadInvalidArgument);
-  }
-  uint64_t number = 0;
-  Status_t status = DecimalDigitsToNumber(text, length, 0xFFFFu, number, "travo::XmlValueText_t::ParseIndex");
-  if (status.IsBad()) return status;
-  value = uint16_t(number);
-  return status;
+  return ParseUnsignedIndex(text, length, value);
 }
 
 namespace {

@@ -1,31 +1,18 @@
 #ifndef TRAVO_SERVICES_BROWSE_EVENT_H
 #define TRAVO_SERVICES_BROWSE_EVENT_H
 
-#include "services/i_continuation_point_store.h"
-#include "services/service_request_event.h"
+#include "services/continuation_point_event_of.h"
 #include "types/browse_messages.h"
 
 namespace travo {
 
 // A Browse request from the session to the view director and on to its job, with the
 // session's continuation point store, which the job reads and fills.
-class BrowseEvent_t : public ServiceRequestEventOf_t<BrowseEvent_t, ActorEventId_t::Browse,
-                                                     &ActorEventHandler_t::OnBrowse, BrowseRequest_t> {
+class BrowseEvent_t : public ContinuationPointEventOf_t<BrowseEvent_t, ActorEventId_t::Browse,
+                                                        &ActorEventHandler_t::OnBrowse, BrowseRequest_t> {
 public:
   BrowseEvent_t() {}
   ~BrowseEvent_t() override {}
-
-  IntrusivePtr_t<IContinuationPointStore_t>& ContinuationPointStore() { return store_; }
-  const IntrusivePtr_t<IContinuationPointStore_t>& ContinuationPointStore() const { return store_; }
-
-  void CopyPayloadFrom(const BrowseEvent_t& other)
-  {
-    ServiceRequestEventOf_t::CopyPayloadFrom(other);
-    store_ = other.store_;
-  }
-
-private:
-  IntrusivePtr_t<IContinuationPointStore_t> store_;
 };
 
 }  // namespace travo

@@ -4,8 +4,6 @@
 
 #include "addressspace/i_address_space.h"
 #include "addressspace/i_view_node.h"
-#include "core/actor_start_guard.h"
-#include "core/transition.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 #include "types/browse_continuation_point.h"
@@ -17,18 +15,27 @@ namespace {
 const char* const kBrowseName = "travo::BrowseJob_t::ProcessBrowseRequest";
 const char* const kBrowseNextName = "travo::BrowseJob_t::ProcessBrowseNextRequest";
 
-bool HasNoSession(const RequestMessage_t& request)
-{
-  const IntrusivePtr_t<NodeId_t>& token = request.GetRequestHeader().AuthenticationToken();
-  return !token.is_set() || token->IsNull();
-}
-
 // The server's limit, or the client's where it asks for fewer; 0 is no limit on either
 // side, so a client's limit also holds against a server without one.
 uint32_t ReferenceLimit(uint32_t serverLimit, uint32_t requested)
 {
   if (requested != 0 && (serverLimit == 0 || requested < serverLimit)) return requested;
   return serverLimit;
+}
+
+// Whether the server takes a request of count nodes to browse; where not, the service
+// result says why.
+bool Admits(ServerConfiguration_t& configuration, uint32_t count, StatusCode_t& serviceResult)
+{
+  if (count == 0) {
+    serviceResult = BadNothingToDo;
+    return false;
+  }
+  if (configuration.GetEnforceOperationLimits() && count > configuration.GetMaxNodesPerBrowse()) {
+    serviceResult = BadTooManyOperations;
+    return false;
+  }
+  return true;
 }
 
 // A client's continuation point, unpacked into the state it carries.
@@ -42,82 +49,42 @@ Status_t Unpack(const IntrusivePtr_t<ByteString_t>& bytes, BrowseContinuationPoi
 
 }  // namespace
 
-Status_t BrowseJob_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)
+Status_t BrowseJob_t::Initial_t::OnBrowse(BrowseEvent_t& event)
 {
-  ActorStartGuard_t start(this);
-  Status_t status = Bind(configuration);
-  if (status.IsBad()) return status;
-  machine_.job = this;
-  return machine_.Initialise();
-}
-
-Status_t BrowseJob_t::StateMachine_t::Initialise()
-{
-  return EnterInitialState<Initial_t>("travo::BrowseJob_t::StateMachine_t::Initialise");
-}
-
-Status_t BrowseJob_t::StateMachine_t::Initial_t::OnBrowse(BrowseEvent_t& event)
-{
-  static const char* const kName = "travo::BrowseJob_t::StateMachine_t::Initial_t::HandleBrowse";
-  BrowseJob_t* job = Machine()->job;
-  if (job == nullptr) return TRAVO_REPORT(kName, BadUnexpectedError);
   uint32_t count = event.Request().is_set() ? event.Request()->NodesToBrowse().Count() : 0;
-  return job->Handle<BrowseResponse_t>(
-      event, count,
-      [job, &event](BrowseResponse_t& response) {
-        return job->ProcessBrowseRequest(*event.Request(), response, *event.ContinuationPointStore());
-      },
-      kName);
+  return Actor().Handle(event, count, &BrowseJob_t::ProcessBrowseRequest,
+                        "travo::BrowseJob_t::Initial_t::HandleBrowse");
 }
 
-Status_t BrowseJob_t::StateMachine_t::Initial_t::OnBrowseNext(BrowseNextEvent_t& event)
+Status_t BrowseJob_t::Initial_t::OnBrowseNext(BrowseNextEvent_t& event)
 {
-  static const char* const kName = "travo::BrowseJob_t::StateMachine_t::Initial_t::HandleBrowseNext";
-  BrowseJob_t* job = Machine()->job;
-  if (job == nullptr) return TRAVO_REPORT(kName, BadUnexpectedError);
   uint32_t count = event.Request().is_set() ? event.Request()->ContinuationPoints().Count() : 0;
-  return job->Handle<BrowseNextResponse_t>(
-      event, count,
-      [job, &event](BrowseNextResponse_t& response) {
-        return job->ProcessBrowseNextRequest(*event.Request(), response, *event.ContinuationPointStore());
+  return Actor().Handle(event, count, &BrowseJob_t::ProcessBrowseNextRequest,
+                        "travo::BrowseJob_t::Initial_t::HandleBrowseNext");
+}
+
+// Both requests take one road, that of every request answered at once. A bad service
+// result always goes out with no results at all.
+template <typename E, typename Request, typename Response>
+Status_t BrowseJob_t::Handle(E& event, uint32_t resultCount,
+                             Status_t (BrowseJob_t::*process)(const Request&, Response&, IContinuationPointStore_t&),
+                             const char* functionName)
+{
+  if (!event.ContinuationPointStore().is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
+  IContinuationPointStore_t& store = *event.ContinuationPointStore();
+  return AnswerOnce<Response>(
+      event,
+      [this, resultCount, process, &store](const Request& request, Response& response) -> Status_t {
+        Status_t status = response.Results().Initialise(static_cast<int32_t>(resultCount));
+        if (status.IsBad()) return status;
+        status = (this->*process)(request, response, store);
+        if (status.IsOutOfMemory()) return status;
+        StatusCode_t& serviceResult = response.GetResponseHeader().GetServiceResult();
+        if (status.IsBad() && serviceResult.ToStatus().IsGood()) serviceResult = status;
+        if (serviceResult.ToStatus().IsBad()) response.Results().Clear();
+        return Status_t();
       },
-      kName);
-}
-
-Status_t BrowseJob_t::StateMachine_t::Closed_t::Enter()
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::BrowseJob_t::StateMachine_t::Closed_t::Enter", BadUnexpectedError);
-  }
-  return Machine()->job->HandleClosed();
-}
-
-// Both requests take one road: the response and its event, the processing, the answer,
-// the end. A bad service result always goes out with no results at all.
-template <typename Response, typename E, typename Process>
-Status_t BrowseJob_t::Handle(E& event, uint32_t resultCount, Process process, const char* functionName)
-{
-  if (!event.Request().is_set() || !event.ReplyTo().is_set() || !event.ContinuationPointStore().is_set()) {
-    return TRAVO_REPORT(functionName, BadUnexpectedError);
-  }
-  IntrusivePtr_t<Response> response(new (std::nothrow) SafeRefCount_t<Response>(), true);
-  if (!response.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
-  if (!ServerConfiguration().is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
-  AddressResponse(*event.Request(), *response);
-  ScopedPtr_t<ResponseEvent_t> responseEvent;
-  Status_t status = WrapResponse(IntrusivePtr_t<ResponseMessage_t>(response), responseEvent, functionName);
-  if (status.IsBad()) return status;
-  status = response->Results().Initialise(static_cast<int32_t>(resultCount));
-  if (status.IsBad()) return status;
-
-  status = process(*response);
-  if (status.IsOutOfMemory()) return status;
-  StatusCode_t& serviceResult = response->GetResponseHeader().GetServiceResult();
-  if (status.IsBad() && serviceResult.ToStatus().IsGood()) serviceResult = status;
-  if (serviceResult.ToStatus().IsBad()) response->Results().Clear();
-  Reply(event.ReplyTo(), responseEvent);
-  Transition_t<StateMachine_t, StateMachine_t::Closed_t> transition(&machine_);
-  return transition.Execute();
+      functionName);
 }
 
 Status_t BrowseJob_t::ProcessBrowseRequest(const BrowseRequest_t& request, BrowseResponse_t& response,
@@ -125,8 +92,6 @@ Status_t BrowseJob_t::ProcessBrowseRequest(const BrowseRequest_t& request, Brows
 {
   const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
   if (!configuration.is_set()) return TRAVO_REPORT(kBrowseName, BadUnexpectedError);
-  uint32_t maxNodes = configuration->GetMaxNodesPerBrowse();
-  bool enforceLimits = configuration->GetEnforceOperationLimits();
   uint32_t maxPoints = configuration->GetMaxBrowseContinuationPoints();
   StatusCode_t& serviceResult = response.GetResponseHeader().GetServiceResult();
   if (HasNoSession(request)) {
@@ -134,14 +99,7 @@ Status_t BrowseJob_t::ProcessBrowseRequest(const BrowseRequest_t& request, Brows
     return TRAVO_REPORT(kBrowseName, BadSessionIdInvalid);
   }
   const ArrayUA_t<BrowseDescription_t>& descriptions = request.NodesToBrowse();
-  if (descriptions.Count() == 0) {
-    serviceResult = BadNothingToDo;
-    return Status_t();
-  }
-  if (enforceLimits && descriptions.Count() > maxNodes) {
-    serviceResult = BadTooManyOperations;
-    return Status_t();
-  }
+  if (!Admits(*configuration, descriptions.Count(), serviceResult)) return Status_t();
   uint32_t limit =
       ReferenceLimit(configuration->GetMaxReferencesPerBrowseNode(), request.RequestedMaxReferencesPerNode().Value());
 
@@ -209,8 +167,6 @@ Status_t BrowseJob_t::ProcessBrowseNextRequest(const BrowseNextRequest_t& reques
 {
   const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
   if (!configuration.is_set()) return TRAVO_REPORT(kBrowseNextName, BadUnexpectedError);
-  uint32_t maxNodes = configuration->GetMaxNodesPerBrowse();
-  bool enforceLimits = configuration->GetEnforceOperationLimits();
   uint32_t maxPoints = configuration->GetMaxBrowseContinuationPoints();
   StatusCode_t& serviceResult = response.GetResponseHeader().GetServiceResult();
   if (HasNoSession(request)) {
@@ -220,14 +176,7 @@ Status_t BrowseJob_t::ProcessBrowseNextRequest(const BrowseNextRequest_t& reques
   if (request.ReleaseContinuationPoints().Value()) return ReleaseContinuationPoints(request, response, store);
 
   const ArrayUA_t<ByteString_t>& points = request.ContinuationPoints();
-  if (points.Count() == 0) {
-    serviceResult = BadNothingToDo;
-    return Status_t();
-  }
-  if (enforceLimits && points.Count() > maxNodes) {
-    serviceResult = BadTooManyOperations;
-    return Status_t();
-  }
+  if (!Admits(*configuration, points.Count(), serviceResult)) return Status_t();
   IntrusivePtr_t<IAddressSpace_t> addressSpace = configuration->GetAddressSpace();
   ArrayUA_t<String_t> noLocales;
   Context_t context = {addressSpace.get(),
@@ -271,14 +220,6 @@ Status_t BrowseJob_t::ProcessBrowseNextRequest(const BrowseNextRequest_t& reques
     }
   }
   return Status_t();
-}
-
-Status_t BrowseJob_t::HandleClosed()
-{
-  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
-  IntrusivePtr_t<IActiveObject_t> director;
-  if (configuration.is_set()) director = configuration->GetViewServiceDirector();
-  return Finish(director, "travo::BrowseJob_t::StateMachine_t::Closed_t::Enter");
 }
 
 }  // namespace travo

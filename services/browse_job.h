@@ -3,12 +3,10 @@
 
 #include <cstdint>
 
-#include "core/state.h"
-#include "core/state_machine_base.h"
 #include "services/browse_event.h"
 #include "services/browse_next_event.h"
 #include "services/i_continuation_point_store.h"
-#include "services/service_job.h"
+#include "services/service_job_of.h"
 #include "types/browse_messages.h"
 #include "types/browse_structures.h"
 
@@ -24,35 +22,24 @@ class IViewNode_t;
 // is parked as a continuation point in the session's store, from which a BrowseNext
 // takes it up again at the first reference that did not fit. All in one handler: the
 // job never waits.
-class BrowseJob_t : public ServiceJob_t {
+class BrowseJob_t : public ServiceJobOf_t<BrowseJob_t> {
 public:
-  class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
-  public:
-    class Initial_t : public State_t<StateMachine_t> {
-    public:
-      explicit Initial_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t OnBrowse(BrowseEvent_t& event) override;
-      Status_t OnBrowseNext(BrowseNextEvent_t& event) override;
-    };
-    class Closed_t : public State_t<StateMachine_t> {
-    public:
-      explicit Closed_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t Enter() override;
-    };
-
-    StateMachine_t() : job(nullptr) {}
-    Status_t Initialise();
-
-    BrowseJob_t* job;
-  };
-
-  BrowseJob_t() {}
+  BrowseJob_t() : ServiceJobOf_t(&ServerConfiguration_t::GetViewServiceDirector) {}
   ~BrowseJob_t() override {}
 
-  Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration);
-  Status_t ProcessEvent(EventQueueItem_t& event) override { return machine_.ProcessEvent(event); }
+  Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)
+  {
+    return Start<Initial_t>(configuration, "travo::BrowseJob_t::Initialise");
+  }
 
 private:
+  class Initial_t : public ActorState_t {
+  public:
+    explicit Initial_t(StateMachine_t* machine) : ActorState_t(machine) {}
+    Status_t OnBrowse(BrowseEvent_t& event) override;
+    Status_t OnBrowseNext(BrowseNextEvent_t& event) override;
+  };
+
   // What every node of one request is browsed with.
   struct Context_t {
     IAddressSpace_t* addressSpace;
@@ -64,8 +51,10 @@ private:
     uint32_t evictions;
   };
 
-  template <typename Response, typename E, typename Process>
-  Status_t Handle(E& event, uint32_t resultCount, Process process, const char* functionName);
+  template <typename E, typename Request, typename Response>
+  Status_t Handle(E& event, uint32_t resultCount,
+                  Status_t (BrowseJob_t::*process)(const Request&, Response&, IContinuationPointStore_t&),
+                  const char* functionName);
   Status_t ProcessBrowseRequest(const BrowseRequest_t& request, BrowseResponse_t& response,
                                 IContinuationPointStore_t& store);
   Status_t ProcessBrowseNextRequest(const BrowseNextRequest_t& request, BrowseNextResponse_t& response,
@@ -76,9 +65,6 @@ private:
   // a bad return fails the whole request.
   Status_t BrowseNode(Context_t& context, const IntrusivePtr_t<IViewNode_t>& view, uint32_t startPosition,
                       uint32_t maxReferences, const BrowseDescription_t& description, BrowseResult_t& result);
-  Status_t HandleClosed();
-
-  StateMachine_t machine_;
 };
 
 }  // namespace travo

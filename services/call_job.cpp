@@ -5,8 +5,6 @@
 #include "addressspace/i_address_space.h"
 #include "addressspace/i_method_node.h"
 #include "addressspace/i_object_node.h"
-#include "core/actor_start_guard.h"
-#include "core/transition.h"
 #include "helpers/address_space_utilities.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
@@ -19,57 +17,6 @@ namespace {
 const char* const kCallMethodName = "travo::CallJob_t::CallMethod";
 
 }  // namespace
-
-Status_t CallJob_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration, uint32_t jobId)
-{
-  ActorStartGuard_t start(this);
-  Status_t status = Bind(configuration);
-  if (status.IsBad()) return status;
-  jobId_ = jobId;
-  machine_.job = this;
-  return machine_.Initialise();
-}
-
-Status_t CallJob_t::StateMachine_t::Initialise()
-{
-  return EnterInitialState<Initial_t>("travo::CallJob_t::StateMachine_t::Initialise");
-}
-
-Status_t CallJob_t::StateMachine_t::Initial_t::OnCallRequest(CallRequestEvent_t& event)
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::CallJob_t::StateMachine_t::Initial_t::HandleCallRequest", BadUnexpectedError);
-  }
-  return Machine()->job->HandleCallRequest(event);
-}
-
-Status_t CallJob_t::StateMachine_t::AwaitingCompletion_t::OnCallCompleted(CallCompletedEvent_t& event)
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::CallJob_t::StateMachine_t::AwaitingCompletion_t::HandleCallCompleted",
-                        BadUnexpectedError);
-  }
-  return Machine()->job->HandleCallCompleted(event);
-}
-
-Status_t CallJob_t::StateMachine_t::Closed_t::Enter()
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::CallJob_t::StateMachine_t::Closed_t::Enter", BadUnexpectedError);
-  }
-  return Machine()->job->HandleClosed();
-}
-
-Status_t CallJob_t::HandleCallRequest(CallRequestEvent_t& event)
-{
-  static const char* const kName = "travo::CallJob_t::StateMachine_t::Initial_t::HandleCallRequest";
-  if (!ServerConfiguration().is_set() || !event.Request().is_set() || !event.ReplyTo().is_set()) {
-    return TRAVO_REPORT(kName, BadUnexpectedError);
-  }
-  Status_t status = Accept(event.ReplyTo(), event.Request(), kName);
-  if (status.IsBad()) return status;
-  return Conclude(ProcessRequest("travo::CallJob_t::ProcessRequest"));
-}
 
 Status_t CallJob_t::SettleWith(CallMethodResult_t& result, Status_t status)
 {
@@ -127,7 +74,7 @@ Status_t CallJob_t::ProcessOperation(uint32_t index, const CallMethodRequest_t& 
 
 Status_t CallJob_t::HandleCallCompleted(CallCompletedEvent_t& event)
 {
-  static const char* const kName = "travo::CallJob_t::StateMachine_t::AwaitingCompletion_t::HandleCallCompleted";
+  static const char* const kName = "travo::CallJob_t::AwaitingCompletion_t::HandleCallCompleted";
   return Complete(
       event.Index(),
       [this, &event](uint32_t index) -> Status_t {
@@ -137,26 +84,6 @@ Status_t CallJob_t::HandleCallCompleted(CallCompletedEvent_t& event)
         return Status_t();
       },
       kName);
-}
-
-Status_t CallJob_t::AwaitCompletions()
-{
-  Transition_t<StateMachine_t, StateMachine_t::AwaitingCompletion_t> transition(&machine_);
-  return transition.Execute();
-}
-
-Status_t CallJob_t::Close()
-{
-  Transition_t<StateMachine_t, StateMachine_t::Closed_t> transition(&machine_);
-  return transition.Execute();
-}
-
-Status_t CallJob_t::HandleClosed()
-{
-  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
-  IntrusivePtr_t<IActiveObject_t> director;
-  if (configuration.is_set()) director = configuration->GetMethodServiceDirector();
-  return Finish(director, "travo::CallJob_t::StateMachine_t::Closed_t::Enter");
 }
 
 }  // namespace travo

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "core/state.h"
-#include "core/state_machine_base.h"
 #include "services/call_completed_event.h"
 #include "services/call_request_event.h"
 #include "services/operation_job.h"
@@ -19,44 +17,28 @@ namespace travo {
 // once the last CallCompletedEvent_t is in, or at once when no call was started.
 class CallJob_t : public OperationJob_t<CallJob_t, CallRequest_t, CallResponse_t, CallMethodResult_t> {
 public:
-  class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
-  public:
-    class Initial_t : public State_t<StateMachine_t> {
-    public:
-      explicit Initial_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t OnCallRequest(CallRequestEvent_t& event) override;
-    };
-    class AwaitingCompletion_t : public State_t<StateMachine_t> {
-    public:
-      explicit AwaitingCompletion_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t OnCallCompleted(CallCompletedEvent_t& event) override;
-    };
-    class Closed_t : public State_t<StateMachine_t> {
-    public:
-      explicit Closed_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t Enter() override;
-    };
-
-    StateMachine_t() : job(nullptr) {}
-    Status_t Initialise();
-
-    CallJob_t* job;
-  };
-
-  CallJob_t() {}
+  CallJob_t() : OperationJob_t(&ServerConfiguration_t::GetMethodServiceDirector) {}
   ~CallJob_t() override {}
-
-  // jobId: the director's number for the job, passed to the call listener and to every
-  // method handler.
-  Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration, uint32_t jobId);
-  Status_t ProcessEvent(EventQueueItem_t& event) override { return machine_.ProcessEvent(event); }
 
 private:
   friend class OperationJob_t<CallJob_t, CallRequest_t, CallResponse_t, CallMethodResult_t>;
 
-  Status_t HandleCallRequest(CallRequestEvent_t& event);
+  class Initial_t : public ActorState_t {
+  public:
+    explicit Initial_t(StateMachine_t* machine) : ActorState_t(machine) {}
+    Status_t OnCallRequest(CallRequestEvent_t& event) override
+    {
+      return Actor().HandleRequest(event, "travo::CallJob_t::Initial_t::HandleCallRequest",
+                                   "travo::CallJob_t::ProcessRequest");
+    }
+  };
+  class AwaitingCompletion_t : public ActorState_t {
+  public:
+    explicit AwaitingCompletion_t(StateMachine_t* machine) : ActorState_t(machine) {}
+    Status_t OnCallCompleted(CallCompletedEvent_t& event) override { return Actor().HandleCallCompleted(event); }
+  };
+
   Status_t HandleCallCompleted(CallCompletedEvent_t& event);
-  Status_t HandleClosed();
 
   static const ArrayUA_t<CallMethodRequest_t>& Operations(const CallRequest_t& request)
   {
@@ -74,11 +56,7 @@ private:
   // The checks of one call, then its start.
   Status_t ProcessOperation(uint32_t index, const CallMethodRequest_t& entry,
                             IntrusivePtr_t<CallMethodResult_t>& result);
-  Status_t AwaitCompletions();
-  Status_t Close();
   Status_t SettleWith(CallMethodResult_t& result, Status_t status);
-
-  StateMachine_t machine_;
 };
 
 }  // namespace travo

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "core/actor_start_guard.h"
 #include "core/security_policy_table.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
@@ -42,36 +41,20 @@ Status_t PassesFilter(const ArrayUA_t<String_t>& filter, const String_t& wanted,
 
 }  // namespace
 
-Status_t DiscoveryServiceDirector_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)
+Status_t DiscoveryServiceDirector_t::Active_t::OnFindServersRequest(FindServersRequestEvent_t& event)
 {
-  ActorStartGuard_t start(this);
-  Status_t status = Bind(configuration);
-  if (status.IsBad()) return status;
-  machine_.director = this;
-  return machine_.Initialise();
+  DiscoveryServiceDirector_t& director = Actor();
+  return director.Answer(
+      event, [&director](FindServersRequestEvent_t& request) { return director.FindServers(request); },
+      "travo::DiscoveryServiceDirector_t::Active_t::HandleFindServers");
 }
 
-Status_t DiscoveryServiceDirector_t::StateMachine_t::Initialise()
+Status_t DiscoveryServiceDirector_t::Active_t::OnGetEndpointsRequest(GetEndpointsRequestEvent_t& event)
 {
-  return EnterInitialState<Active_t>("travo::DiscoveryServiceDirector_t::StateMachine_t::Initialise");
-}
-
-Status_t DiscoveryServiceDirector_t::StateMachine_t::Active_t::OnFindServersRequest(FindServersRequestEvent_t& event)
-{
-  static const char* const kName = "travo::DiscoveryServiceDirector_t::StateMachine_t::Active_t::HandleFindServers";
-  DiscoveryServiceDirector_t* director = Machine()->director;
-  if (director == nullptr) return TRAVO_REPORT(kName, BadUnexpectedError);
-  return director->Answer(
-      event, [director](FindServersRequestEvent_t& request) { return director->FindServers(request); }, kName);
-}
-
-Status_t DiscoveryServiceDirector_t::StateMachine_t::Active_t::OnGetEndpointsRequest(GetEndpointsRequestEvent_t& event)
-{
-  static const char* const kName = "travo::DiscoveryServiceDirector_t::StateMachine_t::Active_t::HandleGetEndpoints";
-  DiscoveryServiceDirector_t* director = Machine()->director;
-  if (director == nullptr) return TRAVO_REPORT(kName, BadUnexpectedError);
-  return director->Answer(
-      event, [director](GetEndpointsRequestEvent_t& request) { return director->GetEndpoints(request); }, kName);
+  DiscoveryServiceDirector_t& director = Actor();
+  return director.Answer(
+      event, [&director](GetEndpointsRequestEvent_t& request) { return director.GetEndpoints(request); },
+      "travo::DiscoveryServiceDirector_t::Active_t::HandleGetEndpoints");
 }
 
 template <typename E, typename Service>

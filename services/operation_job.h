@@ -12,14 +12,16 @@
 #include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
 #include "services/response_event.h"
-#include "services/service_job.h"
+#include "services/service_job_of.h"
 
 namespace travo {
 
 // What the Read, Write and Call jobs share: a request of many operations, answered by
 // one response with one result of class Result per operation, in request order. Each
 // operation is either final at once or started with a completion object; the job
-// counts the final ones and answers when all are.
+// counts the final ones and answers when all are. The job starts in Derived::Initial_t,
+// which hands the request event to HandleRequest, and waits for the completions in
+// Derived::AwaitingCompletion_t, which hands each of them to Derived's own handler.
 //
 // Derived provides, for this base:
 //   static const ArrayUA_t<Op>& Operations(const Request&);   the request's operations
@@ -27,19 +29,70 @@ namespace travo {
 //   static IntrusivePtr_t<IServiceListener_t> Listener(ServerConfiguration_t&);
 //   Status_t CheckRequest();         request-wide checks of its own (Good when none)
 //   Status_t ProcessOperation(uint32_t index, const Op&, IntrusivePtr_t<Result>&);
-//   Status_t AwaitCompletions();     its transition to AwaitingCompletion_t
-//   Status_t Close();                its transition to Closed_t
 // ProcessOperation returns Good once the operation is handled, whatever its result; it
 // calls Settle for a result that is final now. A bad return fails the whole request.
 template <typename Derived, typename Request, typename Response, typename Result>
-class OperationJob_t : public ServiceJob_t {
+class OperationJob_t : public ServiceJobOf_t<Derived> {
 public:
-  OperationJob_t() : completed_(0), jobId_(0) {}
+  explicit OperationJob_t(typename ServiceJobOf_t<Derived>::DirectorGetter_t director)
+    : ServiceJobOf_t<Derived>(director), completed_(0), jobId_(0)
+  {
+  }
   ~OperationJob_t() override {}
+
+  // jobId: the director's number for the job, passed to the listener and to every
+  // operation that completes later.
+  Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration, uint32_t jobId)
+  {
+    jobId_ = jobId;
+    return this->template Start<typename Derived::Initial_t>(configuration, "travo::OperationJob_t<Job>::Initialise");
+  }
 
   uint32_t JobId() const { return jobId_; }
 
 protected:
+  // The request event: the job takes the request, carries out every operation and
+  // answers, at once or once the last completion is in.
+  template <typename E>
+  Status_t HandleRequest(E& event, const char* functionName, const char* processName)
+  {
+    if (!this->ServerConfiguration().is_set() || !event.Request().is_set() || !event.ReplyTo().is_set()) {
+      return TRAVO_REPORT(functionName, BadUnexpectedError);
+    }
+    Status_t status = Accept(event.ReplyTo(), event.Request(), functionName);
+    if (status.IsBad()) return status;
+    return Conclude(ProcessRequest(processName));
+  }
+
+  // One operation that the application finished: store(index) puts its result in place.
+  template <typename Store>
+  Status_t Complete(uint32_t index, Store store, const char* functionName)
+  {
+    if (!response_.is_set() || !request_.is_set() || !session_.is_set()) {
+      return TRAVO_REPORT(functionName, BadUnexpectedError);
+    }
+    ++completed_;
+    if (index >= OperationCount()) return AnswerFailure(TRAVO_REPORT(functionName, BadOutOfRange));
+    Status_t status = store(index);
+    if (status.IsBad()) return status;
+    if (completed_ < OperationCount()) return Status_t();
+    return AnswerAndClose();
+  }
+
+  // The result of an operation that is final now.
+  void Settle() { ++completed_; }
+
+  uint32_t OperationCount() const { return Derived::Operations(*request_).Count(); }
+
+  IntrusivePtr_t<IActiveObject_t> session_;
+  IntrusivePtr_t<IAddressSpace_t> addressSpace_;
+  IntrusivePtr_t<Request> request_;
+  IntrusivePtr_t<Response> response_;
+  ScopedPtr_t<ResponseEvent_t> responseEvent_;
+  uint32_t completed_;
+  uint32_t jobId_;
+
+private:
   // Keeps the session and the request, and makes the response with the event that
   // will carry it. Nothing is answered when this fails.
   Status_t Accept(const IntrusivePtr_t<IActiveObject_t>& session, const IntrusivePtr_t<Request>& request,
@@ -49,9 +102,9 @@ protected:
     request_ = request;
     IntrusivePtr_t<Response> response(new (std::nothrow) SafeRefCount_t<Response>(), true);
     if (!response.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
-    AddressResponse(*request_, *response);
+    this->AddressResponse(*request_, *response);
     response_ = response;
-    return WrapResponse(IntrusivePtr_t<ResponseMessage_t>(response), responseEvent_, functionName);
+    return this->WrapResponse(IntrusivePtr_t<ResponseMessage_t>(response), responseEvent_, functionName);
   }
 
   // The request-wide checks, then every operation in request order. The listener hears
@@ -59,7 +112,7 @@ protected:
   Status_t ProcessRequest(const char* functionName)
   {
     Derived& self = static_cast<Derived&>(*this);
-    const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
+    const IntrusivePtr_t<ServerConfiguration_t>& configuration = this->ServerConfiguration();
     if (!response_.is_set() || !request_.is_set() || !configuration.is_set()) {
       return TRAVO_REPORT(functionName, BadUnexpectedError);
     }
@@ -103,38 +156,9 @@ protected:
     if (processed.IsOutOfMemory()) return processed;
     if (processed.IsBad()) return AnswerFailure(processed);
     if (completed_ == OperationCount()) return AnswerAndClose();
-    return static_cast<Derived&>(*this).AwaitCompletions();
+    return this->template MoveTo<typename Derived::AwaitingCompletion_t>();
   }
 
-  // One operation that the application finished: store(index) puts its result in place.
-  template <typename Store>
-  Status_t Complete(uint32_t index, Store store, const char* functionName)
-  {
-    if (!response_.is_set() || !request_.is_set() || !session_.is_set()) {
-      return TRAVO_REPORT(functionName, BadUnexpectedError);
-    }
-    ++completed_;
-    if (index >= OperationCount()) return AnswerFailure(TRAVO_REPORT(functionName, BadOutOfRange));
-    Status_t status = store(index);
-    if (status.IsBad()) return status;
-    if (completed_ < OperationCount()) return Status_t();
-    return AnswerAndClose();
-  }
-
-  // The result of an operation that is final now.
-  void Settle() { ++completed_; }
-
-  uint32_t OperationCount() const { return Derived::Operations(*request_).Count(); }
-
-  IntrusivePtr_t<IActiveObject_t> session_;
-  IntrusivePtr_t<IAddressSpace_t> addressSpace_;
-  IntrusivePtr_t<Request> request_;
-  IntrusivePtr_t<Response> response_;
-  ScopedPtr_t<ResponseEvent_t> responseEvent_;
-  uint32_t completed_;
-  uint32_t jobId_;
-
-private:
   Status_t AnswerFailure(Status_t status)
   {
     response_->Results().Clear();
@@ -143,8 +167,8 @@ private:
   }
   Status_t AnswerAndClose()
   {
-    Reply(session_, responseEvent_);
-    return static_cast<Derived&>(*this).Close();
+    this->Reply(session_, responseEvent_);
+    return this->Close();
   }
 };
 

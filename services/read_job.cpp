@@ -4,8 +4,6 @@
 
 #include "addressspace/i_address_space.h"
 #include "addressspace/i_variable_node.h"
-#include "core/actor_start_guard.h"
-#include "core/transition.h"
 #include "helpers/address_space_utilities.h"
 #include "runtime/array.h"
 #include "runtime/array_ref.h"
@@ -64,57 +62,6 @@ Status_t StoreStatus(DataValue_t& result, Status_t status)
 }
 
 }  // namespace
-
-Status_t ReadJob_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration, uint32_t jobId)
-{
-  ActorStartGuard_t start(this);
-  Status_t status = Bind(configuration);
-  if (status.IsBad()) return status;
-  jobId_ = jobId;
-  machine_.job = this;
-  return machine_.Initialise();
-}
-
-Status_t ReadJob_t::StateMachine_t::Initialise()
-{
-  return EnterInitialState<Initial_t>("travo::ReadJob_t::StateMachine_t::Initialise");
-}
-
-Status_t ReadJob_t::StateMachine_t::Initial_t::OnReadRequest(ReadEvent_t& event)
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::ReadJob_t::StateMachine_t::Initial_t::HandleRead", BadUnexpectedError);
-  }
-  return Machine()->job->HandleRead(event);
-}
-
-Status_t ReadJob_t::StateMachine_t::AwaitingCompletion_t::OnReadCompleted(ReadCompletedEvent_t& event)
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::ReadJob_t::StateMachine_t::AwaitingCompletion_t::HandleReadCompleted",
-                        BadUnexpectedError);
-  }
-  return Machine()->job->HandleReadCompleted(event);
-}
-
-Status_t ReadJob_t::StateMachine_t::Closed_t::Enter()
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::ReadJob_t::StateMachine_t::Closed_t::Enter", BadUnexpectedError);
-  }
-  return Machine()->job->HandleClosed();
-}
-
-Status_t ReadJob_t::HandleRead(ReadEvent_t& event)
-{
-  static const char* const kName = "travo::ReadJob_t::StateMachine_t::Initial_t::HandleRead";
-  if (!ServerConfiguration().is_set() || !event.Request().is_set() || !event.ReplyTo().is_set()) {
-    return TRAVO_REPORT(kName, BadUnexpectedError);
-  }
-  Status_t status = Accept(event.ReplyTo(), event.Request(), kName);
-  if (status.IsBad()) return status;
-  return Conclude(ProcessRequest("travo::ReadJob_t::ProcessRequest"));
-}
 
 Status_t ReadJob_t::CheckRequest()
 {
@@ -238,7 +185,7 @@ Status_t ReadJob_t::ProcessOperation(uint32_t index, const ReadValueId_t& entry,
 
 Status_t ReadJob_t::HandleReadCompleted(ReadCompletedEvent_t& event)
 {
-  static const char* const kName = "travo::ReadJob_t::StateMachine_t::AwaitingCompletion_t::HandleReadCompleted";
+  static const char* const kName = "travo::ReadJob_t::AwaitingCompletion_t::HandleReadCompleted";
   return Complete(
       event.Index(),
       [this, &event](uint32_t index) -> Status_t {
@@ -259,26 +206,6 @@ Status_t ReadJob_t::HandleReadCompleted(ReadCompletedEvent_t& event)
         return Status_t();
       },
       kName);
-}
-
-Status_t ReadJob_t::AwaitCompletions()
-{
-  Transition_t<StateMachine_t, StateMachine_t::AwaitingCompletion_t> transition(&machine_);
-  return transition.Execute();
-}
-
-Status_t ReadJob_t::Close()
-{
-  Transition_t<StateMachine_t, StateMachine_t::Closed_t> transition(&machine_);
-  return transition.Execute();
-}
-
-Status_t ReadJob_t::HandleClosed()
-{
-  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
-  IntrusivePtr_t<IActiveObject_t> director;
-  if (configuration.is_set()) director = configuration->GetAttributeServiceDirector();
-  return Finish(director, "travo::ReadJob_t::StateMachine_t::Closed_t::Enter");
 }
 
 }  // namespace travo

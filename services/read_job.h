@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "core/state.h"
-#include "core/state_machine_base.h"
 #include "services/operation_job.h"
 #include "services/read_completed_event.h"
 #include "services/read_event.h"
@@ -20,44 +18,28 @@ namespace travo {
 // has come back as a ReadCompletedEvent_t. The job never blocks.
 class ReadJob_t : public OperationJob_t<ReadJob_t, ReadRequest_t, ReadResponse_t, DataValue_t> {
 public:
-  class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
-  public:
-    class Initial_t : public State_t<StateMachine_t> {
-    public:
-      explicit Initial_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t OnReadRequest(ReadEvent_t& event) override;
-    };
-    class AwaitingCompletion_t : public State_t<StateMachine_t> {
-    public:
-      explicit AwaitingCompletion_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t OnReadCompleted(ReadCompletedEvent_t& event) override;
-    };
-    class Closed_t : public State_t<StateMachine_t> {
-    public:
-      explicit Closed_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t Enter() override;
-    };
-
-    StateMachine_t() : job(nullptr) {}
-    Status_t Initialise();
-
-    ReadJob_t* job;
-  };
-
-  ReadJob_t() {}
+  ReadJob_t() : OperationJob_t(&ServerConfiguration_t::GetAttributeServiceDirector) {}
   ~ReadJob_t() override {}
-
-  // jobId: the director's number for the job, passed to the read listener and to every
-  // value read that completes later.
-  Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration, uint32_t jobId);
-  Status_t ProcessEvent(EventQueueItem_t& event) override { return machine_.ProcessEvent(event); }
 
 private:
   friend class OperationJob_t<ReadJob_t, ReadRequest_t, ReadResponse_t, DataValue_t>;
 
-  Status_t HandleRead(ReadEvent_t& event);
+  class Initial_t : public ActorState_t {
+  public:
+    explicit Initial_t(StateMachine_t* machine) : ActorState_t(machine) {}
+    Status_t OnReadRequest(ReadEvent_t& event) override
+    {
+      return Actor().HandleRequest(event, "travo::ReadJob_t::Initial_t::HandleRead",
+                                   "travo::ReadJob_t::ProcessRequest");
+    }
+  };
+  class AwaitingCompletion_t : public ActorState_t {
+  public:
+    explicit AwaitingCompletion_t(StateMachine_t* machine) : ActorState_t(machine) {}
+    Status_t OnReadCompleted(ReadCompletedEvent_t& event) override { return Actor().HandleReadCompleted(event); }
+  };
+
   Status_t HandleReadCompleted(ReadCompletedEvent_t& event);
-  Status_t HandleClosed();
 
   static const ArrayUA_t<ReadValueId_t>& Operations(const ReadRequest_t& request) { return request.NodesToRead(); }
   static uint32_t MaxOperations(ServerConfiguration_t& configuration) { return configuration.GetMaxNodesPerRead(); }
@@ -68,14 +50,10 @@ private:
   Status_t CheckRequest();
   // The checks and the read of one entry.
   Status_t ProcessOperation(uint32_t index, const ReadValueId_t& entry, IntrusivePtr_t<DataValue_t>& result);
-  Status_t AwaitCompletions();
-  Status_t Close();
 
   // The entry is finished with this status in its result.
   Status_t SettleWith(DataValue_t& result, Status_t status);
   bool WantsServerTimestamp() const;
-
-  StateMachine_t machine_;
 };
 
 }  // namespace travo

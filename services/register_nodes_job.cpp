@@ -2,22 +2,13 @@
 
 #include <new>
 
-#include "core/actor_start_guard.h"
 #include "core/i_register_nodes_listener.h"
-#include "core/transition.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 
 namespace travo {
 
 namespace {
-
-// A client that sends no session token has no session whose nodes it could register.
-bool HasNoSession(const RequestMessage_t& request)
-{
-  const IntrusivePtr_t<NodeId_t>& token = request.GetRequestHeader().AuthenticationToken();
-  return !token.is_set() || token->IsNull();
-}
 
 // A request that failed as a whole says so, also where the check that failed left the
 // service result alone: a Good answer without its results would be a lie.
@@ -30,32 +21,16 @@ Status_t AnswerFailure(ResponseMessage_t& response, Status_t status)
 
 }  // namespace
 
-Status_t RegisterNodesJob_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)
+Status_t RegisterNodesJob_t::Initial_t::OnRegisterNodesRequest(RegisterNodesEvent_t& event)
 {
-  ActorStartGuard_t start(this);
-  Status_t status = Bind(configuration);
-  if (status.IsBad()) return status;
-  machine_.job = this;
-  return machine_.Initialise();
-}
-
-Status_t RegisterNodesJob_t::StateMachine_t::Initialise()
-{
-  return EnterInitialState<Initial_t>("travo::RegisterNodesJob_t::StateMachine_t::Initialise");
-}
-
-Status_t RegisterNodesJob_t::StateMachine_t::Initial_t::OnRegisterNodesRequest(RegisterNodesEvent_t& event)
-{
-  static const char* const kName = "travo::RegisterNodesJob_t::StateMachine_t::Initial_t::HandleRegisterNodes";
-  RegisterNodesJob_t* job = Machine()->job;
-  if (job == nullptr) return TRAVO_REPORT(kName, BadUnexpectedError);
-  return job->Handle<RegisterNodesResponse_t>(
+  RegisterNodesJob_t& job = Actor();
+  return job.AnswerOnce<RegisterNodesResponse_t>(
       event,
-      [job](const RegisterNodesRequest_t& request, RegisterNodesResponse_t& response) -> Status_t {
+      [&job](const RegisterNodesRequest_t& request, RegisterNodesResponse_t& response) -> Status_t {
         Status_t status =
             response.RegisteredNodeIds().Initialise(static_cast<int32_t>(request.NodesToRegister().Count()));
         if (status.IsBad()) return status;
-        status = job->ProcessRegisterNodes(request, response);
+        status = job.ProcessRegisterNodes(request, response);
         // Out of memory goes back to the framework unanswered; any other failure is
         // answered without registered NodeIds.
         if (status.IsBad() && !status.IsOutOfMemory()) {
@@ -64,51 +39,20 @@ Status_t RegisterNodesJob_t::StateMachine_t::Initial_t::OnRegisterNodesRequest(R
         }
         return status;
       },
-      kName);
+      "travo::RegisterNodesJob_t::Initial_t::HandleRegisterNodes");
 }
 
-Status_t RegisterNodesJob_t::StateMachine_t::Initial_t::OnUnregisterNodesRequest(UnregisterNodesEvent_t& event)
+Status_t RegisterNodesJob_t::Initial_t::OnUnregisterNodesRequest(UnregisterNodesEvent_t& event)
 {
-  static const char* const kName = "travo::RegisterNodesJob_t::StateMachine_t::Initial_t::HandleUnregisterNodes";
-  RegisterNodesJob_t* job = Machine()->job;
-  if (job == nullptr) return TRAVO_REPORT(kName, BadUnexpectedError);
-  return job->Handle<UnregisterNodesResponse_t>(
+  RegisterNodesJob_t& job = Actor();
+  return job.AnswerOnce<UnregisterNodesResponse_t>(
       event,
-      [job](const UnregisterNodesRequest_t& request, UnregisterNodesResponse_t& response) -> Status_t {
-        Status_t status = job->ProcessUnregisterNodes(request, response);
+      [&job](const UnregisterNodesRequest_t& request, UnregisterNodesResponse_t& response) -> Status_t {
+        Status_t status = job.ProcessUnregisterNodes(request, response);
         if (status.IsBad() && !status.IsOutOfMemory()) return AnswerFailure(response, status);
         return status;
       },
-      kName);
-}
-
-Status_t RegisterNodesJob_t::StateMachine_t::Closed_t::Enter()
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::RegisterNodesJob_t::StateMachine_t::Closed_t::Enter", BadUnexpectedError);
-  }
-  return Machine()->job->HandleClosed();
-}
-
-// Both requests take one road: the response, its event, the processing, the answer,
-// the end. Only a failure before the answer (out of memory above all) leaves the
-// request unanswered.
-template <typename Response, typename E, typename Process>
-Status_t RegisterNodesJob_t::Handle(E& event, Process process, const char* functionName)
-{
-  if (!event.ReplyTo().is_set() || !event.Request().is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
-  IntrusivePtr_t<Response> response(new (std::nothrow) SafeRefCount_t<Response>(), true);
-  if (!response.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
-  if (!ServerConfiguration().is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
-  AddressResponse(*event.Request(), *response);
-  ScopedPtr_t<ResponseEvent_t> responseEvent;
-  Status_t status = WrapResponse(IntrusivePtr_t<ResponseMessage_t>(response), responseEvent, functionName);
-  if (status.IsBad()) return status;
-  status = process(*event.Request(), *response);
-  if (status.IsBad()) return status;
-  Reply(event.ReplyTo(), responseEvent);
-  Transition_t<StateMachine_t, StateMachine_t::Closed_t> transition(&machine_);
-  return transition.Execute();
+      "travo::RegisterNodesJob_t::Initial_t::HandleUnregisterNodes");
 }
 
 Status_t RegisterNodesJob_t::ProcessRegisterNodes(const RegisterNodesRequest_t& request,
@@ -170,14 +114,6 @@ Status_t RegisterNodesJob_t::ProcessUnregisterNodes(const UnregisterNodesRequest
     if (status.IsOutOfMemory()) return status;
   }
   return Status_t();
-}
-
-Status_t RegisterNodesJob_t::HandleClosed()
-{
-  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
-  IntrusivePtr_t<IActiveObject_t> director;
-  if (configuration.is_set()) director = configuration->GetViewServiceDirector();
-  return Finish(director, "travo::RegisterNodesJob_t::StateMachine_t::Closed_t::Enter");
 }
 
 }  // namespace travo

@@ -4,8 +4,15 @@
 
 #include "runtime/trace.h"
 #include "services/job_finished_event.h"
+#include "types/node_id.h"
 
 namespace travo {
+
+bool ServiceJob_t::HasNoSession(const RequestMessage_t& request)
+{
+  const IntrusivePtr_t<NodeId_t>& token = request.GetRequestHeader().AuthenticationToken();
+  return !token.is_set() || token->IsNull();
+}
 
 Status_t ServiceJob_t::Finish(const IntrusivePtr_t<IActiveObject_t>& director, const char* functionName)
 {

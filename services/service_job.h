@@ -34,6 +34,8 @@ public:
   {
     return static_cast<const IUserPermissions_t*>(request.GetUserPermissions().get());
   }
+  // A client that sends no session token has no session to act in.
+  static bool HasNoSession(const RequestMessage_t& request);
 
 protected:
   // The end of every job, from its final state: tells the director, with an event that

@@ -6,8 +6,6 @@
 #include "addressspace/i_iterator.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
-#include "core/actor_start_guard.h"
-#include "core/transition.h"
 #include "helpers/address_space_utilities.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
@@ -24,61 +22,21 @@ constexpr uint32_t kNoRemainingPath = 0xFFFFFFFFu;
 
 }  // namespace
 
-Status_t TranslateBrowsePathsJob_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)
-{
-  ActorStartGuard_t start(this);
-  Status_t status = Bind(configuration);
-  if (status.IsBad()) return status;
-  machine_.job = this;
-  return machine_.Initialise();
-}
-
-Status_t TranslateBrowsePathsJob_t::StateMachine_t::Initialise()
-{
-  return EnterInitialState<Initial_t>("travo::TranslateBrowsePathsJob_t::StateMachine_t::Initialise");
-}
-
-Status_t TranslateBrowsePathsJob_t::StateMachine_t::Initial_t::OnTranslateBrowsePathsToNodeIdsRequest(
+Status_t TranslateBrowsePathsJob_t::Initial_t::OnTranslateBrowsePathsToNodeIdsRequest(
     TranslateBrowsePathsEvent_t& event)
 {
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::TranslateBrowsePathsJob_t::StateMachine_t::Initial_t::HandleTranslateBrowsePaths",
-                        BadUnexpectedError);
-  }
-  return Machine()->job->HandleTranslateBrowsePaths(event);
-}
-
-Status_t TranslateBrowsePathsJob_t::StateMachine_t::Closed_t::Enter()
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::TranslateBrowsePathsJob_t::StateMachine_t::Closed_t::Enter", BadUnexpectedError);
-  }
-  return Machine()->job->HandleClosed();
-}
-
-Status_t TranslateBrowsePathsJob_t::HandleTranslateBrowsePaths(TranslateBrowsePathsEvent_t& event)
-{
-  static const char* const kName =
-      "travo::TranslateBrowsePathsJob_t::StateMachine_t::Initial_t::HandleTranslateBrowsePaths";
-  if (!event.ReplyTo().is_set() || !event.Request().is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-  IntrusivePtr_t<TranslateBrowsePathsResponse_t> response(
-      new (std::nothrow) SafeRefCount_t<TranslateBrowsePathsResponse_t>(), true);
-  if (!response.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-  if (!ServerConfiguration().is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-  const TranslateBrowsePathsRequest_t& request = *event.Request();
-  AddressResponse(request, *response);
-  ScopedPtr_t<ResponseEvent_t> responseEvent;
-  Status_t status = WrapResponse(IntrusivePtr_t<ResponseMessage_t>(response), responseEvent, kName);
-  if (status.IsBad()) return status;
-  status = response->Results().Initialise(static_cast<int32_t>(request.BrowsePaths().Count()));
-  if (status.IsBad()) return status;
-
-  status = ProcessTranslateRequest(request, *response);
-  if (status.IsOutOfMemory()) return status;
-  if (status.IsBad()) response->Results().Clear();
-  Reply(event.ReplyTo(), responseEvent);
-  Transition_t<StateMachine_t, StateMachine_t::Closed_t> transition(&machine_);
-  return transition.Execute();
+  TranslateBrowsePathsJob_t& job = Actor();
+  return job.AnswerOnce<TranslateBrowsePathsResponse_t>(
+      event,
+      [&job](const TranslateBrowsePathsRequest_t& request, TranslateBrowsePathsResponse_t& response) -> Status_t {
+        Status_t status = response.Results().Initialise(static_cast<int32_t>(request.BrowsePaths().Count()));
+        if (status.IsBad()) return status;
+        status = job.ProcessTranslateRequest(request, response);
+        if (status.IsOutOfMemory()) return status;
+        if (status.IsBad()) response.Results().Clear();
+        return Status_t();
+      },
+      "travo::TranslateBrowsePathsJob_t::Initial_t::HandleTranslateBrowsePaths");
 }
 
 Status_t TranslateBrowsePathsJob_t::ProcessTranslateRequest(const TranslateBrowsePathsRequest_t& request,
@@ -90,8 +48,7 @@ Status_t TranslateBrowsePathsJob_t::ProcessTranslateRequest(const TranslateBrows
   maxNodes_ = configuration->GetMaxNodesPerTranslateBrowsePathsToNodeIds();
   bool enforceLimits = configuration->GetEnforceOperationLimits();
   StatusCode_t& serviceResult = response.GetResponseHeader().GetServiceResult();
-  const IntrusivePtr_t<NodeId_t>& token = request.GetRequestHeader().AuthenticationToken();
-  if (!token.is_set() || token->IsNull()) {
+  if (HasNoSession(request)) {
     serviceResult = BadSessionIdInvalid;
     return TRAVO_REPORT(kName, BadSessionIdInvalid);
   }
@@ -232,14 +189,6 @@ Status_t TranslateBrowsePathsJob_t::FollowRelativePathElement(IAddressSpace_t& a
   nodes.DeleteAll();
   if (nodes.AddFrom(next, true).IsBad()) return TRAVO_REPORT(kFollowName, BadTooManyMatches);
   return Status_t();
-}
-
-Status_t TranslateBrowsePathsJob_t::HandleClosed()
-{
-  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
-  IntrusivePtr_t<IActiveObject_t> director;
-  if (configuration.is_set()) director = configuration->GetViewServiceDirector();
-  return Finish(director, "travo::TranslateBrowsePathsJob_t::StateMachine_t::Closed_t::Enter");
 }
 
 }  // namespace travo

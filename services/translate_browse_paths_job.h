@@ -1,10 +1,8 @@
 #ifndef TRAVO_SERVICES_TRANSLATE_BROWSE_PATHS_JOB_H
 #define TRAVO_SERVICES_TRANSLATE_BROWSE_PATHS_JOB_H
 
-#include "core/state.h"
-#include "core/state_machine_base.h"
 #include "runtime/intrusive_list.h"
-#include "services/service_job.h"
+#include "services/service_job_of.h"
 #include "services/translate_browse_paths_event.h"
 #include "types/browse_path_structures.h"
 #include "types/translate_browse_paths_messages.h"
@@ -19,39 +17,27 @@ class IUserPermissions_t;
 // starting node, element by element, for the session's user and over the security of
 // the request's channel. Every node that reaches the end of a path is one of its
 // targets, in the order it was reached, duplicates included.
-class TranslateBrowsePathsJob_t : public ServiceJob_t {
+class TranslateBrowsePathsJob_t : public ServiceJobOf_t<TranslateBrowsePathsJob_t> {
 public:
-  class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
-  public:
-    class Initial_t : public State_t<StateMachine_t> {
-    public:
-      explicit Initial_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t OnTranslateBrowsePathsToNodeIdsRequest(TranslateBrowsePathsEvent_t& event) override;
-    };
-    class Closed_t : public State_t<StateMachine_t> {
-    public:
-      explicit Closed_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t Enter() override;
-    };
-
-    StateMachine_t() : job(nullptr) {}
-    Status_t Initialise();
-
-    TranslateBrowsePathsJob_t* job;
-  };
-
-  TranslateBrowsePathsJob_t() {}
+  TranslateBrowsePathsJob_t() : ServiceJobOf_t(&ServerConfiguration_t::GetViewServiceDirector) {}
   ~TranslateBrowsePathsJob_t() override {}
 
-  Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration);
-  Status_t ProcessEvent(EventQueueItem_t& event) override { return machine_.ProcessEvent(event); }
+  Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)
+  {
+    return Start<Initial_t>(configuration, "travo::TranslateBrowsePathsJob_t::Initialise");
+  }
 
 private:
+  class Initial_t : public ActorState_t {
+  public:
+    explicit Initial_t(StateMachine_t* machine) : ActorState_t(machine) {}
+    Status_t OnTranslateBrowsePathsToNodeIdsRequest(TranslateBrowsePathsEvent_t& event) override;
+  };
+
   // The nodes a path has reached so far: bounded by the configuration's limit, in the
   // order they were reached.
   typedef IntrusiveList_t<INode_t> NodeSet_t;
 
-  Status_t HandleTranslateBrowsePaths(TranslateBrowsePathsEvent_t& event);
   Status_t ProcessTranslateRequest(const TranslateBrowsePathsRequest_t& request,
                                    TranslateBrowsePathsResponse_t& response);
   Status_t TranslateBrowsePath(const IUserPermissions_t* userPermissions, bool secureChannel, const BrowsePath_t& path,
@@ -59,9 +45,7 @@ private:
   Status_t FollowRelativePathElement(IAddressSpace_t& addressSpace, const IUserPermissions_t& userPermissions,
                                      bool secureChannel, const RelativePathElement_t& element, NodeSet_t& nodes);
   Status_t CollectTargets(NodeSet_t& nodes, BrowsePathResult_t& result);
-  Status_t HandleClosed();
 
-  StateMachine_t machine_;
   uint32_t maxNodes_ = 0;
 };
 

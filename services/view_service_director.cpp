@@ -13,69 +13,36 @@
 
 namespace travo {
 
-namespace {
-
-// Every request takes the same road; only the job class and the event class differ.
-template <typename Job, typename E>
-Status_t Delegate(ViewServiceDirector_t* director, const E& event, const char* functionName)
+Status_t ViewServiceDirector_t::Initial_t::OnBrowse(BrowseEvent_t& event)
 {
-  if (director == nullptr) return TRAVO_REPORT(functionName, BadUnexpectedError);
-  return StartJob<Job>(*director, event, functionName);
+  return StartJob<BrowseJob_t>(Actor(), event, "travo::ViewServiceDirector_t::Initial_t::HandleBrowse");
 }
 
-}  // namespace
-
-Status_t ViewServiceDirector_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)
+Status_t ViewServiceDirector_t::Initial_t::OnBrowseNext(BrowseNextEvent_t& event)
 {
-  ActorStartGuard_t start(this);
-  Status_t status = Bind(configuration);
-  if (status.IsBad()) return status;
-  machine_.director = this;
-  return machine_.Initialise();
+  return StartJob<BrowseJob_t>(Actor(), event, "travo::ViewServiceDirector_t::Initial_t::HandleBrowseNext");
 }
 
-Status_t ViewServiceDirector_t::StateMachine_t::Initialise()
+Status_t ViewServiceDirector_t::Initial_t::OnTranslateBrowsePathsToNodeIdsRequest(TranslateBrowsePathsEvent_t& event)
 {
-  return EnterInitialState<Initial_t>("travo::ViewServiceDirector_t::StateMachine_t::Initialise");
+  return StartJob<TranslateBrowsePathsJob_t>(Actor(), event,
+                                             "travo::ViewServiceDirector_t::Initial_t::HandleTranslateBrowsePaths");
 }
 
-Status_t ViewServiceDirector_t::StateMachine_t::Initial_t::OnBrowse(BrowseEvent_t& event)
+Status_t ViewServiceDirector_t::Initial_t::OnRegisterNodesRequest(RegisterNodesEvent_t& event)
 {
-  return Delegate<BrowseJob_t>(Machine()->director, event,
-                               "travo::ViewServiceDirector_t::StateMachine_t::Initial_t::HandleBrowse");
+  return StartJob<RegisterNodesJob_t>(Actor(), event, "travo::ViewServiceDirector_t::Initial_t::HandleRegisterNodes");
 }
 
-Status_t ViewServiceDirector_t::StateMachine_t::Initial_t::OnBrowseNext(BrowseNextEvent_t& event)
+Status_t ViewServiceDirector_t::Initial_t::OnUnregisterNodesRequest(UnregisterNodesEvent_t& event)
 {
-  return Delegate<BrowseJob_t>(Machine()->director, event,
-                               "travo::ViewServiceDirector_t::StateMachine_t::Initial_t::HandleBrowseNext");
+  return StartJob<RegisterNodesJob_t>(Actor(), event,
+                                      "travo::ViewServiceDirector_t::Initial_t::HandleUnregisterNodes");
 }
 
-Status_t ViewServiceDirector_t::StateMachine_t::Initial_t::OnTranslateBrowsePathsToNodeIdsRequest(
-    TranslateBrowsePathsEvent_t& event)
+Status_t ViewServiceDirector_t::Initial_t::OnJobFinished(JobFinishedEvent_t& event)
 {
-  return Delegate<TranslateBrowsePathsJob_t>(
-      Machine()->director, event,
-      "travo::ViewServiceDirector_t::StateMachine_t::Initial_t::HandleTranslateBrowsePaths");
-}
-
-Status_t ViewServiceDirector_t::StateMachine_t::Initial_t::OnRegisterNodesRequest(RegisterNodesEvent_t& event)
-{
-  return Delegate<RegisterNodesJob_t>(Machine()->director, event,
-                                      "travo::ViewServiceDirector_t::StateMachine_t::Initial_t::HandleRegisterNodes");
-}
-
-Status_t ViewServiceDirector_t::StateMachine_t::Initial_t::OnUnregisterNodesRequest(UnregisterNodesEvent_t& event)
-{
-  return Delegate<RegisterNodesJob_t>(Machine()->director, event,
-                                      "travo::ViewServiceDirector_t::StateMachine_t::Initial_t::HandleUnregisterNodes");
-}
-
-Status_t ViewServiceDirector_t::StateMachine_t::Initial_t::OnJobFinished(JobFinishedEvent_t& event)
-{
-  static const char* const kName = "travo::ViewServiceDirector_t::StateMachine_t::Initial_t::HandleJobFinished";
-  if (Machine()->director == nullptr) return TRAVO_REPORT(kName, BadUnexpectedError);
-  return ForgetJob(*Machine()->director, event, kName);
+  return ForgetJob(Actor(), event, "travo::ViewServiceDirector_t::Initial_t::HandleJobFinished");
 }
 
 }  // namespace travo

@@ -4,8 +4,6 @@
 
 #include "addressspace/i_address_space.h"
 #include "addressspace/i_variable_node.h"
-#include "core/actor_start_guard.h"
-#include "core/transition.h"
 #include "helpers/address_space_utilities.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
@@ -25,57 +23,6 @@ constexpr uint32_t kArrayDimensionsAttribute = 16;
 constexpr uint8_t kCurrentWrite = 0x02;
 
 }  // namespace
-
-Status_t WriteJob_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration, uint32_t jobId)
-{
-  ActorStartGuard_t start(this);
-  Status_t status = Bind(configuration);
-  if (status.IsBad()) return status;
-  jobId_ = jobId;
-  machine_.job = this;
-  return machine_.Initialise();
-}
-
-Status_t WriteJob_t::StateMachine_t::Initialise()
-{
-  return EnterInitialState<Initial_t>("travo::WriteJob_t::StateMachine_t::Initialise");
-}
-
-Status_t WriteJob_t::StateMachine_t::Initial_t::OnWriteRequest(WriteEvent_t& event)
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::WriteJob_t::StateMachine_t::Initial_t::HandleWrite", BadUnexpectedError);
-  }
-  return Machine()->job->HandleWrite(event);
-}
-
-Status_t WriteJob_t::StateMachine_t::AwaitingCompletion_t::OnWriteCompleted(WriteCompletedEvent_t& event)
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::WriteJob_t::StateMachine_t::AwaitingCompletion_t::HandleWriteCompleted",
-                        BadUnexpectedError);
-  }
-  return Machine()->job->HandleWriteCompleted(event);
-}
-
-Status_t WriteJob_t::StateMachine_t::Closed_t::Enter()
-{
-  if (Machine()->job == nullptr) {
-    return TRAVO_REPORT("travo::WriteJob_t::StateMachine_t::Closed_t::Enter", BadUnexpectedError);
-  }
-  return Machine()->job->HandleClosed();
-}
-
-Status_t WriteJob_t::HandleWrite(WriteEvent_t& event)
-{
-  static const char* const kName = "travo::WriteJob_t::StateMachine_t::Initial_t::HandleWrite";
-  if (!ServerConfiguration().is_set() || !event.Request().is_set() || !event.ReplyTo().is_set()) {
-    return TRAVO_REPORT(kName, BadUnexpectedError);
-  }
-  Status_t status = Accept(event.ReplyTo(), event.Request(), kName);
-  if (status.IsBad()) return status;
-  return Conclude(ProcessRequest("travo::WriteJob_t::ProcessRequest"));
-}
 
 Status_t WriteJob_t::SettleWith(StatusCode_t& result, Status_t status)
 {
@@ -163,7 +110,7 @@ Status_t WriteJob_t::ProcessOperation(uint32_t index, const WriteValue_t& entry,
 
 Status_t WriteJob_t::HandleWriteCompleted(WriteCompletedEvent_t& event)
 {
-  static const char* const kName = "travo::WriteJob_t::StateMachine_t::AwaitingCompletion_t::HandleWriteCompleted";
+  static const char* const kName = "travo::WriteJob_t::AwaitingCompletion_t::HandleWriteCompleted";
   return Complete(
       event.Index(),
       [this, &event](uint32_t index) -> Status_t {
@@ -174,26 +121,6 @@ Status_t WriteJob_t::HandleWriteCompleted(WriteCompletedEvent_t& event)
         return Status_t();
       },
       kName);
-}
-
-Status_t WriteJob_t::AwaitCompletions()
-{
-  Transition_t<StateMachine_t, StateMachine_t::AwaitingCompletion_t> transition(&machine_);
-  return transition.Execute();
-}
-
-Status_t WriteJob_t::Close()
-{
-  Transition_t<StateMachine_t, StateMachine_t::Closed_t> transition(&machine_);
-  return transition.Execute();
-}
-
-Status_t WriteJob_t::HandleClosed()
-{
-  const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
-  IntrusivePtr_t<IActiveObject_t> director;
-  if (configuration.is_set()) director = configuration->GetAttributeServiceDirector();
-  return Finish(director, "travo::WriteJob_t::StateMachine_t::Closed_t::Enter");
 }
 
 }  // namespace travo

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "core/state.h"
-#include "core/state_machine_base.h"
 #include "runtime/array_ref.h"
 #include "runtime/index_range.h"
 #include "services/operation_job.h"
@@ -27,45 +25,29 @@ class IVariableTypeNode_t;
 // answers when the last of those has come back as a WriteCompletedEvent_t.
 class WriteJob_t : public OperationJob_t<WriteJob_t, WriteRequest_t, WriteResponse_t, StatusCode_t> {
 public:
-  class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
-  public:
-    class Initial_t : public State_t<StateMachine_t> {
-    public:
-      explicit Initial_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t OnWriteRequest(WriteEvent_t& event) override;
-    };
-    class AwaitingCompletion_t : public State_t<StateMachine_t> {
-    public:
-      explicit AwaitingCompletion_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t OnWriteCompleted(WriteCompletedEvent_t& event) override;
-    };
-    class Closed_t : public State_t<StateMachine_t> {
-    public:
-      explicit Closed_t(StateMachine_t* machine) : State_t(machine) {}
-      Status_t Enter() override;
-    };
-
-    StateMachine_t() : job(nullptr) {}
-    Status_t Initialise();
-
-    WriteJob_t* job;
-  };
-
-  WriteJob_t() {}
+  WriteJob_t() : OperationJob_t(&ServerConfiguration_t::GetAttributeServiceDirector) {}
   ~WriteJob_t() override {}
-
-  // jobId: the director's number for the job, passed to the write listener and to
-  // every Value write of a reader/writer.
-  Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration, uint32_t jobId);
-  Status_t ProcessEvent(EventQueueItem_t& event) override { return machine_.ProcessEvent(event); }
 
 private:
   friend class OperationJob_t<WriteJob_t, WriteRequest_t, WriteResponse_t, StatusCode_t>;
   typedef IntrusivePtr_t<const ArrayRef_t<IndexRange_t>> Ranges_t;
 
-  Status_t HandleWrite(WriteEvent_t& event);
+  class Initial_t : public ActorState_t {
+  public:
+    explicit Initial_t(StateMachine_t* machine) : ActorState_t(machine) {}
+    Status_t OnWriteRequest(WriteEvent_t& event) override
+    {
+      return Actor().HandleRequest(event, "travo::WriteJob_t::Initial_t::HandleWrite",
+                                   "travo::WriteJob_t::ProcessRequest");
+    }
+  };
+  class AwaitingCompletion_t : public ActorState_t {
+  public:
+    explicit AwaitingCompletion_t(StateMachine_t* machine) : ActorState_t(machine) {}
+    Status_t OnWriteCompleted(WriteCompletedEvent_t& event) override { return Actor().HandleWriteCompleted(event); }
+  };
+
   Status_t HandleWriteCompleted(WriteCompletedEvent_t& event);
-  Status_t HandleClosed();
 
   static const ArrayUA_t<WriteValue_t>& Operations(const WriteRequest_t& request) { return request.NodesToWrite(); }
   static uint32_t MaxOperations(ServerConfiguration_t& configuration) { return configuration.GetMaxNodesPerWrite(); }
@@ -76,8 +58,6 @@ private:
   Status_t CheckRequest() { return Status_t(); }
   // The checks of one WriteValue, then its write or the start of it.
   Status_t ProcessOperation(uint32_t index, const WriteValue_t& entry, IntrusivePtr_t<StatusCode_t>& result);
-  Status_t AwaitCompletions();
-  Status_t Close();
   Status_t SettleWith(StatusCode_t& result, Status_t status);
 
   // The write of one attribute on the calling worker; the status is the operation's.
@@ -87,8 +67,6 @@ private:
                               const IntrusivePtr_t<const DataValue_t>& value);
   Status_t WriteVariableTypeValue(IVariableTypeNode_t& variableType, const Ranges_t& ranges,
                                   const IntrusivePtr_t<const DataValue_t>& value);
-
-  StateMachine_t machine_;
 };
 
 }  // namespace travo

@@ -83,6 +83,7 @@ public:
   class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
   public:
     class SessionState_t;
+    class OpenState_t;
     class New_t;
     class Created_t;
     class Active_t;

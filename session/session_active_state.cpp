@@ -37,18 +37,6 @@ Status_t Active_t::Enter()
                      [](Session_t& session) { return session.EnterActive(); });
 }
 
-Status_t Active_t::OnChannelClosed(ChannelClosedEvent_t& event)
-{
-  return WithSession(Owner(), "travo::Session_t::StateMachine_t::Active_t::OnChannelClosed",
-                     [&event](Session_t& session) { return session.HandleChannelClosed(event.ChannelId()); });
-}
-
-Status_t Active_t::OnTimeout(ConnectionTimeoutEvent_t&)
-{
-  return WithSession(Owner(), "travo::Session_t::StateMachine_t::Active_t::OnTimeout",
-                     [](Session_t& session) { return session.HandleTimeout(); });
-}
-
 // Requests carried out by the service directors.
 
 Status_t Active_t::OnReadRequest(ReadEvent_t& event)

@@ -20,24 +20,26 @@ Status_t Session_t::StateMachine_t::Initialise()
   return EnterInitialState<New_t>("travo::Session_t::StateMachine_t::Initialise");
 }
 
+// OpenState_t: what New_t, Created_t and Active_t share.
+
+Status_t Session_t::StateMachine_t::OpenState_t::OnChannelClosed(ChannelClosedEvent_t& event)
+{
+  return WithSession(Owner(), "travo::Session_t::StateMachine_t::OpenState_t::OnChannelClosed",
+                     [&event](Session_t& session) { return session.HandleChannelClosed(event.ChannelId()); });
+}
+
+Status_t Session_t::StateMachine_t::OpenState_t::OnTimeout(ConnectionTimeoutEvent_t&)
+{
+  return WithSession(Owner(), "travo::Session_t::StateMachine_t::OpenState_t::OnTimeout",
+                     [](Session_t& session) { return session.HandleTimeout(); });
+}
+
 // New_t
 
 Status_t Session_t::StateMachine_t::New_t::OnCreateSessionRequest(CreateSessionEvent_t& event)
 {
   return WithSession(Owner(), "travo::Session_t::StateMachine_t::New_t::OnCreateSessionRequest",
                      [&event](Session_t& session) { return session.HandleCreateSession(event); });
-}
-
-Status_t Session_t::StateMachine_t::New_t::OnChannelClosed(ChannelClosedEvent_t& event)
-{
-  return WithSession(Owner(), "travo::Session_t::StateMachine_t::New_t::OnChannelClosed",
-                     [&event](Session_t& session) { return session.HandleChannelClosed(event.ChannelId()); });
-}
-
-Status_t Session_t::StateMachine_t::New_t::OnTimeout(ConnectionTimeoutEvent_t&)
-{
-  return WithSession(Owner(), "travo::Session_t::StateMachine_t::New_t::OnTimeout",
-                     [](Session_t& session) { return session.HandleTimeout(); });
 }
 
 // Created_t
@@ -52,18 +54,6 @@ Status_t Session_t::StateMachine_t::Created_t::OnActivateSessionRequest(Activate
 {
   return WithSession(Owner(), "travo::Session_t::StateMachine_t::Created_t::OnActivateSessionRequest",
                      [&event](Session_t& session) { return session.HandleFirstActivation(event); });
-}
-
-Status_t Session_t::StateMachine_t::Created_t::OnChannelClosed(ChannelClosedEvent_t& event)
-{
-  return WithSession(Owner(), "travo::Session_t::StateMachine_t::Created_t::OnChannelClosed",
-                     [&event](Session_t& session) { return session.HandleChannelClosed(event.ChannelId()); });
-}
-
-Status_t Session_t::StateMachine_t::Created_t::OnTimeout(ConnectionTimeoutEvent_t&)
-{
-  return WithSession(Owner(), "travo::Session_t::StateMachine_t::Created_t::OnTimeout",
-                     [](Session_t& session) { return session.HandleTimeout(); });
 }
 
 namespace {

@@ -17,28 +17,35 @@ protected:
   Session_t* Owner() const { return Machine()->Session(); }
 };
 
-// Created by the director, waiting for the CreateSession it forwards.
-class Session_t::StateMachine_t::New_t : public SessionState_t {
+// New, Created and Active alike: the loss of the channel or the time-out ends the
+// session.
+class Session_t::StateMachine_t::OpenState_t : public SessionState_t {
 public:
-  explicit New_t(StateMachine_t* machine) : SessionState_t(machine) {}
-  StateId_t Id() const override { return kNew; }
+  explicit OpenState_t(StateMachine_t* machine) : SessionState_t(machine) {}
+  ~OpenState_t() override {}
 
-  Status_t OnCreateSessionRequest(CreateSessionEvent_t& event) override;
   Status_t OnChannelClosed(ChannelClosedEvent_t& event) override;
   Status_t OnTimeout(ConnectionTimeoutEvent_t& event) override;
 };
 
+// Created by the director, waiting for the CreateSession it forwards.
+class Session_t::StateMachine_t::New_t : public OpenState_t {
+public:
+  explicit New_t(StateMachine_t* machine) : OpenState_t(machine) {}
+  StateId_t Id() const override { return kNew; }
+
+  Status_t OnCreateSessionRequest(CreateSessionEvent_t& event) override;
+};
+
 // Answered CreateSession, waiting for the first ActivateSession: any other request
 // closes the session.
-class Session_t::StateMachine_t::Created_t : public SessionState_t {
+class Session_t::StateMachine_t::Created_t : public OpenState_t {
 public:
-  explicit Created_t(StateMachine_t* machine) : SessionState_t(machine) {}
+  explicit Created_t(StateMachine_t* machine) : OpenState_t(machine) {}
   StateId_t Id() const override { return kCreated; }
 
   Status_t Enter() override;
   Status_t OnActivateSessionRequest(ActivateSessionEvent_t& event) override;
-  Status_t OnChannelClosed(ChannelClosedEvent_t& event) override;
-  Status_t OnTimeout(ConnectionTimeoutEvent_t& event) override;
 
   Status_t OnRepublishRequest(RepublishRequestEvent_t& event) override;
   Status_t OnPublishRequest(PublishRequestEvent_t& event) override;
@@ -66,14 +73,12 @@ public:
 };
 
 // Activated: every request of the client is served or routed on.
-class Session_t::StateMachine_t::Active_t : public SessionState_t {
+class Session_t::StateMachine_t::Active_t : public OpenState_t {
 public:
-  explicit Active_t(StateMachine_t* machine) : SessionState_t(machine) {}
+  explicit Active_t(StateMachine_t* machine) : OpenState_t(machine) {}
   StateId_t Id() const override { return kActive; }
 
   Status_t Enter() override;
-  Status_t OnChannelClosed(ChannelClosedEvent_t& event) override;
-  Status_t OnTimeout(ConnectionTimeoutEvent_t& event) override;
 
   // From the subscriptions and the GetMonitoredItems method.
   Status_t OnPublishResponseReady(PublishResponseEvent_t& event) override;

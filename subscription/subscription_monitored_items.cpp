@@ -54,6 +54,25 @@ Status_t NewResult(IntrusivePtr_t<StatusCode_t>& result, uint32_t code, const ch
   return Status_t();
 }
 
+// The items a request names by id: each result starts as BadMonitoredItemIdInvalid and
+// turns Good for an item that exists, before work(item, result) acts on that item.
+template <typename Work>
+Status_t ForEachNamedItem(Subscription_t& subscription, const ArrayUA_t<UInt32_t>& ids,
+                          ArrayUA_t<StatusCode_t>& results, const char* functionName, Work work)
+{
+  for (uint32_t i = 0; i < ids.Count(); ++i) {
+    Status_t status = NewResult(results[i], BadMonitoredItemIdInvalid, functionName);
+    if (status.IsBad()) return status;
+    const IntrusivePtr_t<UInt32_t>& id = ids[i];
+    if (!id.is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
+    IntrusivePtr_t<MonitoredItem_t> item = subscription.FindMonitoredItem(id->Value());
+    if (!item.is_set()) continue;
+    *results[i] = Good;
+    work(item, *results[i]);
+  }
+  return Status_t();
+}
+
 }  // namespace
 
 template <typename R, typename Q, typename Work>
@@ -228,19 +247,12 @@ Status_t Subscription_t::DeleteMonitoredItems(const DeleteMonitoredItemsRequest_
         if (count == 0) return TRAVO_REPORT(kName, BadNothingToDo);
         Status_t status = response.Results().Initialise(int32_t(count));
         if (status.IsBad()) return status;
-        for (uint32_t i = 0; i < count; ++i) {
-          status = NewResult(response.Results()[i], BadMonitoredItemIdInvalid, kName);
-          if (status.IsBad()) return status;
-          const IntrusivePtr_t<UInt32_t>& id = request.MonitoredItemIds()[i];
-          if (!id.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-          IntrusivePtr_t<MonitoredItem_t> item = FindMonitoredItem(id->Value());
-          if (!item.is_set()) continue;
-          *response.Results()[i] = Good;
-          RemoveItemFromSamplingGroup(item);
-          monitoredItems_.Remove(item.get());
-          item->Close();
-        }
-        return Status_t();
+        return ForEachNamedItem(*this, request.MonitoredItemIds(), response.Results(), kName,
+                                [this](const IntrusivePtr_t<MonitoredItem_t>& item, StatusCode_t&) {
+                                  RemoveItemFromSamplingGroup(item);
+                                  monitoredItems_.Remove(item.get());
+                                  item->Close();
+                                });
       });
 }
 
@@ -257,16 +269,12 @@ Status_t Subscription_t::SetMonitoringMode(const SetMonitoringModeRequest_t& req
     Status_t status = response.Results().Initialise(int32_t(count));
     if (status.IsBad()) return status;
     Status_t overall;
-    for (uint32_t i = 0; i < count; ++i) {
-      status = NewResult(response.Results()[i], BadMonitoredItemIdInvalid, kName);
-      if (status.IsBad()) return status;
-      const IntrusivePtr_t<UInt32_t>& id = request.MonitoredItemIds()[i];
-      if (!id.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-      IntrusivePtr_t<MonitoredItem_t> item = FindMonitoredItem(id->Value());
-      if (!item.is_set()) continue;
-      *response.Results()[i] = Good;
-      KeepFirstBad(overall, item->SetMonitoringMode(request.MonitoringMode().Value(), *response.Results()[i]));
-    }
+    int32_t mode = request.MonitoringMode().Value();
+    status = ForEachNamedItem(*this, request.MonitoredItemIds(), response.Results(), kName,
+                              [&](const IntrusivePtr_t<MonitoredItem_t>& item, StatusCode_t& result) {
+                                KeepFirstBad(overall, item->SetMonitoringMode(mode, result));
+                              });
+    if (status.IsBad()) return status;
     return overall;
   });
 }

@@ -38,6 +38,35 @@ Status_t WithRequest(Subscription_t* subscription, E& event, const char* handler
   });
 }
 
+// A request the subscription carries out with the operation of its class.
+template <typename E, typename Q>
+Status_t Serve(Subscription_t* subscription, E& event, const char* handler,
+               Status_t (Subscription_t::*operation)(const Q&))
+{
+  return WithRequest(subscription, event, handler, [operation](Subscription_t& owner, const Q& request) {
+    return (owner.*operation)(request);
+  });
+}
+
+// A publishing tick: the state's decision, then the timer runs on. The decision may
+// replace the state, so only the subscription is used after it.
+Status_t PublishingTick(Subscription_t* subscription, const char* handler, Status_t (Subscription_t::*decide)())
+{
+  return WithSubscription(subscription, handler, [decide](Subscription_t& owner) {
+    Status_t status = (owner.*decide)();
+    owner.PublishingTickDone();
+    return status;
+  });
+}
+
+// A PublishRequest the session handed over, to the state's use of it.
+Status_t UsePublishRequest(Subscription_t* subscription, PublishRequestAssignedEvent_t& event, const char* handler,
+                           Status_t (Subscription_t::*use)(const IntrusivePtr_t<PendingPublishRequest_t>&))
+{
+  return WithSubscription(subscription, handler,
+                          [&event, use](Subscription_t& owner) { return (owner.*use)(event.PendingRequest()); });
+}
+
 // The requests that name an expired subscription are refused, each with its own event.
 template <typename E>
 Status_t RefuseExpired(Subscription_t* subscription, E& event, const char* handler)
@@ -100,89 +129,63 @@ Status_t Subscription_t::StateMachine_t::WorkingState_t::OnRepublishRequest(Repu
 Status_t Subscription_t::StateMachine_t::WorkingState_t::OnSetPublishingModeRequest(
     SetPublishingModeRequestEvent_t& event)
 {
-  return WithRequest(Owner(), event,
-                     "travo::Subscription_t::StateMachine_t::WorkingState_t::OnSetPublishingModeRequest",
-                     [](Subscription_t& subscription, const SetPublishingModeRequest_t& request) {
-                       return subscription.SetPublishingMode(request);
-                     });
+  return Serve(Owner(), event, "travo::Subscription_t::StateMachine_t::WorkingState_t::OnSetPublishingModeRequest",
+               &Subscription_t::SetPublishingMode);
 }
 
 Status_t Subscription_t::StateMachine_t::WorkingState_t::OnModifySubscriptionRequest(
     ModifySubscriptionRequestEvent_t& event)
 {
-  return WithRequest(Owner(), event,
-                     "travo::Subscription_t::StateMachine_t::WorkingState_t::OnModifySubscriptionRequest",
-                     [](Subscription_t& subscription, const ModifySubscriptionRequest_t& request) {
-                       return subscription.ModifySubscription(request);
-                     });
+  return Serve(Owner(), event, "travo::Subscription_t::StateMachine_t::WorkingState_t::OnModifySubscriptionRequest",
+               &Subscription_t::ModifySubscription);
 }
 
 Status_t Subscription_t::StateMachine_t::WorkingState_t::OnSetTriggeringRequest(SetTriggeringRequestEvent_t& event)
 {
-  return WithRequest(Owner(), event, "travo::Subscription_t::StateMachine_t::WorkingState_t::OnSetTriggeringRequest",
-                     [](Subscription_t& subscription, const SetTriggeringRequest_t& request) {
-                       return subscription.SetTriggering(request);
-                     });
+  return Serve(Owner(), event, "travo::Subscription_t::StateMachine_t::WorkingState_t::OnSetTriggeringRequest",
+               &Subscription_t::SetTriggering);
 }
 
 Status_t Subscription_t::StateMachine_t::WorkingState_t::OnSetMonitoringModeRequest(
     SetMonitoringModeRequestEvent_t& event)
 {
-  return WithRequest(Owner(), event,
-                     "travo::Subscription_t::StateMachine_t::WorkingState_t::OnSetMonitoringModeRequest",
-                     [](Subscription_t& subscription, const SetMonitoringModeRequest_t& request) {
-                       return subscription.SetMonitoringMode(request);
-                     });
+  return Serve(Owner(), event, "travo::Subscription_t::StateMachine_t::WorkingState_t::OnSetMonitoringModeRequest",
+               &Subscription_t::SetMonitoringMode);
 }
 
 Status_t Subscription_t::StateMachine_t::WorkingState_t::OnDeleteMonitoredItemsRequest(
     DeleteMonitoredItemsRequestEvent_t& event)
 {
-  return WithRequest(Owner(), event,
-                     "travo::Subscription_t::StateMachine_t::WorkingState_t::OnDeleteMonitoredItemsRequest",
-                     [](Subscription_t& subscription, const DeleteMonitoredItemsRequest_t& request) {
-                       return subscription.DeleteMonitoredItems(request);
-                     });
+  return Serve(Owner(), event, "travo::Subscription_t::StateMachine_t::WorkingState_t::OnDeleteMonitoredItemsRequest",
+               &Subscription_t::DeleteMonitoredItems);
 }
 
 Status_t Subscription_t::StateMachine_t::WorkingState_t::OnModifyMonitoredItemsRequest(
     ModifyMonitoredItemsRequestEvent_t& event)
 {
-  return WithRequest(Owner(), event,
-                     "travo::Subscription_t::StateMachine_t::WorkingState_t::OnModifyMonitoredItemsRequest",
-                     [](Subscription_t& subscription, const ModifyMonitoredItemsRequest_t& request) {
-                       return subscription.ModifyMonitoredItems(request);
-                     });
+  return Serve(Owner(), event, "travo::Subscription_t::StateMachine_t::WorkingState_t::OnModifyMonitoredItemsRequest",
+               &Subscription_t::ModifyMonitoredItems);
 }
 
 Status_t Subscription_t::StateMachine_t::WorkingState_t::OnCreateMonitoredItemsRequest(
     CreateMonitoredItemsRequestEvent_t& event)
 {
-  return WithRequest(Owner(), event,
-                     "travo::Subscription_t::StateMachine_t::WorkingState_t::OnCreateMonitoredItemsRequest",
-                     [](Subscription_t& subscription, const CreateMonitoredItemsRequest_t& request) {
-                       return subscription.CreateMonitoredItems(request);
-                     });
+  return Serve(Owner(), event, "travo::Subscription_t::StateMachine_t::WorkingState_t::OnCreateMonitoredItemsRequest",
+               &Subscription_t::CreateMonitoredItems);
 }
 
 // Normal_t
 
 Status_t Subscription_t::StateMachine_t::Normal_t::OnPublishingTimer(PublishTickEvent_t&)
 {
-  // The decision may replace this state: only the subscription is used after it.
-  return WithSubscription(Owner(), "travo::Subscription_t::StateMachine_t::Normal_t::OnPublishingTimer",
-                          [](Subscription_t& subscription) {
-                            Status_t status = subscription.NormalDecision();
-                            subscription.PublishingTickDone();
-                            return status;
-                          });
+  return PublishingTick(Owner(), "travo::Subscription_t::StateMachine_t::Normal_t::OnPublishingTimer",
+                        &Subscription_t::NormalDecision);
 }
 
 Status_t Subscription_t::StateMachine_t::Normal_t::OnPublishRequestAvailable(PublishRequestAssignedEvent_t& event)
 {
-  return WithSubscription(
-      Owner(), "travo::Subscription_t::StateMachine_t::Normal_t::OnPublishRequestAvailable",
-      [&event](Subscription_t& subscription) { return subscription.PublishRequestInNormal(event.PendingRequest()); });
+  return UsePublishRequest(Owner(), event, "travo::Subscription_t::StateMachine_t::Normal_t::OnPublishRequestAvailable",
+                           &Subscription_t::PublishRequestInNormal);
 }
 
 // Late_t
@@ -195,38 +198,29 @@ Status_t Subscription_t::StateMachine_t::Late_t::Enter()
 
 Status_t Subscription_t::StateMachine_t::Late_t::OnPublishingTimer(PublishTickEvent_t&)
 {
-  return WithSubscription(Owner(), "travo::Subscription_t::StateMachine_t::Late_t::OnPublishingTimer",
-                          [](Subscription_t& subscription) {
-                            Status_t status = subscription.LateDecision();
-                            subscription.PublishingTickDone();
-                            return status;
-                          });
+  return PublishingTick(Owner(), "travo::Subscription_t::StateMachine_t::Late_t::OnPublishingTimer",
+                        &Subscription_t::LateDecision);
 }
 
 Status_t Subscription_t::StateMachine_t::Late_t::OnPublishRequestAvailable(PublishRequestAssignedEvent_t& event)
 {
-  return WithSubscription(
-      Owner(), "travo::Subscription_t::StateMachine_t::Late_t::OnPublishRequestAvailable",
-      [&event](Subscription_t& subscription) { return subscription.PublishRequestInLate(event.PendingRequest()); });
+  return UsePublishRequest(Owner(), event, "travo::Subscription_t::StateMachine_t::Late_t::OnPublishRequestAvailable",
+                           &Subscription_t::PublishRequestInLate);
 }
 
 // KeepAlive_t
 
 Status_t Subscription_t::StateMachine_t::KeepAlive_t::OnPublishingTimer(PublishTickEvent_t&)
 {
-  return WithSubscription(Owner(), "travo::Subscription_t::StateMachine_t::KeepAlive_t::OnPublishingTimer",
-                          [](Subscription_t& subscription) {
-                            Status_t status = subscription.KeepAliveDecision();
-                            subscription.PublishingTickDone();
-                            return status;
-                          });
+  return PublishingTick(Owner(), "travo::Subscription_t::StateMachine_t::KeepAlive_t::OnPublishingTimer",
+                        &Subscription_t::KeepAliveDecision);
 }
 
 Status_t Subscription_t::StateMachine_t::KeepAlive_t::OnPublishRequestAvailable(PublishRequestAssignedEvent_t& event)
 {
-  return WithSubscription(
-      Owner(), "travo::Subscription_t::StateMachine_t::KeepAlive_t::OnPublishRequestAvailable",
-      [&event](Subscription_t& subscription) { return subscription.ReturnPublishRequest(event.PendingRequest()); });
+  return UsePublishRequest(Owner(), event,
+                           "travo::Subscription_t::StateMachine_t::KeepAlive_t::OnPublishRequestAvailable",
+                           &Subscription_t::ReturnPublishRequest);
 }
 
 // LifetimeExpired_t
@@ -247,11 +241,9 @@ Status_t Subscription_t::StateMachine_t::LifetimeExpired_t::OnDeleteSubscription
 Status_t Subscription_t::StateMachine_t::LifetimeExpired_t::OnPublishRequestAvailable(
     PublishRequestAssignedEvent_t& event)
 {
-  return WithSubscription(Owner(),
-                          "travo::Subscription_t::StateMachine_t::LifetimeExpired_t::OnPublishRequestAvailable",
-                          [&event](Subscription_t& subscription) {
-                            return subscription.PublishRequestInLifetimeExpired(event.PendingRequest());
-                          });
+  return UsePublishRequest(Owner(), event,
+                           "travo::Subscription_t::StateMachine_t::LifetimeExpired_t::OnPublishRequestAvailable",
+                           &Subscription_t::PublishRequestInLifetimeExpired);
 }
 
 Status_t Subscription_t::StateMachine_t::LifetimeExpired_t::OnGetMonitoredItems(GetMonitoredItemsEvent_t& event)

@@ -198,7 +198,10 @@ public:
 Status_t TcpBinaryConnection_t::StateMachine_t::Common_t::Fail(Machine_t* machine, Status_t failure)
 {
   Status_t closing = machine->connection->CloseWithError(failure);
-  return closing.IsBad() ? closing : failure;
+  if (closing.IsBad()) return closing;
+  // A peer that closes its end is the normal end of a connection, not a fault for the
+  // application's listener.
+  return failure == BadConnectionClosed ? Status_t() : failure;
 }
 
 // The Error replaces whatever was being written; queued buffers are not sent. When the

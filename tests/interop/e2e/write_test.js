@@ -1,0 +1,150 @@
+"use strict";
+// The Write service against the example's three kinds of variable, and the refusals a
+// client meets: read-only nodes, attributes it may not write, empty values, index ranges.
+
+const assert = require("node:assert/strict");
+const { describe, it } = require("node:test");
+const { AttributeIds, DataType, StatusCodes, WriteRequest, Variant } = require("node-opcua");
+const { connectWithSession, closeQuietly, useServer, withTimeout, transact } = require("./lib/client");
+const nodes = require("./lib/nodes");
+
+let client;
+let session;
+useServer({
+    setup: async () => {
+        ({ client, session } = await connectWithSession());
+    },
+    teardown: () => closeQuietly(client, session)
+});
+
+function valueWrite(nodeId, dataType, value, extra = {}) {
+    return { nodeId, attributeId: AttributeIds.Value, value: { value: { dataType, value }, ...extra } };
+}
+
+async function write(nodesToWrite) {
+    const { response, fault } = await transact(session, new WriteRequest({ nodesToWrite }));
+    assert.equal(fault, undefined, `Write refused: ${fault}`);
+    assert.equal(response.results.length, nodesToWrite.length);
+    return response.results;
+}
+
+async function read(nodeId, attributeId = AttributeIds.Value) {
+    return withTimeout(session.read({ nodeId, attributeId }), `Read ${nodeId}`);
+}
+
+describe("writing values", () => {
+    it("stores a value in the stored and in the synchronous variable and reads it back", async () => {
+        for (const [id, value] of [[nodes.MyStoredVariable, 42], [nodes.MySynchronousVariable, 4000000000]]) {
+            const [result] = await write([valueWrite(id, DataType.UInt32, value)]);
+            assert.equal(result, StatusCodes.Good, id);
+            const back = await read(id);
+            assert.equal(back.statusCode, StatusCodes.Good, id);
+            assert.equal(back.value.dataType, DataType.UInt32, id);
+            assert.equal(back.value.value, value, id);
+        }
+    });
+
+    it("keeps the written source timestamp, and the held one when none is written", async () => {
+        const stamp = new Date(Date.UTC(2024, 4, 17, 9, 30, 15, 123));
+        const [withStamp] = await write([valueWrite(nodes.MyStoredVariable, DataType.UInt32, 7, { sourceTimestamp: stamp })]);
+        assert.equal(withStamp, StatusCodes.Good);
+        assert.equal((await read(nodes.MyStoredVariable)).sourceTimestamp.getTime(), stamp.getTime());
+        const [without] = await write([valueWrite(nodes.MyStoredVariable, DataType.UInt32, 8)]);
+        assert.equal(without, StatusCodes.Good);
+        const back = await read(nodes.MyStoredVariable);
+        assert.equal(back.value.value, 8);
+        assert.equal(back.sourceTimestamp.getTime(), stamp.getTime());
+    });
+
+    it("hands a write to the asynchronous variable's device, which counts on from the written value", async () => {
+        const [result] = await write([valueWrite(nodes.MyAsynchronousVariable, DataType.Int32, 1000)]);
+        assert.equal(result, StatusCodes.Good);
+        const back = await read(nodes.MyAsynchronousVariable);
+        assert.equal(back.value.dataType, DataType.Int32);
+        assert.equal(back.value.value, 1001);
+    });
+
+    it("answers several writes in one request in request order", async () => {
+        const results = await write([
+            valueWrite(nodes.MyStoredVariable, DataType.UInt32, 11),
+            valueWrite("ns=1;s=NoSuchNode", DataType.UInt32, 1),
+            valueWrite(nodes.MyAsynchronousVariable, DataType.Int32, 5),
+            valueWrite(nodes.ServerStatus_State, DataType.Int32, 1),
+            valueWrite(nodes.MySynchronousVariable, DataType.UInt32, 12)
+        ]);
+        assert.deepEqual(results.map((r) => r.name), ["Good", "BadNodeIdUnknown", "Good", "BadNotWritable", "Good"]);
+        assert.equal((await read(nodes.MyStoredVariable)).value.value, 11);
+        assert.equal((await read(nodes.MySynchronousVariable)).value.value, 12);
+    });
+});
+
+describe("refused writes", () => {
+    it("refuses read-only variables and leaves them unchanged", async () => {
+        const results = await write([
+            valueWrite(nodes.ServerStatus_State, DataType.Int32, 2),
+            valueWrite(nodes.NamespaceArray, DataType.String, ["urn:a", "urn:b"]),
+            valueWrite(nodes.BuildInfo_ProductName, DataType.String, "renamed")
+        ]);
+        assert.deepEqual(results.map((r) => r.name), ["BadNotWritable", "BadNotWritable", "BadNotWritable"]);
+        assert.equal((await read(nodes.ServerStatus_State)).value.value, 0);
+        assert.deepEqual(Array.from((await read(nodes.NamespaceArray)).value.value), nodes.NAMESPACES);
+        assert.equal((await read(nodes.BuildInfo_ProductName)).value.value, nodes.PRODUCT_NAME);
+    });
+
+    it("refuses attributes other than the value that the write mask does not open", async () => {
+        const results = await write([
+            { nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.DisplayName,
+                value: { value: { dataType: DataType.LocalizedText, value: { text: "x" } } } },
+            { nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.AccessLevel,
+                value: { value: { dataType: DataType.Byte, value: 1 } } },
+            { nodeId: nodes.MyFolder, attributeId: AttributeIds.Value,
+                value: { value: { dataType: DataType.UInt32, value: 1 } } }
+        ]);
+        assert.deepEqual(results.map((r) => r.name), ["BadNotWritable", "BadNotWritable", "BadAttributeIdInvalid"]);
+        assert.equal((await read(nodes.MyStoredVariable, AttributeIds.AccessLevel)).value.value, 3);
+    });
+
+    it("refuses a value of another type for the stored variable, and keeps the old one", async () => {
+        const [before] = await write([valueWrite(nodes.MyStoredVariable, DataType.UInt32, 33)]);
+        assert.equal(before, StatusCodes.Good);
+        const results = await write([
+            valueWrite(nodes.MyStoredVariable, DataType.String, "33"),
+            valueWrite(nodes.MyStoredVariable, DataType.Double, 1.5),
+            valueWrite(nodes.MyStoredVariable, DataType.UInt32, [1, 2])
+        ]);
+        assert.deepEqual(results.map((r) => r.name), ["BadTypeMismatch", "BadTypeMismatch", "BadTypeMismatch"]);
+        const back = await read(nodes.MyStoredVariable);
+        assert.equal(back.value.dataType, DataType.UInt32);
+        assert.equal(back.value.value, 33);
+    });
+
+    it("refuses a data value that holds no value, and keeps the old one", async () => {
+        const [before] = await write([valueWrite(nodes.MyStoredVariable, DataType.UInt32, 21)]);
+        assert.equal(before, StatusCodes.Good);
+        const results = await write([
+            { nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Value, value: { value: new Variant({ dataType: DataType.Null }) } },
+            { nodeId: nodes.MySynchronousVariable, attributeId: AttributeIds.Value, value: { value: new Variant({ dataType: DataType.Null }) } }
+        ]);
+        assert.equal(results[0], StatusCodes.BadTypeMismatch);
+        assert.equal(results[1], StatusCodes.BadTypeMismatch);
+        assert.equal((await read(nodes.MyStoredVariable)).value.value, 21);
+    });
+
+    it("refuses index ranges on a scalar value and on other attributes", async () => {
+        const results = await write([
+            valueWrite(nodes.MyStoredVariable, DataType.UInt32, 1, {}),
+            { ...valueWrite(nodes.MyStoredVariable, DataType.UInt32, 9), indexRange: "0" },
+            { nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.BrowseName, indexRange: "0",
+                value: { value: { dataType: DataType.QualifiedName, value: { name: "x" } } } },
+            { ...valueWrite(nodes.MyStoredVariable, DataType.UInt32, 9), indexRange: "x" }
+        ]);
+        assert.deepEqual(results.map((r) => r.name),
+            ["Good", "BadIndexRangeInvalid", "BadIndexRangeNoData", "BadIndexRangeInvalid"]);
+        assert.equal((await read(nodes.MyStoredVariable)).value.value, 1);
+    });
+
+    it("refuses an empty request", async () => {
+        const { fault } = await transact(session, new WriteRequest({ nodesToWrite: [] }));
+        assert.equal(fault, StatusCodes.BadNothingToDo);
+    });
+});
