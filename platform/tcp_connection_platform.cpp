@@ -131,7 +131,17 @@ Status_t TcpConnectionPlatform_t::Receive(IBuffer_t& buffer)
   return buffer.SpaceRemaining() == 0 ? Status_t(GoodCallAgain) : Status_t();
 }
 
-void TcpConnectionPlatform_t::RequestDataAvailableNotification() { WantData(); }
+// Bytes that already wait (a client with several requests out) are reported at once:
+// handing the socket to the network thread's wait and back would cost a wake-up of two
+// threads per message. Should the report fail, the network thread makes it later.
+void TcpConnectionPlatform_t::RequestDataAvailableNotification()
+{
+  ScopedLock_t guard(lock_);
+  if (!closed_ && core_.is_set() && !dataWanted_.load() && SocketReadable(socket_)) {
+    if (core_->DataAvailable().IsGood()) return;
+  }
+  WantData();
+}
 
 // The socket is polled for reading only while the core wants data: a readable socket
 // that nobody reads yet would otherwise end every wait of the network thread at once.

@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -77,6 +79,11 @@ SocketHandle_t SocketAccept(SocketHandle_t listener, uint8_t (&peerAddress)[4])
     close(client);
     return kInvalidSocket;
   }
+  // Each response is written whole: holding its last segment back until the peer's
+  // (delayed) acknowledgement would stall a client with several requests out by ~40 ms.
+  // Where the option cannot be set the connection still works, only slower.
+  int noDelay = 1;
+  (void)setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
   // The address field is already in network byte order: its bytes are the dotted form.
   std::memcpy(peerAddress, &address.sin_addr.s_addr, sizeof(peerAddress));
   return client;
@@ -111,6 +118,16 @@ SocketResult_t SocketReceive(SocketHandle_t socket, uint8_t* data, uint32_t leng
     if (errno == EINTR) continue;
     return IsWouldBlock(errno) ? SocketResult_t::WouldBlock : SocketResult_t::Closed;
   }
+}
+
+bool SocketReadable(SocketHandle_t socket)
+{
+  pollfd entry = {socket, POLLIN, 0};
+  int result;
+  do {
+    result = poll(&entry, 1, 0);
+  } while (result < 0 && errno == EINTR);
+  return result > 0 && entry.revents != 0;
 }
 
 void SocketClose(SocketHandle_t socket)

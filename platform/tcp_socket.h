@@ -35,6 +35,9 @@ SocketResult_t SocketReceive(SocketHandle_t socket, uint8_t* data, uint32_t leng
 
 void SocketClose(SocketHandle_t socket);
 
+// Whether a read would find something at once: bytes, the peer's end or an error.
+bool SocketReadable(SocketHandle_t socket);
+
 // The port the socket is bound to, 0 when it has none.
 uint32_t SocketLocalPort(SocketHandle_t socket);
 

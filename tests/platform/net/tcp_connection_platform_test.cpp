@@ -246,6 +246,29 @@ TEST_F(TcpConnectionPlatformTest, ReadWatchLastsOnlyWhileTheCoreWantsData)
   DrainCloseQueue();
 }
 
+// Bytes that wait when the core asks again (a client with several requests out) are
+// reported at once, without a round through the network thread's wait; once only.
+TEST_F(TcpConnectionPlatformTest, WaitingBytesAreReportedAtOnceWhenTheCoreAsksAgain)
+{
+  Attach();
+  connection->DataAvailable();
+  ASSERT_EQ(core->dataAvailable.load(), 1);
+  ASSERT_EQ(send(pair.client, "next", 4, 0), 4);
+  ASSERT_TRUE(WaitReadable(socket));
+
+  connection->RequestDataAvailableNotification();
+  EXPECT_EQ(core->dataAvailable.load(), 2);
+  EXPECT_FALSE(descriptors->GetReadSet().Contains(socket));
+  connection->DataAvailable();  // a readiness report of the loop that raced with it
+  EXPECT_EQ(core->dataAvailable.load(), 2);
+
+  // A core side that cannot take the report leaves it to the network thread.
+  core->answer.store(travo::BadOutOfMemory);
+  connection->RequestDataAvailableNotification();
+  EXPECT_EQ(core->dataAvailable.load(), 3);
+  EXPECT_TRUE(descriptors->GetReadSet().Contains(socket));
+}
+
 TEST_F(TcpConnectionPlatformTest, ASecondCoreSideIsIgnored)
 {
   Attach();

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 
 #include <string>
@@ -46,12 +48,17 @@ TEST(TcpSocketTest, ListenerIsRefusedForAPortInUseOrBeyondSixteenBits)
   travo::SocketClose(first);
 }
 
-TEST(TcpSocketTest, AcceptedSocketIsNonBlockingWithThePeerAddressInDottedOrder)
+TEST(TcpSocketTest, AcceptedSocketIsNonBlockingUndelayedWithThePeerAddressInDottedOrder)
 {
   ConnectedPair_t pair;
   ASSERT_TRUE(pair.Open());
   EXPECT_NE(fcntl(pair.server, F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(fcntl(pair.server, F_GETFD) & FD_CLOEXEC, 0);
+  // Responses go out whole at once, not held for the peer's delayed acknowledgement.
+  int noDelay = 0;
+  socklen_t length = sizeof(noDelay);
+  ASSERT_EQ(getsockopt(pair.server, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+  EXPECT_NE(noDelay, 0);
   const uint8_t loopback[4] = {127, 0, 0, 1};
   EXPECT_EQ(std::vector<uint8_t>(pair.peer, pair.peer + 4), std::vector<uint8_t>(loopback, loopback + 4));
 }
