@@ -153,8 +153,9 @@ public:
   travo::Status_t Closed() override { return travo::Status_t(); }
   travo::Status_t Error(travo::Status_t status) override
   {
-    errors.fetch_add(1);
+    // The status first: a test that sees the count must see the status too.
     lastError.store(status.Value());
+    errors.fetch_add(1);
     return answer.load();
   }
   travo::Status_t Close() override { return travo::Status_t(); }
