@@ -9,7 +9,7 @@
 #include "addressspace/node_reference.h"
 #include "addressspace/object_node.h"
 #include "encoding/storage_buffer.h"
-#include "tests/addressspace/failing_new.h"
+#include "tests/support/failing_new.h"
 #include "tests/addressspace/fixtures.h"
 #include "tests/support/trace_recorder.h"
 #include "types/node_class.h"

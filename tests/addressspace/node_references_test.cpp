@@ -11,7 +11,7 @@
 #include "addressspace/node_reference.h"
 #include "addressspace/object_node.h"
 #include "addressspace/reference_type_node.h"
-#include "tests/addressspace/failing_new.h"
+#include "tests/support/failing_new.h"
 #include "tests/addressspace/fixtures.h"
 #include "tests/support/trace_recorder.h"
 

@@ -6,7 +6,7 @@
 #include "addressspace/attribute_ids.h"
 #include "addressspace/object_node.h"
 #include "addressspace/variable_node.h"
-#include "tests/addressspace/failing_new.h"
+#include "tests/support/failing_new.h"
 #include "tests/addressspace/fixtures.h"
 #include "tests/support/trace_recorder.h"
 #include "types/guid.h"

@@ -6,7 +6,7 @@
 
 #include "addressspace/node_id_reference.h"
 #include "addressspace/reference_list.h"
-#include "tests/addressspace/failing_new.h"
+#include "tests/support/failing_new.h"
 #include "tests/addressspace/fixtures.h"
 #include "tests/support/trace_recorder.h"
 

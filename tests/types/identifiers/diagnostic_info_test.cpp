@@ -11,7 +11,7 @@
 #include "tests/support/test_memory.h"
 #include "tests/support/trace_recorder.h"
 #include "tests/support/vector_buffer.h"
-#include "tests/types/identifiers/failing_new.h"
+#include "tests/support/failing_new.h"
 #include "tests/types/identifiers/identifier_fixtures.h"
 #include "types/data_value.h"
 #include "types/diagnostic_info.h"

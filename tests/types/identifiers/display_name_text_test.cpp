@@ -12,7 +12,7 @@
 #include "addressspace/i_reference_type_node.h"
 #include "runtime/status.h"
 #include "tests/support/trace_recorder.h"
-#include "tests/types/identifiers/failing_new.h"
+#include "tests/support/failing_new.h"
 #include "tests/types/identifiers/identifier_fixtures.h"
 #include "types/array_ua.h"
 #include "types/localizable_text_from_display_name.h"

@@ -9,7 +9,7 @@
 #include "runtime/status.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/trace_recorder.h"
-#include "tests/types/identifiers/failing_new.h"
+#include "tests/support/failing_new.h"
 #include "tests/types/identifiers/identifier_fixtures.h"
 #include "types/node_id.h"
 #include "types/node_id_guid.h"

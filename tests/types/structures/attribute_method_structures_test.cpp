@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/trace_recorder.h"
-#include "tests/types/identifiers/failing_new.h"
+#include "tests/support/failing_new.h"
 #include "tests/types/structures/structure_samples.h"
 
 using namespace travo;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/trace_recorder.h"
-#include "tests/types/identifiers/failing_new.h"
+#include "tests/support/failing_new.h"
 #include "tests/types/structures/structure_test_support.h"
 #include "types/engineering_unit_structures.h"
 #include "types/extensible_parameter.h"

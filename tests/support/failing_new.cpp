@@ -1,4 +1,4 @@
-#include "tests/addressspace/failing_new.h"
+#include "tests/support/failing_new.h"
 
 #include <atomic>
 #include <cstddef>
@@ -22,6 +22,16 @@ bool ShouldFail()
   }
   return false;
 }
+
+void* Allocate(std::size_t size)
+{
+  if (ShouldFail()) return nullptr;
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
 }  // namespace
 
 namespace failing_new {
@@ -34,11 +44,12 @@ bool Failed() { return gFailed.load(); }
 }  // namespace failing_new
 
 // The pairing deletes stay the library's: these allocate through the ordinary new.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
   if (ShouldFail()) return nullptr;
   try {
-    return ::operator new(size);
+    return ::operator new[](size);
   } catch (...) {
     return nullptr;
   }
