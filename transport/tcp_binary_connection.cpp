@@ -29,6 +29,7 @@ IntrusivePtr_t<StorageBuffer_t> NewStorageBuffer(uint32_t size, const char* func
 }
 
 uint32_t Smaller(uint32_t a, uint32_t b) { return a < b ? a : b; }
+uint64_t Smaller64(uint64_t a, uint64_t b) { return a < b ? a : b; }
 
 }  // namespace
 
@@ -37,7 +38,8 @@ TcpBinaryConnection_t::TcpBinaryConnection_t()
     messageType_(TcpMessageType_t::Invalid),
     receiveBufferSize_(0),
     sendBufferSize_(0),
-    counted_(false)
+    counted_(false),
+    queuedBytes_(0)
 {
 }
 
@@ -320,6 +322,7 @@ Status_t TcpBinaryConnection_t::SendQueued()
       if (sendQueue_.Count() > 0) {
         currentSendBuffer_ = sendQueue_.GetFirst();
         sendQueue_.DeleteFirst();
+        if (currentSendBuffer_.is_set()) queuedBytes_ -= Smaller64(queuedBytes_, currentSendBuffer_->UnreadCount());
       }
     }
     if (!currentSendBuffer_.is_set()) return Status_t();
@@ -332,7 +335,17 @@ Status_t TcpBinaryConnection_t::SendQueued()
 Status_t TcpBinaryConnection_t::QueueOutgoing(const IntrusivePtr_t<IBuffer_t>& buffer)
 {
   if (!buffer.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::QueueOutgoing", BadUnexpectedError);
-  return sendQueue_.AddToTail(buffer);
+  // A peer that sends requests but does not read the answers would otherwise have the
+  // server keep every answer: beyond two whole messages waiting, the connection ends.
+  uint64_t messageSize = config_.is_set() ? config_->GetMaxMessageSize() : 0;
+  if (messageSize < kMinimumSendBacklog) messageSize = kMinimumSendBacklog;
+  uint64_t size = buffer->UnreadCount();
+  if (queuedBytes_ + size > 2 * messageSize) {
+    return TRAVO_REPORT("travo::TcpBinaryConnection_t::QueueOutgoing", BadResourceUnavailable);
+  }
+  Status_t status = sendQueue_.AddToTail(buffer);
+  if (status.IsGood()) queuedBytes_ += size;
+  return status;
 }
 
 void TcpBinaryConnection_t::RestartTimer()
@@ -347,6 +360,7 @@ void TcpBinaryConnection_t::ReleaseResources()
     core_->ReleasePlatform();
   }
   sendQueue_.DeleteAll();
+  queuedBytes_ = 0;
   currentSendBuffer_.reset();
   receiveBuffer_.reset();
   channel_.reset();

@@ -81,6 +81,8 @@ private:
   Status_t SendBuffer(IntrusivePtr_t<IBuffer_t>& buffer);
   Status_t SendCurrent(bool& finished);
   Status_t SendQueued();
+  // The smallest send backlog allowed, whatever the configured message size.
+  static constexpr uint64_t kMinimumSendBacklog = 64 * 1024;
   Status_t QueueOutgoing(const IntrusivePtr_t<IBuffer_t>& buffer);
   void RestartTimer();
   // After a failure of the protocol: an Error with the status, then closing.
@@ -107,6 +109,7 @@ private:
   IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>> timer_;
   IntrusivePtr_t<ServerConfiguration_t> config_;
   bool counted_;
+  uint64_t queuedBytes_;  // in sendQueue_, not yet taken up for writing
 };
 
 // The listener the connection registers with its platform connection. Its reports

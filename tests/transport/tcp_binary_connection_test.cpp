@@ -307,6 +307,30 @@ TEST_F(TcpBinaryConnectionTest, ChunksFromTheChannelAreWrittenInOrderAcrossBlock
   EXPECT_FALSE(Terminated());
 }
 
+// A peer that keeps asking but never reads must not have the server keep every answer:
+// the answers waiting may not exceed two whole messages.
+TEST_F(TcpBinaryConnectionTest, PeerThatDoesNotReadIsCutOffAtTwoMessagesWaiting)
+{
+  config_->SetMaxMessageSize(100000);
+  Handshake();
+  platform_->sendBudget = 0;
+  Post(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(100, 1))));  // being written
+  for (int i = 0; i < 4; ++i) {
+    Post(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(50000, 2))));
+  }
+  EXPECT_FALSE(Terminated());
+  EXPECT_EQ(0, platform_->closes);
+
+  // One byte more: the Error goes out with the socket's next chance, and the
+  // connection ends even if the peer still reads nothing.
+  Post(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(1, 3))));
+  ASSERT_TRUE(platform_->ReportWritable());
+  Run();
+  EXPECT_EQ(1, platform_->closes);
+  EXPECT_TRUE(Terminated());
+  EXPECT_EQ(0u, config_->GetTcpConnectionCount());
+}
+
 TEST_F(TcpBinaryConnectionTest, BlockedAcknowledgeWaitsForTheSocket)
 {
   platform_->sendBudget = 5;
