@@ -7,6 +7,7 @@
 #include "services/response_event.h"
 #include "session/activate_session_event.h"
 #include "session/create_session_event.h"
+#include "session/session_closed_event.h"
 #include "session/session.h"
 #include "session/session_routing.h"
 #include "session/session_states.h"
@@ -169,11 +170,25 @@ Status_t Session_t::ActivateSession(ActivateSessionEvent_t& event, IActiveObject
     if (!localeIds.is_set()) return TRAVO_REPORT("travo::Session_t::ActivateSession", BadOutOfMemory);
   }
 
+  // The channel the session leaves forgets it, so that it no longer counts as in use
+  // and can make room for new channels once its connection is gone.
+  IntrusivePtr_t<IActiveObject_t> previous;
+  ScopedPtr_t<SessionClosedEvent_t> leaving;
+  if (channel_.is_set() && channel_.get() != channel) {
+    leaving.reset(new (std::nothrow) SessionClosedEvent_t());
+    if (!leaving.is_set()) return TRAVO_REPORT("travo::Session_t::ActivateSession", BadOutOfMemory);
+    leaving->Session() = IntrusivePtr_t<IActiveObject_t>(this);
+    leaving->AuthenticationToken() = authenticationToken_;
+    leaving->SessionId() = sessionId_;
+    previous = channel_;
+  }
+
   // Every check is done: only now does anything of the session change.
   userPermissions_ = permissions;
   localeIds_ = localeIds;
   secureChannelId_ = request.GetSecureChannelId();
   channel_ = IntrusivePtr_t<IActiveObject_t>(channel);
+  if (leaving.is_set()) SendEvent(previous.get(), leaving);
   // Activated before the client hears of it, as for CreateSession.
   if (firstActivation) {
     status = StateMachine_t::ToActive_t(&machine_).Execute();

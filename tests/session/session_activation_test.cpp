@@ -251,7 +251,14 @@ TEST(ActivateSessionTest, AReactivationMovesTheSessionToTheNewChannelWhenNeither
       session.get(), bed.AnonymousActivation(12, "1", SessionTestBed_t::kToken, SessionTestBed_t::kOtherChannelId),
       bed.otherChannel.get());
   EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), Good);
-  EXPECT_EQ(bed.channel->Count(), 0u);
+  // The old channel only hears that it no longer holds the session, so that it stops
+  // counting as a channel in use.
+  ASSERT_EQ(bed.channel->Count(), 1u);
+  SessionClosedEvent_t* leaving = bed.channel->At<SessionClosedEvent_t>(0);
+  ASSERT_NE(leaving, nullptr);
+  EXPECT_EQ(leaving->Session().get(), session.get());
+  ASSERT_TRUE(leaving->AuthenticationToken().is_set());
+  EXPECT_EQ(bed.otherChannel->CountOf<SessionClosedEvent_t>(), 0u);
   EXPECT_EQ(session->Channel().get(), bed.otherChannel.get());
   EXPECT_EQ(session->SecureChannelId(), SessionTestBed_t::kOtherChannelId);
 
@@ -259,6 +266,14 @@ TEST(ActivateSessionTest, AReactivationMovesTheSessionToTheNewChannelWhenNeither
   bed.Deliver<ReadEvent_t>(session.get(), bed.NewRequest<ReadRequest_t>(13), bed.channel.get());
   EXPECT_EQ(SessionTestBed_t::LastResult(*bed.channel), BadSecureChannelIdInvalid);
   EXPECT_EQ(bed.attribute->Count(), 0u);
+
+  // Re-activating on the channel it is on tells no channel anything.
+  bed.Deliver<ActivateSessionEvent_t>(
+      session.get(), bed.AnonymousActivation(14, "1", SessionTestBed_t::kToken, SessionTestBed_t::kOtherChannelId),
+      bed.otherChannel.get());
+  EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), Good);
+  EXPECT_EQ(bed.otherChannel->CountOf<SessionClosedEvent_t>(), 0u);
+  EXPECT_EQ(bed.channel->CountOf<SessionClosedEvent_t>(), 1u);
 }
 
 TEST(ActivateSessionTest, AReactivationIsRefusedToTheChannelThatAskedAndChangesNothing)
