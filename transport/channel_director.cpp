@@ -93,19 +93,12 @@ Status_t ChannelDirector_t::StateMachine_t::Initial_t::OnOpenChannel(OpenChannel
       return PostNew(*director, connection.get(), new (std::nothrow) DirectorSendEvent_t(BadSecureChannelIdInvalid),
                      kName);
     }
-    // The connection learns of its channel before the channel can answer there, so
-    // the client's next message cannot arrive at a connection still without one.
-    IActiveObject_t* channel = entry->channel.get();
-    Status_t status =
-        PostNew(*director, connection.get(),
-                new (std::nothrow) ChannelAssignedEvent_t(IntrusivePtr_t<IActiveObject_t>(channel)), kName);
-    if (status.IsBad()) return status;
-    // Handled by the channel in this order: it is rebound before it reads the message.
-    status = PostNew(*director, channel,
-                     new (std::nothrow) OpenChannelEvent_t(connection, buffer, event.SendBufferSize()), kName);
-    if (status.IsBad()) return status;
+    // The channel checks the message before it moves to the new connection, and tells
+    // that connection of itself only then: a stranger naming another client's channel
+    // must not cut that client off.
     buffer->ReadIndex(0);
-    return PostNew(*director, channel, new (std::nothrow) MessageReceivedEvent_t(buffer), kName);
+    return PostNew(*director, entry->channel.get(),
+                   new (std::nothrow) OpenChannelEvent_t(connection, buffer, event.SendBufferSize()), kName);
   }
 
   if (director->assigned_.Count() + director->unassigned_.Count() >= director->config_->GetMaxSecureChannels()) {

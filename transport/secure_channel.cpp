@@ -65,17 +65,12 @@ public:
     return channel->HandleMessage(event.Buffer(), true);
   }
 
-  // The client reconnects the channel from a new TCP connection; the message itself
-  // follows. The old connection is told nothing.
+  // The client reconnects the channel from a new TCP connection with the message the
+  // event carries. The old connection is told nothing.
   Status_t OnOpenChannel(OpenChannelEvent_t& event) override
   {
     TRAVO_CHANNEL_OR_FAIL("travo::SecureChannel_t::StateMachine_t::Open_t::OnOpenChannel");
-    if (!event.Connection().is_set()) {
-      return TRAVO_REPORT("travo::SecureChannel_t::StateMachine_t::Open_t::OnOpenChannel", BadUnexpectedError);
-    }
-    channel->connection_ = event.Connection();
-    channel->sendBufferSize_ = event.SendBufferSize();
-    return Status_t();
+    return channel->HandleReconnect(event.Connection(), event.Buffer(), event.SendBufferSize());
   }
 
   Status_t OnCreateSessionResult(SessionCreatedEvent_t& event) override

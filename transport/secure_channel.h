@@ -158,6 +158,8 @@ private:
   Status_t EnterOpen();
   Status_t EnterClosed();
   Status_t HandleMessage(IntrusivePtr_t<IBuffer_t>& buffer, bool open);
+  Status_t HandleReconnect(const IntrusivePtr_t<IActiveObject_t>& connection, IntrusivePtr_t<IBuffer_t> buffer,
+                           uint32_t sendBufferSize);
   Status_t HandleResponse(ResponseEvent_t& event);
   Status_t HandleSessionRecorded(const IntrusivePtr_t<IActiveObject_t>& session,
                                  const IntrusivePtr_t<const NodeId_t>& authenticationToken,

@@ -10,6 +10,8 @@
 #include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
 #include "services/response_event.h"
+#include "transport/channel_assigned_event.h"
+#include "transport/channel_send_event.h"
 #include "transport/secure_channel.h"
 #include "types/request_message.h"
 #include "types/secure_channel_messages.h"
@@ -62,6 +64,53 @@ Status_t SecureChannel_t::ProcessFirstMessage(IntrusivePtr_t<IBuffer_t>& buffer)
   // Closing a channel that never opened: the closing trace is all that is said.
   if (IsType(header.type, "CLO")) return GoToClosed();
   return TRAVO_REPORT("travo::SecureChannel_t::ProcessFirstMessage", BadSecurityChecksFailed);
+}
+
+// Under security policy None nothing but the request itself says that a new connection
+// belongs to the channel's client. So only a whole OpenSecureChannel renew may move the
+// channel, and only once it has passed every check; anything else from the new
+// connection is refused there alone, and the channel and its connection go on as they
+// were.
+Status_t SecureChannel_t::HandleReconnect(const IntrusivePtr_t<IActiveObject_t>& connection,
+                                          IntrusivePtr_t<IBuffer_t> buffer, uint32_t sendBufferSize)
+{
+  static const char* const kName = "travo::SecureChannel_t::HandleReconnect";
+  if (!connection.is_set() || !buffer.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+  buffer->ReadIndex(0);
+  MessageHeader_t header;
+  Status_t status = ReadMessageHeader(*buffer, header);
+  if (status.IsGood() && header.secureChannelId != channelId_) status = TRAVO_REPORT(kName, BadSecureChannelIdInvalid);
+  if (status.IsGood() && (!IsType(header.type, "OPN") || header.chunkType != 'F')) {
+    status = TRAVO_REPORT(kName, BadTcpMessageTypeInvalid);
+  }
+
+  IntrusivePtr_t<IActiveObject_t> previous = connection_;
+  uint32_t previousSendBufferSize = sendBufferSize_;
+  uint32_t previousSequenceNumber = lastReceivedSequenceNumber_;
+  uint32_t previousLifetime = revisedLifetime_;
+  if (status.IsGood()) {
+    connection_ = connection;
+    sendBufferSize_ = sendBufferSize;
+    status = ProcessOpenSecureChannelChunk(buffer, header, true);
+  }
+  if (status.IsBad()) {
+    connection_ = previous;
+    sendBufferSize_ = previousSendBufferSize;
+    lastReceivedSequenceNumber_ = previousSequenceNumber;
+    revisedLifetime_ = previousLifetime;
+    ScopedPtr_t<ChannelSendEvent_t> refusal(new (std::nothrow) ChannelSendEvent_t(status));
+    if (!refusal.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
+    SendEvent(connection.get(), refusal);
+    return Status_t();
+  }
+  if (timer_.is_set()) timer_->Restart();
+  // Before the answer, which waits in the channel's own queue: the client's next message
+  // must find the connection already bound to the channel.
+  ScopedPtr_t<ChannelAssignedEvent_t> assigned(
+      new (std::nothrow) ChannelAssignedEvent_t(IntrusivePtr_t<IActiveObject_t>(this)));
+  if (!assigned.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
+  SendEvent(connection.get(), assigned);
+  return Status_t();
 }
 
 Status_t SecureChannel_t::ProcessOpenSecureChannelChunk(IntrusivePtr_t<IBuffer_t>& buffer,

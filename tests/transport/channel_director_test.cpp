@@ -10,6 +10,7 @@
 #include "tests/transport/support/transport_test_support.h"
 #include "transport/channel_assigned_event.h"
 #include "transport/channel_closed_event.h"
+#include "transport/channel_send_event.h"
 #include "transport/director_send_event.h"
 #include "transport/message_received_event.h"
 #include "transport/open_channel_event.h"
@@ -189,6 +190,69 @@ TEST_F(ChannelDirectorTest, ReconnectingClientRebindsItsChannel)
   EXPECT_NE(tokenId, travo_test::ParseOpenResponse(renewed.body).tokenId);
   EXPECT_EQ(0u, old.Count());
   EXPECT_EQ(1u, director_->UnassignedCount());
+}
+
+// Under policy None the channel id is all a stranger needs to name another client's
+// channel: whatever it sends from its own connection, short of a renew that passes every
+// check, is refused there and leaves the channel working for its client.
+TEST_F(ChannelDirectorTest, AStrangerNamingAChannelCannotTakeItOver)
+{
+  struct Case_t {
+    const char* what;
+    bool symmetric;  // a MSG or CLO chunk rather than an OPN renew
+    const char* type;
+    uint32_t sequenceNumber;
+    char chunkType;
+    uint32_t expected;
+  };
+  const Case_t kCases[] = {
+      {"a renew out of sequence", false, "OPN", 50, 'F', travo::BadSequenceNumberInvalid},
+      {"the first chunk of a renew", false, "OPN", 2, 'C', travo::BadTcpMessageTypeInvalid},
+      {"a request", true, "MSG", 2, 'F', travo::BadTcpMessageTypeInvalid},
+      {"a closing", true, "CLO", 2, 'F', travo::BadTcpMessageTypeInvalid},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CapturingActor_t& old = Connection();
+    SecureChannel_t* channel = OpenNew(old);
+    ASSERT_NE(nullptr, channel);
+    old.Clear();
+
+    CapturingActor_t& stranger = Connection();
+    Bytes_t message;
+    if (c.symmetric) {
+      travo_test::SymmetricChunk_t chunk;
+      chunk.channelId = channel->ChannelId();
+      chunk.sequenceNumber = c.sequenceNumber;
+      chunk.chunkType = c.chunkType;
+      chunk.type = c.type;
+      message = travo_test::SymmetricMessage(chunk, Bytes_t());
+    } else {
+      travo_test::OpenChunk_t chunk;
+      chunk.channelId = channel->ChannelId();
+      chunk.sequenceNumber = c.sequenceNumber;
+      chunk.chunkType = c.chunkType;
+      message = travo_test::OpenMessage(chunk, travo_test::OpenRequestBody(1));
+    }
+    Open(stranger, message);
+    ASSERT_EQ(1u, stranger.Count());
+    ASSERT_NE(nullptr, stranger.Last<travo::ChannelSendEvent_t>());
+    EXPECT_EQ(c.expected, stranger.Last<travo::ChannelSendEvent_t>()->GetStatus().Value());
+    EXPECT_EQ(0u, old.Count());
+
+    // The channel's own client renews on its own connection and is answered there.
+    travo_test::OpenChunk_t renewal;
+    renewal.channelId = channel->ChannelId();
+    renewal.sequenceNumber = 2;
+    travo::ScopedPtr_t<travo::MessageReceivedEvent_t> received(new travo::MessageReceivedEvent_t(
+        travo_test::BufferOf(travo_test::OpenMessage(renewal, travo_test::OpenRequestBody(1)))));
+    travo::PostEvent(channel, received);
+    Run();
+    ASSERT_EQ(1u, old.Count());
+    ASSERT_NE(nullptr, old.Last<travo::MessageReceivedEvent_t>());
+    EXPECT_EQ("OPN", travo_test::ParseChunk(travo_test::UnreadBytes(*old.Last<travo::MessageReceivedEvent_t>()->Buffer())).type);
+    EXPECT_EQ(1u, stranger.Count());
+  }
 }
 
 TEST_F(ChannelDirectorTest, NoticesAboutUnknownChannelsAreOnlyTraced)

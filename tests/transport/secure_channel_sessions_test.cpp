@@ -7,6 +7,7 @@
 
 #include "tests/support/trace_recorder.h"
 #include "tests/transport/support/secure_channel_fixture.h"
+#include "transport/channel_assigned_event.h"
 
 using travo::IntrusivePtr_t;
 using travo_test::Bytes_t;
@@ -128,8 +129,22 @@ TEST_F(SecureChannelSessionsTest, ReconnectedChannelAnswersOnTheNewConnection)
 {
   uint32_t token = OpenChannel();
   IntrusivePtr_t<CapturingActor_t> fresh = travo_test::Make<CapturingActor_t>();
+  travo_test::OpenChunk_t renewal;
+  renewal.channelId = kChannelId;
+  renewal.sequenceNumber = 2;
   Post(new travo::OpenChannelEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(fresh.get()),
-                                     travo_test::BufferOf(Bytes_t()), 100));
+                                     travo_test::BufferOf(travo_test::OpenMessage(renewal, travo_test::OpenRequestBody(1))),
+                                     100));
+  // Told of its channel first, then answered in chunks of its own buffer size.
+  ASSERT_GE(fresh->Count(), 2u);
+  ASSERT_NE(nullptr, fresh->At<travo::ChannelAssignedEvent_t>(0));
+  EXPECT_EQ(channel_.get(), fresh->At<travo::ChannelAssignedEvent_t>(0)->Channel().get());
+  for (size_t i = 1; i < fresh->Count(); ++i) {
+    ASSERT_NE(nullptr, fresh->At<travo::MessageReceivedEvent_t>(i));
+    EXPECT_EQ("OPN", travo_test::ParseChunk(travo_test::UnreadBytes(*fresh->At<travo::MessageReceivedEvent_t>(i)->Buffer())).type);
+  }
+  EXPECT_EQ(0u, connection_->Count());
+  fresh->Clear();
   travo::IntrusivePtr_t<travo::ServiceFault_t> fault = travo_test::Make<travo::ServiceFault_t>();
   travo::ArrayUA_t<travo::String_t>& table = fault->GetResponseHeader().GetStringTable();
   table.Initialise(1);
