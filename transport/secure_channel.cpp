@@ -165,6 +165,7 @@ SecureChannel_t::SecureChannel_t()
     sendBufferSize_(0),
     nextTokenId_(0),
     lastReceivedSequenceNumber_(0),
+    answersOwed_(0),
     nextSequenceNumber_(0),
     revisedLifetime_(0),
     timerStarted_(false),
@@ -275,6 +276,7 @@ Status_t SecureChannel_t::HandleStepFailure(Status_t failure, bool received)
 
 Status_t SecureChannel_t::HandleResponse(ResponseEvent_t& event)
 {
+  if (answersOwed_ > 0) --answersOwed_;
   const ResponseMessage_t* response = event.GetResponse().get();
   if (response != nullptr) {
     const NodeId_t* sessionId = response->GetSessionId().get();

@@ -85,6 +85,11 @@ public:
     uint32_t secureChannelId;
   };
 
+  // Requests a client may have in the server at once on one channel; beyond them each
+  // is answered at once with BadResourceUnavailable. Without a bound, a client that sends
+  // faster than the server answers has it decode and hold every request it sends.
+  static constexpr uint32_t kMaxAnswersOwed = 256;
+
   SecureChannel_t();
   ~SecureChannel_t() override;
 
@@ -191,6 +196,8 @@ private:
   IntrusivePtr_t<TokenLifetimeTimer_t> renewedToken_;
   uint32_t nextTokenId_;
   uint32_t lastReceivedSequenceNumber_;
+  // Answers the channel still owes: requests handed on, and its own answers queued.
+  uint32_t answersOwed_;
   uint32_t nextSequenceNumber_;
   uint32_t revisedLifetime_;
   DateTime_t creationTime_;

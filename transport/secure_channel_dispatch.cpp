@@ -124,11 +124,15 @@ Status_t SecureChannel_t::Route(IntrusivePtr_t<RequestMessage_t>& request)
 template <typename E>
 Status_t SecureChannel_t::PostRequest(IntrusivePtr_t<RequestMessage_t>& request, IActiveObject_t* target)
 {
+  if (answersOwed_ >= kMaxAnswersOwed) {
+    return SendResponse(BadResourceUnavailable, request->GetRequestId(), request->GetRequestHeader());
+  }
   ScopedPtr_t<E> event(new (std::nothrow) E());
   if (!event.is_set()) return TRAVO_REPORT("travo::SecureChannel_t::PostRequest", BadOutOfMemory);
   event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(this);
   event->Request() = IntrusivePtr_t<typename E::Request_t>(static_cast<typename E::Request_t*>(request.get()));
   SendEvent(target, event);
+  ++answersOwed_;
   return Status_t();
 }
 
@@ -186,6 +190,7 @@ Status_t SecureChannel_t::SendResponse(Status_t status, uint32_t requestId, cons
   fault->GetResponseHeader().GetServiceResult() = status;
   event->GetResponse() = IntrusivePtr_t<ResponseMessage_t>(fault.get());
   SendEvent(this, event);
+  ++answersOwed_;
   return Status_t();
 }
 

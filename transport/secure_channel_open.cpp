@@ -222,6 +222,7 @@ Status_t SecureChannel_t::Open(const IntrusivePtr_t<RequestMessage_t>& request, 
   if (!event.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
   event->GetResponse() = IntrusivePtr_t<ResponseMessage_t>(response.get());
   SendEvent(this, event);
+  ++answersOwed_;
   return GoToOpen();
 }
 

@@ -147,6 +147,37 @@ TEST_F(SecureChannelDispatchTest, DiscoveryWithoutASessionGoesToTheDiscoveryDire
   EXPECT_EQ(channel_.get(), event->ReplyTo().get());
 }
 
+// A client that sends faster than the server answers must not have every request
+// decoded and held: beyond a bound of unanswered requests each is refused at once.
+TEST_F(SecureChannelDispatchTest, RequestsBeyondTheUnansweredBoundAreRefusedAtOnce)
+{
+  const Bytes_t body = travo_test::WithHeader(travo_test::Fixture("request_findservers.bin"), 1, 0);
+  for (uint32_t i = 0; i < travo::SecureChannel_t::kMaxAnswersOwed; ++i) Request(body);
+  EXPECT_EQ(travo::SecureChannel_t::kMaxAnswersOwed, discoveryDirector_->Count());
+  EXPECT_TRUE(Chunks().empty());
+
+  Request(travo_test::WithHeader(travo_test::Fixture("request_findservers.bin"), 99, 0), 31);
+  EXPECT_EQ(travo::SecureChannel_t::kMaxAnswersOwed, discoveryDirector_->Count());
+  travo_test::ResponseHeaderFields_t fault = Fault();
+  EXPECT_EQ(397u, fault.encodingId);
+  EXPECT_EQ(travo::BadResourceUnavailable, fault.serviceResult);
+  EXPECT_EQ(99u, fault.requestHandle);
+  EXPECT_EQ(31u, lastFaultRequestId_);
+  EXPECT_FALSE(Closed());
+
+  // One answer makes room for one more request.
+  connection_->Clear();
+  travo::ResponseEvent_t* answer = new travo::ResponseEvent_t();
+  answer->GetResponse() =
+      travo::IntrusivePtr_t<travo::ResponseMessage_t>(travo_test::Make<travo::ServiceFault_t>().get());
+  Post(answer);
+  EXPECT_EQ(1u, Chunks().size());
+  Request(body);
+  EXPECT_EQ(travo::SecureChannel_t::kMaxAnswersOwed + 1, discoveryDirector_->Count());
+  Request(body);
+  EXPECT_EQ(travo::SecureChannel_t::kMaxAnswersOwed + 1, discoveryDirector_->Count());
+}
+
 TEST_F(SecureChannelDispatchTest, CreateSessionAlwaysGoesToTheSessionDirector)
 {
   CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
