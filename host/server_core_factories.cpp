@@ -35,14 +35,14 @@ IntrusivePtr_t<IXmlNodesetIO_t> IServerCore_t::CreateXmlNodesetIO(bool checkExis
 
 IntrusivePtr_t<IAddressSpace_t> IServerCore_t::CreateAddressSpace(uint32_t hashTableSize, Status_t& result)
 {
-  IntrusivePtr_t<AddressSpace_t> addressSpace(new (std::nothrow) SafeRefCount_t<AddressSpace_t>(), true);
-  if (!addressSpace.is_set()) {
-    result = BadOutOfMemory;
-    return IntrusivePtr_t<IAddressSpace_t>();
-  }
   // The address space counts its buckets in 32 signed bits.
   if (hashTableSize > 0x7FFFFFFFu) {
     result = TRAVO_REPORT("travo::IServerCore_t::CreateAddressSpace", BadInvalidArgument);
+    return IntrusivePtr_t<IAddressSpace_t>();
+  }
+  IntrusivePtr_t<AddressSpace_t> addressSpace(new (std::nothrow) SafeRefCount_t<AddressSpace_t>(), true);
+  if (!addressSpace.is_set()) {
+    result = BadOutOfMemory;
     return IntrusivePtr_t<IAddressSpace_t>();
   }
   result = addressSpace->Initialise(static_cast<int32_t>(hashTableSize));

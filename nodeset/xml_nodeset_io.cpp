@@ -149,9 +149,11 @@ Status_t XmlNodesetIO_t::ImportDocument(const char* rootName, IFile_t& file)
         break;
     }
   }
-  // References, once every node of the document exists.
+  // References, once every node of the document exists. One walk of the list: indexing
+  // it would walk it again from its head for every node.
+  pendingReferences_.ResetCurrent();
   for (uint32_t i = 0; status.IsGood() && i < pendingReferences_.Count(); ++i) {
-    IntrusivePtr_t<NodeBuildRecord_t> pending = pendingReferences_.GetAt(i);
+    IntrusivePtr_t<NodeBuildRecord_t> pending = pendingReferences_.GetNext();
     if (!pending.is_set()) {
       status = TRAVO_REPORT(name, BadUnexpectedError);
     } else if (pending->references != nullptr) {

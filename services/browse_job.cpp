@@ -153,11 +153,8 @@ Status_t BrowseJob_t::ReleaseContinuationPoints(const BrowseNextRequest_t& reque
     BrowseContinuationPoint_t point;
     Status_t status = Unpack(points[i], point, kBrowseNextName);
     if (status.IsBad()) return status;
-    if (point.IsValid() && store.Find(point)) {
-      result->StatusCode() = store.Remove(point);
-    } else {
-      result->StatusCode() = BadContinuationPointInvalid;
-    }
+    bool released = point.IsValid() && store.Remove(point).IsGood();
+    result->StatusCode() = released ? Status_t() : Status_t(BadContinuationPointInvalid);
   }
   return Status_t();
 }
@@ -177,6 +174,8 @@ Status_t BrowseJob_t::ProcessBrowseNextRequest(const BrowseNextRequest_t& reques
 
   const ArrayUA_t<ByteString_t>& points = request.ContinuationPoints();
   if (!Admits(*configuration, points.Count(), serviceResult)) return Status_t();
+  // Taken once for all points: every lookup through the configuration costs its lock.
+  uint32_t serverLimit = configuration->GetMaxReferencesPerBrowseNode();
   IntrusivePtr_t<IAddressSpace_t> addressSpace = configuration->GetAddressSpace();
   ArrayUA_t<String_t> noLocales;
   Context_t context = {addressSpace.get(),
@@ -192,14 +191,13 @@ Status_t BrowseJob_t::ProcessBrowseNextRequest(const BrowseNextRequest_t& reques
     BrowseContinuationPoint_t point;
     Status_t status = Unpack(points[i], point, kBrowseNextName);
     if (status.IsBad()) return status;
-    // Only a point this session holds is taken up, and only once.
-    if (!point.IsValid() || !store.Find(point)) {
+    // Only a point this session holds is taken up, and only once: taking it out is
+    // what tells whether it was held.
+    if (!point.IsValid() || store.Remove(point).IsBad()) {
       result->StatusCode() = BadContinuationPointInvalid;
       continue;
     }
-    store.Remove(point);
-    uint32_t limit =
-        ReferenceLimit(configuration->GetMaxReferencesPerBrowseNode(), point.MaxReferencesPerNode().Value());
+    uint32_t limit = ReferenceLimit(serverLimit, point.MaxReferencesPerNode().Value());
     IntrusivePtr_t<IViewNode_t> view;
     IntrusivePtr_t<const NodeId_t> viewId = point.ViewId();
     if (viewId.is_set() && !viewId->IsNull()) {

@@ -61,6 +61,15 @@ Status_t StoreStatus(DataValue_t& result, Status_t status)
   return Status_t();
 }
 
+// The time the server read the value, in a holder of the result's own.
+Status_t StampServerTime(DataValue_t& result, const char* functionName)
+{
+  result.ServerTimestamp().reset(new (std::nothrow) SafeRefCount_t<DateTime_t>());
+  if (!result.ServerTimestamp().is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
+  *result.ServerTimestamp() = ServerConfiguration_t::Now();
+  return Status_t();
+}
+
 }  // namespace
 
 Status_t ReadJob_t::CheckRequest()
@@ -134,9 +143,8 @@ Status_t ReadJob_t::ProcessOperation(uint32_t index, const ReadValueId_t& entry,
   }
 
   if (WantsServerTimestamp()) {
-    value->ServerTimestamp().reset(new (std::nothrow) SafeRefCount_t<DateTime_t>());
-    if (!value->ServerTimestamp().is_set()) return TRAVO_REPORT(kReadNodeName, BadOutOfMemory);
-    *value->ServerTimestamp() = ServerConfiguration_t::Now();
+    Status_t status = StampServerTime(*value, kReadNodeName);
+    if (status.IsBad()) return status;
   }
 
   // A shared range list only where someone else may keep it: a reader/writer that
@@ -198,9 +206,8 @@ Status_t ReadJob_t::HandleReadCompleted(ReadCompletedEvent_t& event)
           return StoreStatus(*placeholder, TRAVO_REPORT(kName, BadInternalError));
         }
         if (WantsServerTimestamp()) {
-          value->ServerTimestamp().reset(new (std::nothrow) SafeRefCount_t<DateTime_t>());
-          if (!value->ServerTimestamp().is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-          *value->ServerTimestamp() = ServerConfiguration_t::Now();
+          Status_t status = StampServerTime(*value, kName);
+          if (status.IsBad()) return status;
         }
         response_->Results()[index] = value;
         return Status_t();

@@ -1,5 +1,6 @@
 // The synchronous write of one attribute: each attribute takes a value of one class
-// and goes to the setter of the node class that has it.
+// and goes to the setter of the node class that has it. Every setter reports its own
+// failures, so its status is the write's as it stands.
 #include <new>
 
 #include "addressspace/i_data_type_node.h"
@@ -48,12 +49,6 @@ I* NodeAs(INode_t& node)
   return RuntimeCast<I*>(&node);
 }
 
-// A setter's status is the write's; a setter reports its own failures.
-Status_t Stored(Status_t status)
-{
-  return status;
-}
-
 Status_t Mismatch()
 {
   return TRAVO_REPORT(kName, BadTypeMismatch);
@@ -66,7 +61,7 @@ Status_t WriteFlag(INode_t& node, const BaseDataType_t& value, Setter setter)
   const Boolean_t* flag = ValueAs<Boolean_t>(value);
   I* typed = NodeAs<I>(node);
   if (flag == nullptr || typed == nullptr) return Mismatch();
-  return Stored(setter(*typed, flag->Value()));
+  return setter(*typed, flag->Value());
 }
 
 Status_t WriteIsAbstract(INode_t& node, const BaseDataType_t& value)
@@ -95,11 +90,11 @@ Status_t WriteEventNotifier(INode_t& node, const BaseDataType_t& value)
   if (node.NodeClass().Value() == NodeClass_t::Object) {
     IObjectNode_t* object = NodeAs<IObjectNode_t>(node);
     if (object == nullptr) return Mismatch();
-    return Stored(object->EventNotifier(notifier));
+    return object->EventNotifier(notifier);
   }
   IViewNode_t* view = NodeAs<IViewNode_t>(node);
   if (view == nullptr) return Mismatch();
-  return Stored(view->EventNotifier(notifier));
+  return view->EventNotifier(notifier);
 }
 
 Status_t WriteBrowseName(INode_t& node, const BaseDataType_t& value)
@@ -110,7 +105,7 @@ Status_t WriteBrowseName(INode_t& node, const BaseDataType_t& value)
   if (!copy.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
   Status_t status = copy->CopyFrom(*name);
   if (status.IsBad()) return status;
-  return Stored(node.BrowseName(IntrusivePtr_t<const QualifiedName_t>(copy)));
+  return node.BrowseName(IntrusivePtr_t<const QualifiedName_t>(copy));
 }
 
 // Both the Variable and the VariableType take a DataType, a ValueRank and
@@ -123,7 +118,7 @@ Status_t WriteDataType(I& node, const BaseDataType_t& value)
   IntrusivePtr_t<NodeId_t> copy;
   Status_t status = dataType->Duplicate(copy);
   if (status.IsBad()) return status;
-  return Stored(node.DataType(IntrusivePtr_t<const NodeId_t>(copy)));
+  return node.DataType(IntrusivePtr_t<const NodeId_t>(copy));
 }
 
 template <typename I>
@@ -131,7 +126,7 @@ Status_t WriteValueRank(I& node, const BaseDataType_t& value)
 {
   const Int32_t* rank = ValueAs<Int32_t>(value);
   if (rank == nullptr) return Mismatch();
-  return Stored(node.ValueRank(rank->Value()));
+  return node.ValueRank(rank->Value());
 }
 
 // With a range, the selected dimensions of the node's own are replaced.
@@ -154,7 +149,7 @@ Status_t WriteArrayDimensions(I& node, const IntrusivePtr_t<const ArrayRef_t<Ind
   }
   const ArrayUA_t<UInt32_t>* dimensions = ValueAs<ArrayUA_t<UInt32_t>>(*written);
   if (dimensions == nullptr) return Mismatch();
-  return Stored(node.ArrayDimensions(IntrusivePtr_t<const ArrayUA_t<UInt32_t>>(dimensions)));
+  return node.ArrayDimensions(IntrusivePtr_t<const ArrayUA_t<UInt32_t>>(dimensions));
 }
 
 // The attributes 14 to 16, which Variables and VariableTypes share.
@@ -179,23 +174,23 @@ Status_t WriteVariableAttribute(INode_t& node, uint32_t attributeId, const IUser
     case 17: {
       const Byte_t* level = ValueAs<Byte_t>(value);
       if (level == nullptr) return Mismatch();
-      return Stored(variable->AccessLevel(AccessLevel_t(level->Value())));
+      return variable->AccessLevel(AccessLevel_t(level->Value()));
     }
     case 18: {
       const Byte_t* level = ValueAs<Byte_t>(value);
       if (level == nullptr) return Mismatch();
-      return Stored(variable->UserAccessLevel(AccessLevel_t(level->Value()), userPermissions));
+      return variable->UserAccessLevel(AccessLevel_t(level->Value()), userPermissions);
     }
     case 19: {
       // A Duration arrives from a client as the Double it is on the wire.
       const Double_t* interval = ValueAs<Double_t>(value);
       if (interval == nullptr) return Mismatch();
-      return Stored(variable->MinimumSamplingInterval(Duration_t(interval->Value())));
+      return variable->MinimumSamplingInterval(Duration_t(interval->Value()));
     }
     default: {
       const Boolean_t* flag = ValueAs<Boolean_t>(value);
       if (flag == nullptr) return Mismatch();
-      return Stored(variable->Historizing(flag->Value()));
+      return variable->Historizing(flag->Value());
     }
   }
 }
@@ -246,7 +241,7 @@ Status_t WriteJob_t::WriteVariableValue(IVariableNode_t& variable, const Ranges_
   IntrusivePtr_t<DataValue_t> merged;
   Status_t status = MergeValue(*held, ranges, *value, merged);
   if (status.IsBad()) return status;
-  return Stored(variable.Value(IntrusivePtr_t<const DataValue_t>(merged)));
+  return variable.Value(IntrusivePtr_t<const DataValue_t>(merged));
 }
 
 Status_t WriteJob_t::WriteVariableTypeValue(IVariableTypeNode_t& variableType, const Ranges_t& ranges,
@@ -261,7 +256,7 @@ Status_t WriteJob_t::WriteVariableTypeValue(IVariableTypeNode_t& variableType, c
   IntrusivePtr_t<DataValue_t> merged;
   Status_t status = MergeValue(*held, ranges, *value, merged);
   if (status.IsBad()) return status;
-  return Stored(variableType.Value(IntrusivePtr_t<const DataValue_t>(merged)));
+  return variableType.Value(IntrusivePtr_t<const DataValue_t>(merged));
 }
 
 Status_t WriteJob_t::WriteAttribute(const IUserPermissions_t& userPermissions, INode_t& node, uint32_t attributeId,
@@ -284,12 +279,12 @@ Status_t WriteJob_t::WriteAttribute(const IUserPermissions_t& userPermissions, I
     case 6: {
       const UInt32_t* mask = ValueAs<UInt32_t>(written);
       if (mask == nullptr) return Mismatch();
-      return Stored(node.WriteMask(WriteMask_t(mask->Value())));
+      return node.WriteMask(WriteMask_t(mask->Value()));
     }
     case 7: {
       const UInt32_t* mask = ValueAs<UInt32_t>(written);
       if (mask == nullptr) return Mismatch();
-      return Stored(node.UserWriteMask(WriteMask_t(mask->Value()), userPermissions));
+      return node.UserWriteMask(WriteMask_t(mask->Value()), userPermissions);
     }
     case 8:
       return WriteIsAbstract(node, written);

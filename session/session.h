@@ -163,6 +163,7 @@ public:
   Status_t SetPublishingMode(IntrusivePtr_t<SetPublishingModeRequest_t> request,
                              SetPublishingModeResponse_t& response);
   IntrusivePtr_t<IActiveObject_t> FindSubscription(uint32_t subscriptionId);
+  IntrusivePtr_t<SubscriptionEntry_t> FindSubscriptionEntry(uint32_t subscriptionId);
   void RemoveSubscription(uint32_t subscriptionId);
   // The revised publishing interval in milliseconds.
   uint64_t RevisePublishingInterval(double requested);

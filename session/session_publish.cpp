@@ -135,15 +135,7 @@ IntrusivePtr_t<Session_t::SubscriptionEntry_t> Session_t::TakeWaitingSubscriptio
 
 Status_t Session_t::MarkSubscriptionWaiting(uint32_t subscriptionId, uint8_t priority)
 {
-  IntrusivePtr_t<SubscriptionEntry_t> entry;
-  subscriptions_.ResetCurrent();
-  for (IntrusivePtr_t<SubscriptionEntry_t> candidate = subscriptions_.GetNext(); candidate.is_set();
-       candidate = subscriptions_.GetNext()) {
-    if (candidate->subscriptionId == subscriptionId) {
-      entry = candidate;
-      break;
-    }
-  }
+  IntrusivePtr_t<SubscriptionEntry_t> entry = FindSubscriptionEntry(subscriptionId);
   if (!entry.is_set()) return TRAVO_REPORT("travo::Session_t::MarkSubscriptionWaiting", BadSubscriptionIdInvalid);
   entry->priority = priority;
   waitingSubscriptions_.ResetCurrent();

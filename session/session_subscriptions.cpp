@@ -154,14 +154,21 @@ Status_t Session_t::SetPublishingMode(IntrusivePtr_t<SetPublishingModeRequest_t>
   return Status_t();
 }
 
-IntrusivePtr_t<IActiveObject_t> Session_t::FindSubscription(uint32_t subscriptionId)
+IntrusivePtr_t<Session_t::SubscriptionEntry_t> Session_t::FindSubscriptionEntry(uint32_t subscriptionId)
 {
   subscriptions_.ResetCurrent();
   for (IntrusivePtr_t<SubscriptionEntry_t> entry = subscriptions_.GetNext(); entry.is_set();
        entry = subscriptions_.GetNext()) {
-    if (entry->subscriptionId == subscriptionId) return entry->subscription;
+    if (entry->subscriptionId == subscriptionId) return entry;
   }
-  return IntrusivePtr_t<IActiveObject_t>();
+  return IntrusivePtr_t<SubscriptionEntry_t>();
+}
+
+IntrusivePtr_t<IActiveObject_t> Session_t::FindSubscription(uint32_t subscriptionId)
+{
+  IntrusivePtr_t<SubscriptionEntry_t> entry = FindSubscriptionEntry(subscriptionId);
+  if (!entry.is_set()) return IntrusivePtr_t<IActiveObject_t>();
+  return entry->subscription;
 }
 
 namespace {

@@ -27,6 +27,7 @@ class RequestHeader_t;
 class RequestMessage_t;
 class ResponseEvent_t;
 class ServerConfiguration_t;
+class StorageBuffer_t;
 
 // The actor of one secure channel under security policy None. It opens and renews the
 // channel's security tokens, checks every chunk its TCP connection hands it (channel
@@ -141,6 +142,11 @@ private:
   Status_t EncodeAndSendResponse(ResponseEvent_t& event);
   Status_t WriteMessageChunk(IBuffer_t& encoded, uint32_t sendBufferSize, uint32_t requestId,
                              IntrusivePtr_t<IBuffer_t>& chunk);
+  // The end of every chunk the channel writes, once its headers up to the sequence
+  // header are in: body bytes of encoded, then the message header of type with chunk
+  // type F when encoded is used up, else C; the chunk is left readable from byte 0.
+  bool CompleteChunk(StorageBuffer_t& out, IBuffer_t& encoded, uint32_t body, const char* type,
+                     uint32_t chunkSize) const;
 
   // Requests.
   Status_t ProcessRequest(IntrusivePtr_t<IBuffer_t>& buffer, uint32_t requestId);

@@ -204,18 +204,25 @@ Status_t SecureChannel_t::WriteMessageChunk(IBuffer_t& encoded, uint32_t sendBuf
   if (status.IsGood()) status = out->Write(nextSequenceNumber_++);
   if (status.IsGood()) status = out->Write(requestId);
   if (status.IsBad()) return status;
-  if (body > 0 && out->CopyFrom(encoded, body).IsBad()) return TRAVO_REPORT(kName, BadUnexpectedError);
-  uint8_t chunkType = encoded.UnreadCount() > 0 ? 'C' : 'F';
-  uint32_t word = uint32_t('M') | (uint32_t('S') << 8) | (uint32_t('G') << 16) | (uint32_t(chunkType) << 24);
-  status = out->WriteIndex(0);
-  if (status.IsGood()) status = out->Write(word);
-  if (status.IsGood()) status = out->Write(chunkSize);
-  if (status.IsGood()) status = out->Write(channelId_);
-  if (status.IsGood()) status = out->WriteIndex(chunkSize);
-  if (status.IsGood()) status = out->ReadIndex(0);
-  if (status.IsBad()) return TRAVO_REPORT(kName, BadUnexpectedError);
+  if (!CompleteChunk(*out, encoded, body, "MSG", chunkSize)) return TRAVO_REPORT(kName, BadUnexpectedError);
   chunk = IntrusivePtr_t<IBuffer_t>(out.get());
   return Status_t();
+}
+
+bool SecureChannel_t::CompleteChunk(StorageBuffer_t& out, IBuffer_t& encoded, uint32_t body, const char* type,
+                                    uint32_t chunkSize) const
+{
+  if (body > 0 && out.CopyFrom(encoded, body).IsBad()) return false;
+  uint8_t chunkType = encoded.UnreadCount() > 0 ? 'C' : 'F';
+  uint32_t word = uint32_t(uint8_t(type[0])) | (uint32_t(uint8_t(type[1])) << 8) | (uint32_t(uint8_t(type[2])) << 16) |
+                  (uint32_t(chunkType) << 24);
+  Status_t status = out.WriteIndex(0);
+  if (status.IsGood()) status = out.Write(word);
+  if (status.IsGood()) status = out.Write(chunkSize);
+  if (status.IsGood()) status = out.Write(channelId_);
+  if (status.IsGood()) status = out.WriteIndex(chunkSize);
+  if (status.IsGood()) status = out.ReadIndex(0);
+  return status.IsGood();
 }
 
 }  // namespace travo

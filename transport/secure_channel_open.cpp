@@ -140,7 +140,6 @@ Status_t SecureChannel_t::ProcessOpenSecureChannelChunk(IntrusivePtr_t<IBuffer_t
   if (renew) {
     if (uint32_t(policy) != securityPolicy_) return TRAVO_REPORT(kName, BadSecurityChecksFailed);
   } else {
-    securityPolicy_ = 0;
     peerCertificate_.reset();
     securityMode_ = 0;
     securityPolicy_ = uint32_t(policy);
@@ -307,16 +306,7 @@ Status_t SecureChannel_t::WriteOpenSecureChannelChunk(IBuffer_t& encoded, uint32
   if (status.IsGood()) status = out->Write(nextSequenceNumber_++);
   if (status.IsGood()) status = out->Write(requestId);
   if (status.IsBad()) return status;
-  if (body > 0 && out->CopyFrom(encoded, body).IsBad()) return TRAVO_REPORT(kName, BadUnexpectedError);
-  uint8_t chunkType = encoded.UnreadCount() > 0 ? 'C' : 'F';
-  uint32_t word = uint32_t('O') | (uint32_t('P') << 8) | (uint32_t('N') << 16) | (uint32_t(chunkType) << 24);
-  status = out->WriteIndex(0);
-  if (status.IsGood()) status = out->Write(word);
-  if (status.IsGood()) status = out->Write(chunkSize);
-  if (status.IsGood()) status = out->Write(channelId_);
-  if (status.IsGood()) status = out->WriteIndex(chunkSize);
-  if (status.IsGood()) status = out->ReadIndex(0);
-  if (status.IsBad()) return TRAVO_REPORT(kName, BadUnexpectedError);
+  if (!CompleteChunk(*out, encoded, body, "OPN", chunkSize)) return TRAVO_REPORT(kName, BadUnexpectedError);
   chunk = IntrusivePtr_t<IBuffer_t>(out.get());
   return Status_t();
 }
