@@ -4,14 +4,15 @@
 
 namespace travo {
 
-Status_t CoreNetworkSide_t::GetLoopSettings(uint32_t& period, uint32_t& port)
+Status_t CoreNetworkSide_t::GetLoopSettings(NetworkLoopSettings_t& settings)
 {
   if (!core_.is_set()) return BadConfigurationError;
   Status_t result;
   IntrusivePtr_t<IServerConfiguration_t> configuration = core_->GetConfiguration(result);
   if (!configuration.is_set()) return result.IsBad() ? result : Status_t(BadConfigurationError);
-  period = configuration->GetTimerResolution();
-  port = configuration->GetTcpPort();
+  settings.period = configuration->GetTimerResolution();
+  settings.port = configuration->GetTcpPort();
+  settings.maxConnections = configuration->GetMaxTcpConnections();
   return Status_t();
 }
 

@@ -16,7 +16,7 @@ public:
   explicit CoreNetworkSide_t(const IntrusivePtr_t<IServerCore_t>& core) : core_(core) {}
   ~CoreNetworkSide_t() override {}
 
-  Status_t GetLoopSettings(uint32_t& period, uint32_t& port) override;
+  Status_t GetLoopSettings(NetworkLoopSettings_t& settings) override;
   // With the white list enabled, a peer whose address cannot be put into a byte string
   // for the check is refused: admitting it unchecked would defeat the list.
   Status_t IsPeerAdmitted(const uint8_t (&address)[4], bool& admitted) override;

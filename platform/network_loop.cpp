@@ -13,9 +13,11 @@ namespace {
 
 uint32_t TickNow() { return static_cast<uint32_t>(PlatformGetTickCount()); }
 
-// Sockets are watched only for what their connection waits for, so the wait blocks
-// until there is work; only a listener whose clients cannot be accepted (no free
-// descriptor) stays ready, and then a millisecond's pause keeps the loop from spinning.
+// Whether tick mark a lies at or after b, across the wrap of the 32-bit marks.
+bool IsAtOrAfter(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) >= 0; }
+
+// A listener whose clients cannot be accepted (no free descriptor) stays ready; a
+// millisecond's pause then keeps the loop from spinning.
 void PauseBetweenTurns()
 {
   timespec pause;
@@ -24,11 +26,28 @@ void PauseBetweenTurns()
   nanosleep(&pause, nullptr);
 }
 
+// Tokens of the watched sockets: the listener, a closing socket by its slot, and
+// otherwise the address of the connection, which the loop's list keeps alive for as long
+// as its socket is watched under it.
+constexpr uint64_t kListenerToken = 1;
+constexpr uint64_t kClosingTag = 1ull << 63;
+
+constexpr uint32_t kEventsPerTurn = 64;
+// Clients accepted in one turn before the connections' own events are heard again.
+constexpr uint32_t kAcceptsPerTurn = 32;
+// Closing sockets are tracked in a table made at the start; past this many the oldest
+// gives way at once.
+constexpr uint32_t kMostClosing = 4096;
+
+uint64_t TokenOf(TcpConnectionPlatform_t* connection) { return reinterpret_cast<uintptr_t>(connection); }
+
 }  // namespace
 
 NetworkLoop_t::NetworkLoop_t()
   : core_(nullptr),
     timerProvider_(nullptr),
+    closingUsed_(0),
+    nextClosingDeadline_(0),
     listener_(kInvalidSocket),
     port_(0),
     period_(1),
@@ -38,7 +57,8 @@ NetworkLoop_t::NetworkLoop_t()
     started_(false),
     running_(false),
     listeningPort_(0),
-    connectionCount_(0)
+    connectionCount_(0),
+    closingCount_(0)
 {
 }
 
@@ -89,102 +109,141 @@ Status_t NetworkLoop_t::Run(INetworkLoopCore_t* core, ITimerProvider_t* timerPro
 
 Status_t NetworkLoop_t::Start(uint32_t& port)
 {
+  NetworkLoopSettings_t settings;
+  Status_t status = core_->GetLoopSettings(settings);
+  if (status.IsBad()) {
+    Trace(2, "Null pointer was unexpected");
+    return status;
+  }
+  // The limit, as many closing sockets (at most the table's size), and the listener.
+  const uint32_t closing = settings.maxConnections < kMostClosing ? settings.maxConnections : kMostClosing;
+  uint64_t capacity = uint64_t(settings.maxConnections) + closing + 1;
+  if (capacity > UINT32_MAX) capacity = UINT32_MAX;
+
   IntrusivePtr_t<FileDescriptors_t> descriptors(new (std::nothrow) SafeRefCount_t<FileDescriptors_t>(), true);
   if (!descriptors.is_set()) return BadOutOfMemory;
-  Status_t status = descriptors->Initialise();
+  status = descriptors->Initialise(static_cast<uint32_t>(capacity));
   if (status.IsBad()) return status;
   IntrusivePtr_t<SocketCloseQueue_t> closeQueue(new (std::nothrow) SafeRefCount_t<SocketCloseQueue_t>(), true);
   if (!closeQueue.is_set()) return BadOutOfMemory;
   status = closeQueue->Initialise(descriptors);
   if (status.IsBad()) return status;
+  status = closing_.Initialise(static_cast<int32_t>(closing));
+  if (status.IsBad()) return status;
+  closingUsed_ = 0;
   {
     std::lock_guard<std::mutex> guard(wakeMutex_);
     descriptors_ = descriptors;
   }
   closeQueue_ = closeQueue;
 
-  uint32_t period = 0;
-  status = core_->GetLoopSettings(period, port);
-  if (status.IsBad()) {
-    Trace(2, "Null pointer was unexpected");
-    return status;
-  }
   // A period of 0 would never let the period check finish advancing its marks.
-  period_ = period == 0 ? 1 : period;
-  port_ = port;
+  period_ = settings.period == 0 ? 1 : settings.period;
+  port_ = settings.port;
+  port = port_;
   lastMark_ = TickNow();
   nextMark_ = lastMark_ + period_;
 
   listener_ = SocketCreateListener(port_);
   if (listener_ == kInvalidSocket) return TRAVO_REPORT("travo::NetworkLoop_t::Start", BadResourceUnavailable);
   listeningPort_.store(SocketLocalPort(listener_));
-  descriptors_->AddToErrorSet(listener_);
-  descriptors_->AddToReadSet(listener_);
+  if (!descriptors_->Watch(listener_, kListenerToken, true)) {
+    return TRAVO_REPORT("travo::NetworkLoop_t::Start", BadResourceUnavailable);
+  }
   IsTimerPeriodElapsed(lastMark_, nextMark_, period_, TickNow());
   return Status_t();
 }
 
 void NetworkLoop_t::Turn()
 {
-  SocketSet_t error = descriptors_->GetErrorSet();
-  SocketSet_t read = descriptors_->GetReadSet();
-  SocketSet_t write = descriptors_->GetWriteSet();
-  SocketReadiness_t ready;
-  SocketPoll(error, read, write, descriptors_->WakeHandle(), ComputeSelectTimeout(lastMark_, nextMark_, TickNow()),
-             ready);
-
-  HandleFailed(ready.failed);
-  CloseQueued(ready);
-  if (listener_ != kInvalidSocket && ready.readable.Contains(listener_)) {
-    if (!AcceptOne()) return;
+  SocketEvent_t events[kEventsPerTurn];
+  const uint32_t count =
+      descriptors_->Wait(ComputeSelectTimeout(lastMark_, nextMark_, TickNow()), events, kEventsPerTurn);
+  bool clientsWait = false;
+  // Every connection named here is in the list: only this thread takes one out, and it
+  // stops watching the socket (or watches it under a closing slot) before it does.
+  for (uint32_t i = 0; i < count; ++i) {
+    if (events[i].token == kListenerToken) {
+      if (events[i].failed) {
+        ReplaceListener();
+      } else {
+        clientsWait = true;
+      }
+      continue;
+    }
+    HandleEvent(events[i]);
   }
-  ReportWritable(ready.writable);
-  ReportReadable(ready.readable);
+  CloseQueued();
+  if (closingUsed_ > 0 && IsAtOrAfter(TickNow(), nextClosingDeadline_)) EndExpiredClosings();
+  if (clientsWait && listener_ != kInvalidSocket && !AcceptWaiting()) return;
   if (IsTimerPeriodElapsed(lastMark_, nextMark_, period_, TickNow())) timerProvider_->Operate();
 }
 
-void NetworkLoop_t::HandleFailed(SocketSet_t& failed)
+void NetworkLoop_t::HandleEvent(const SocketEvent_t& event)
 {
-  for (uint32_t i = 0; i < failed.count; ++i) {
-    SocketHandle_t socket = failed.sockets[i];
-    if (socket == listener_) {
-      ReplaceListener();
-      continue;
-    }
-    // Not watched any more: a failed socket would end every wait at once. It stays open
-    // until the core closes the connection, since the core still holds it.
-    descriptors_->Remove(socket);
-    IntrusivePtr_t<TcpConnectionPlatform_t> connection = Find(socket);
-    if (!connection.is_set()) continue;
-    connection->Error(BadConnectionClosed);
-    Forget(connection.get());
-    connection->ClearConnectionCore();
+  if ((event.token & kClosingTag) != 0) {
+    uint64_t slot = event.token & ~kClosingTag;
+    if (slot < static_cast<uint64_t>(closing_.Size())) ContinueClosing(static_cast<uint32_t>(slot));
+    return;
   }
+  TcpConnectionPlatform_t* connection = reinterpret_cast<TcpConnectionPlatform_t*>(static_cast<uintptr_t>(event.token));
+  if (event.failed) {
+    HandleFailed(connection);
+    return;
+  }
+  if (event.writable) connection->NetworkReady();
+  if (event.readable) connection->DataAvailable();
 }
 
-void NetworkLoop_t::CloseQueued(SocketReadiness_t& ready)
+void NetworkLoop_t::HandleFailed(TcpConnectionPlatform_t* failed)
+{
+  IntrusivePtr_t<TcpConnectionPlatform_t> connection(failed);
+  // Not watched any more: a failed socket would be reported to nobody. A socket the core
+  // has closed already is in the close queue and ends there.
+  if (connection->IsClosed()) return;
+  descriptors_->Unwatch(connection->GetSocket());
+  connection->Error(BadConnectionClosed);
+  Forget(connection.get());
+  // It stays open until the core closes the connection, since the core still holds it.
+  connection->ClearConnectionCore();
+}
+
+void NetworkLoop_t::CloseQueued()
 {
   SocketHandle_t socket = kInvalidSocket;
   while (closeQueue_->Take(socket)) {
-    SocketClose(socket);
-    descriptors_->Remove(socket);
-    // A client accepted later in this turn may get the same number: it must not inherit
-    // this socket's readiness.
-    ready.readable.Remove(socket);
-    ready.writable.Remove(socket);
     IntrusivePtr_t<TcpConnectionPlatform_t> connection = Find(socket);
-    if (!connection.is_set()) continue;
+    if (!connection.is_set()) {
+      // Failed before, so no longer watched: nothing left to say to the peer.
+      SocketClose(socket);
+      continue;
+    }
     Forget(connection.get());
     connection->ClearConnectionCore();
+    BeginClosing(socket);
   }
 }
 
-bool NetworkLoop_t::AcceptOne()
+bool NetworkLoop_t::AcceptWaiting()
+{
+  for (uint32_t accepted = 0; accepted < kAcceptsPerTurn; ++accepted) {
+    bool more = true;
+    if (!AcceptOne(more)) return false;
+    if (!more) {
+      if (accepted == 0) PauseBetweenTurns();
+      break;
+    }
+  }
+  return true;
+}
+
+// more: false once nobody else waits (or nobody can be accepted now).
+bool NetworkLoop_t::AcceptOne(bool& more)
 {
   uint8_t address[4] = {0, 0, 0, 0};
   SocketHandle_t client = SocketAccept(listener_, address);
   if (client == kInvalidSocket) {
-    PauseBetweenTurns();
+    more = false;
     return true;
   }
 
@@ -200,23 +259,34 @@ bool NetworkLoop_t::AcceptOne()
     SocketClose(client);
     return true;
   }
+  // Beyond what the server admits: closed before any read, and the core never hears of
+  // it. A socket on its way out gives way first.
+  if (descriptors_->IsFull() && !EndOldestClosing()) {
+    SocketClose(client);
+    return true;
+  }
 
-  descriptors_->AddToErrorSet(client);
-  descriptors_->AddToReadSet(client);
   IntrusivePtr_t<TcpConnectionPlatform_t> connection(new (std::nothrow) SafeRefCount_t<TcpConnectionPlatform_t>(),
                                                      true);
   if (!connection.is_set()) {
     TRAVO_REPORT("travo::NetworkLoop_t::AcceptOne", BadOutOfMemory);
-    descriptors_->Remove(client);
     SocketClose(client);
     return true;
   }
-  status = connection->Initialise(client, descriptors_, closeQueue_);
-  if (status.IsGood()) status = core_->NewConnection(connection);
+  status = connection->Initialise(client, closeQueue_);
+  if (status.IsGood() && !descriptors_->Watch(client, TokenOf(connection.get()))) {
+    status = TRAVO_REPORT("travo::NetworkLoop_t::AcceptOne", BadResourceUnavailable);
+  }
+  const bool watched = status.IsGood();
   if (status.IsGood()) status = connections_.AddToTail(connection);
+  if (status.IsGood()) {
+    status = core_->NewConnection(connection);
+    if (status.IsBad()) connections_.DeleteLast();
+  }
   if (status.IsBad()) {
     // Closed through the object, so that a core that kept it finds it closed rather
     // than sending on a number that may soon name another client.
+    if (watched) descriptors_->Unwatch(client);
     connection->CloseByLoop();
     return true;
   }
@@ -224,52 +294,124 @@ bool NetworkLoop_t::AcceptOne()
   return true;
 }
 
-void NetworkLoop_t::ReportWritable(const SocketSet_t& writable)
-{
-  for (uint32_t i = 0; i < writable.count; ++i) {
-    // A write watch fires once; the connection asks again when it blocks again.
-    descriptors_->RemoveFromWriteSet(writable.sockets[i]);
-    IntrusivePtr_t<TcpConnectionPlatform_t> connection = Find(writable.sockets[i]);
-    if (connection.is_set()) connection->NetworkReady();
-  }
-}
-
-void NetworkLoop_t::ReportReadable(const SocketSet_t& readable)
-{
-  for (uint32_t i = 0; i < readable.count; ++i) {
-    if (readable.sockets[i] == listener_) continue;
-    IntrusivePtr_t<TcpConnectionPlatform_t> connection = Find(readable.sockets[i]);
-    if (connection.is_set()) {
-      connection->DataAvailable();
-    } else {
-      descriptors_->RemoveFromReadSet(readable.sockets[i]);
-    }
-  }
-}
-
 void NetworkLoop_t::ReplaceListener()
 {
-  descriptors_->Remove(listener_);
+  descriptors_->Unwatch(listener_);
   SocketClose(listener_);
   listeningPort_.store(0);
   // Without a new listener the loop goes on serving the connections it has.
   listener_ = SocketCreateListener(port_);
   if (listener_ == kInvalidSocket) return;
+  if (!descriptors_->Watch(listener_, kListenerToken, true)) {
+    SocketClose(listener_);
+    listener_ = kInvalidSocket;
+    return;
+  }
   listeningPort_.store(SocketLocalPort(listener_));
-  descriptors_->AddToErrorSet(listener_);
-  descriptors_->AddToReadSet(listener_);
+}
+
+void NetworkLoop_t::BeginClosing(SocketHandle_t socket)
+{
+  uint32_t slot = 0;
+  while (slot < static_cast<uint32_t>(closing_.Size()) && closing_[slot].socket != kInvalidSocket) ++slot;
+  if (slot >= static_cast<uint32_t>(closing_.Size()) && EndOldestClosing()) {
+    slot = 0;
+    while (closing_[slot].socket != kInvalidSocket) ++slot;
+  }
+  if (slot >= static_cast<uint32_t>(closing_.Size()) || !descriptors_->Retoken(socket, kClosingTag | slot)) {
+    CloseUnwatched(socket);
+    return;
+  }
+  SocketShutdownSend(socket);
+  Closing_t& entry = closing_[slot];
+  entry.socket = socket;
+  entry.deadline = TickNow() + kClosingMilliseconds;
+  entry.bytes = 0;
+  if (closingUsed_ == 0 || IsAtOrAfter(nextClosingDeadline_, entry.deadline)) nextClosingDeadline_ = entry.deadline;
+  ++closingUsed_;
+  closingCount_.store(closingUsed_);
+  // What came before the shutdown is reported by no new edge.
+  ContinueClosing(slot);
+}
+
+// Reads and drops what the peer sent; the socket ends with the peer's end, a failure,
+// or once the byte budget is spent.
+void NetworkLoop_t::ContinueClosing(uint32_t slot)
+{
+  Closing_t& entry = closing_[slot];
+  if (entry.socket == kInvalidSocket) return;
+  for (;;) {
+    uint32_t received = 0;
+    SocketResult_t result = SocketReceive(entry.socket, scratch_, sizeof(scratch_), received);
+    if (result == SocketResult_t::WouldBlock) return;
+    if (result == SocketResult_t::Closed || received >= kClosingBytes - entry.bytes) break;
+    entry.bytes += received;
+  }
+  EndClosing(slot);
+}
+
+void NetworkLoop_t::EndClosing(uint32_t slot)
+{
+  Closing_t& entry = closing_[slot];
+  CloseUnwatched(entry.socket);
+  entry.socket = kInvalidSocket;
+  --closingUsed_;
+  closingCount_.store(closingUsed_);
+}
+
+void NetworkLoop_t::EndExpiredClosings()
+{
+  const uint32_t now = TickNow();
+  bool first = true;
+  for (uint32_t slot = 0; slot < static_cast<uint32_t>(closing_.Size()); ++slot) {
+    Closing_t& entry = closing_[slot];
+    if (entry.socket == kInvalidSocket) continue;
+    if (IsAtOrAfter(now, entry.deadline)) {
+      // What arrived last is read first, so that the close resets nothing it need not.
+      ContinueClosing(slot);
+      if (entry.socket != kInvalidSocket) EndClosing(slot);
+      continue;
+    }
+    if (first || IsAtOrAfter(nextClosingDeadline_, entry.deadline)) nextClosingDeadline_ = entry.deadline;
+    first = false;
+  }
+}
+
+bool NetworkLoop_t::EndOldestClosing()
+{
+  if (closingUsed_ == 0) return false;
+  uint32_t oldest = static_cast<uint32_t>(closing_.Size());
+  for (uint32_t slot = 0; slot < static_cast<uint32_t>(closing_.Size()); ++slot) {
+    if (closing_[slot].socket == kInvalidSocket) continue;
+    if (oldest == static_cast<uint32_t>(closing_.Size()) ||
+        IsAtOrAfter(closing_[oldest].deadline, closing_[slot].deadline + 1)) {
+      oldest = slot;
+    }
+  }
+  EndClosing(oldest);
+  return true;
+}
+
+void NetworkLoop_t::CloseUnwatched(SocketHandle_t socket)
+{
+  descriptors_->Unwatch(socket);
+  SocketClose(socket);
 }
 
 void NetworkLoop_t::End()
 {
   for (IntrusivePtr_t<TcpConnectionPlatform_t> connection = connections_.GetFirst(); connection.is_set();
        connection = connections_.GetFirst()) {
+    if (descriptors_.is_set()) descriptors_->Unwatch(connection->GetSocket());
     connection->CloseByLoop();
     connections_.DeleteFirst();
   }
   connectionCount_.store(0);
+  for (uint32_t slot = 0; slot < static_cast<uint32_t>(closing_.Size()); ++slot) {
+    if (closing_[slot].socket != kInvalidSocket) EndClosing(slot);
+  }
   if (listener_ != kInvalidSocket) {
-    if (descriptors_.is_set()) descriptors_->Remove(listener_);
+    if (descriptors_.is_set()) descriptors_->Unwatch(listener_);
     SocketClose(listener_);
     listener_ = kInvalidSocket;
   }

@@ -10,9 +10,9 @@
 #include "platform/i_network_loop_core.h"
 #include "platform/i_timer_provider.h"
 #include "platform/socket_close_queue.h"
-#include "platform/socket_poll.h"
 #include "platform/tcp_connection_platform.h"
 #include "platform/tcp_socket.h"
+#include "runtime/array.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
 #include "runtime/status.h"
@@ -21,14 +21,25 @@ namespace travo {
 
 // The body of the network thread: the only code that touches the listening socket and
 // the only code that closes client sockets while it runs. Each turn it waits on the
-// watched sockets up to the next timer period, then, in this order: tells the
-// connections whose sockets failed, closes the sockets queued for closing, accepts one
-// client, reports writable and then readable sockets to their connections, and calls
-// the timer provider's Operate once per period. Reading and writing client sockets is
-// the core's business, on the workers, through the connection objects.
+// watched sockets up to the next timer period, then: passes what each socket's edge
+// said to its connection (failed, room to send, bytes), takes the sockets that
+// connections closed, ends closing sockets whose time is up, accepts the clients that
+// wait, and calls the timer provider's Operate once per period. Reading and writing
+// client sockets is the core's business, on the workers, through the connection objects.
 //
-// Every wait ends early when a worker changes the watched sets, queues a close, or
-// the owner calls Wake after setting the stop flag.
+// It watches what the server admits: the connection limit, as many sockets again on
+// their way out (refused, displaced or closing after an Error), and the listener. A
+// client beyond that is closed at once, before any read; a closing socket gives way to
+// a new client rather than the other way round.
+//
+// A socket the core closes is ended gracefully: what it holds is sent, sending is shut
+// down, and what the peer still sends is read and dropped until the peer ends too, for
+// about a second and a bounded number of bytes at most. Closing with unread bytes would
+// have the system reset the connection, and the peer would lose the last message it was
+// sent (an Error, say) before it could read it.
+//
+// Every wait ends early when a connection queues a close, or the owner calls Wake after
+// setting the stop flag; nothing else wakes it.
 class NetworkLoop_t {
 public:
   NetworkLoop_t();
@@ -52,17 +63,37 @@ public:
   // The connections the loop still knows, for tests of its bookkeeping.
   uint32_t ConnectionCount() const { return connectionCount_.load(); }
 
+  // The sockets being closed gracefully, for tests of the bookkeeping.
+  uint32_t ClosingCount() const { return closingCount_.load(); }
+
+  // How long and how much a closing socket is read before it is closed regardless.
+  static constexpr uint32_t kClosingMilliseconds = 1000;
+  static constexpr uint32_t kClosingBytes = 1024 * 1024;
+
 private:
+  struct Closing_t {
+    SocketHandle_t socket = kInvalidSocket;
+    uint32_t deadline = 0;  // tick mark
+    uint32_t bytes = 0;     // read and dropped so far
+  };
+
   Status_t Start(uint32_t& port);
   void AnnounceStart(Status_t status);
   void Turn();
-  void HandleFailed(SocketSet_t& failed);
-  void CloseQueued(SocketReadiness_t& ready);
-  bool AcceptOne();
-  void ReportWritable(const SocketSet_t& writable);
-  void ReportReadable(const SocketSet_t& readable);
+  void HandleEvent(const SocketEvent_t& event);
+  void HandleFailed(TcpConnectionPlatform_t* connection);
+  void CloseQueued();
+  bool AcceptWaiting();
+  bool AcceptOne(bool& more);
   void ReplaceListener();
   void End();
+
+  void BeginClosing(SocketHandle_t socket);
+  void ContinueClosing(uint32_t slot);
+  void EndClosing(uint32_t slot);
+  void EndExpiredClosings();
+  bool EndOldestClosing();
+  void CloseUnwatched(SocketHandle_t socket);
 
   IntrusivePtr_t<TcpConnectionPlatform_t> Find(SocketHandle_t socket);
   void Forget(TcpConnectionPlatform_t* connection);
@@ -72,6 +103,9 @@ private:
   IntrusivePtr_t<FileDescriptors_t> descriptors_;
   IntrusivePtr_t<SocketCloseQueue_t> closeQueue_;
   IntrusiveList_t<TcpConnectionPlatform_t> connections_;
+  Array_t<Closing_t> closing_;
+  uint32_t closingUsed_;         // slots of closing_ in use
+  uint32_t nextClosingDeadline_; // the earliest deadline among them
   SocketHandle_t listener_;
   uint32_t port_;
   uint32_t period_;
@@ -85,7 +119,9 @@ private:
   std::atomic<bool> running_;
   std::atomic<uint32_t> listeningPort_;
   std::atomic<uint32_t> connectionCount_;
+  std::atomic<uint32_t> closingCount_;
   std::mutex wakeMutex_;  // guards descriptors_ against Wake from the owner's thread
+  uint8_t scratch_[16 * 1024];  // what closing sockets read, dropped
 };
 
 }  // namespace travo

@@ -18,14 +18,20 @@ IntrusivePtr_t<String_t> TcpConnectionPlatform_t::DummyIPEndpoint_t::GetAddressT
 }
 
 TcpConnectionPlatform_t::TcpConnectionPlatform_t()
-  : socket_(kInvalidSocket), dataWanted_(false), closed_(false), socketOwned_(false), detached_(false)
+  : socket_(kInvalidSocket),
+    dataWanted_(false),
+    readable_(true),
+    writable_(true),
+    readyWanted_(false),
+    closed_(false),
+    socketOwned_(false),
+    detached_(false)
 {
 }
 
 TcpConnectionPlatform_t::~TcpConnectionPlatform_t()
 {
   if (!socketOwned_) return;
-  if (descriptors_.is_set()) descriptors_->Remove(socket_);
   if (!closeQueue_.is_set()) {
     SocketClose(socket_);
     return;
@@ -35,12 +41,12 @@ TcpConnectionPlatform_t::~TcpConnectionPlatform_t()
   closeQueue_->Add(socket_);
 }
 
-Status_t TcpConnectionPlatform_t::Initialise(SocketHandle_t socket, IntrusivePtr_t<FileDescriptors_t>& descriptors,
-                                            IntrusivePtr_t<SocketCloseQueue_t> closeQueue)
+// Until a receive finds the socket empty, bytes may wait that came before the loop
+// watched it: the socket starts readable (and writable), at the cost of one empty read.
+Status_t TcpConnectionPlatform_t::Initialise(SocketHandle_t socket, IntrusivePtr_t<SocketCloseQueue_t> closeQueue)
 {
   socket_ = socket;
   socketOwned_ = socket != kInvalidSocket;
-  descriptors_ = descriptors;
   closeQueue_ = closeQueue;
   dataWanted_.store(true);
   return lock_.Initialise();
@@ -67,7 +73,6 @@ Status_t TcpConnectionPlatform_t::Close()
   detached_ = true;
   released.swap(core_);
   if (!socketOwned_) return Status_t();
-  if (descriptors_.is_set()) descriptors_->Remove(socket_);
   if (!closeQueue_.is_set()) {
     SocketClose(socket_);
     socketOwned_ = false;
@@ -91,16 +96,21 @@ Status_t TcpConnectionPlatform_t::Send(IntrusivePtr_t<IBuffer_t> buffer)
     if (length == 0 || data == nullptr) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadInternalError);
     uint32_t sent = 0;
     SocketResult_t result = SocketSend(socket_, data, length, sent);
-    if (result == SocketResult_t::WouldBlock) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadWouldBlock);
     if (result == SocketResult_t::Closed) {
       return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadConnectionClosed);
     }
-    buffer->IncrementReadIndex(sent);
-    if (sent < length) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadWouldBlock);
+    if (result == SocketResult_t::Done) buffer->IncrementReadIndex(sent);
+    // Full: the loop hears when room comes back (a short send promises that too).
+    if (result == SocketResult_t::WouldBlock || sent < length) {
+      writable_ = false;
+      return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadWouldBlock);
+    }
   }
   return GoodCallAgain;
 }
 
+// Reads what the socket holds, up to the buffer's space, in as few calls as it takes: a
+// read that comes back short has emptied the socket, and the loop hears of the next bytes.
 Status_t TcpConnectionPlatform_t::Receive(IBuffer_t& buffer)
 {
   ScopedLock_t guard(lock_);
@@ -121,61 +131,63 @@ Status_t TcpConnectionPlatform_t::Receive(IBuffer_t& buffer)
       return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Receive", BadConnectionClosed);
     }
     if (result == SocketResult_t::WouldBlock) {
-      if (total == 0) WantData();
+      readable_ = false;
+      if (total == 0) dataWanted_.store(true);
       break;
     }
     buffer.IncrementWriteIndex(received);
     total += received;
-    if (received < length) break;
+    if (received < length) {
+      readable_ = false;
+      break;
+    }
   }
   return buffer.SpaceRemaining() == 0 ? Status_t(GoodCallAgain) : Status_t();
 }
 
-// Bytes that already wait (a client with several requests out) are reported at once:
-// handing the socket to the network thread's wait and back would cost a wake-up of two
-// threads per message. Should the report fail, the network thread makes it later.
+// Bytes that already wait (a client with several requests out) are reported at once, on
+// the asking worker: handing the socket to the network thread and back would cost a
+// wake-up of two threads per message. Should the report fail, the next bytes make it.
 void TcpConnectionPlatform_t::RequestDataAvailableNotification()
 {
   ScopedLock_t guard(lock_);
-  if (!closed_ && core_.is_set() && !dataWanted_.load() && SocketReadable(socket_)) {
-    if (core_->DataAvailable().IsGood()) return;
+  if (closed_) return;
+  if (readable_ && core_.is_set() && core_->DataAvailable().IsGood()) {
+    dataWanted_.store(false);
+    return;
   }
-  WantData();
-}
-
-// The socket is polled for reading only while the core wants data: a readable socket
-// that nobody reads yet would otherwise end every wait of the network thread at once.
-// Flag and watch change together under the lock, so a request from a worker can never
-// be lost between the network thread's report and its removal of the watch.
-void TcpConnectionPlatform_t::WantData()
-{
-  ScopedLock_t guard(lock_);
-  if (dataWanted_.exchange(true)) return;
-  if (!closed_ && descriptors_.is_set()) descriptors_->AddToReadSet(socket_);
+  dataWanted_.store(true);
 }
 
 void TcpConnectionPlatform_t::RequestNetworkReadyNotification()
 {
   ScopedLock_t guard(lock_);
-  // After Close the number may already name another client's socket.
-  if (closed_ || !descriptors_.is_set()) return;
-  descriptors_->AddToWriteSet(socket_);
+  if (closed_) return;
+  if (writable_ && core_.is_set() && core_->NetworkReady().IsGood()) {
+    readyWanted_ = false;
+    return;
+  }
+  readyWanted_ = true;
 }
 
 Status_t TcpConnectionPlatform_t::DataAvailable()
 {
   ScopedLock_t guard(lock_);
+  readable_ = true;
+  // The loop ends a closed socket itself; nobody is left to tell.
+  if (closed_) return Status_t();
   if (!core_.is_set()) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::DataAvailable", BadInvalidState);
-  bool wanted = dataWanted_.exchange(false);
-  if (descriptors_.is_set()) descriptors_->RemoveFromReadSet(socket_);
-  if (!wanted) return Status_t();
+  if (!dataWanted_.exchange(false)) return Status_t();
   return core_->DataAvailable();
 }
 
 Status_t TcpConnectionPlatform_t::NetworkReady()
 {
   ScopedLock_t guard(lock_);
+  writable_ = true;
+  if (closed_ || !readyWanted_) return Status_t();
   if (!core_.is_set()) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::NetworkReady", BadInvalidState);
+  readyWanted_ = false;
   return core_->NetworkReady();
 }
 
@@ -202,9 +214,14 @@ void TcpConnectionPlatform_t::CloseByLoop()
   detached_ = true;
   released.swap(core_);
   if (!socketOwned_) return;
-  if (descriptors_.is_set()) descriptors_->Remove(socket_);
   SocketClose(socket_);
   socketOwned_ = false;
+}
+
+bool TcpConnectionPlatform_t::IsClosed()
+{
+  ScopedLock_t guard(lock_);
+  return closed_;
 }
 
 }  // namespace travo

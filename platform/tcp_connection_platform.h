@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/file_descriptors.h"
 #include "platform/i_ip_endpoint.h"
 #include "platform/i_tcp_connection_platform.h"
 #include "platform/lock.h"
@@ -21,10 +20,16 @@ class IBuffer_t;
 // through it on the workers; the network loop reports readiness to it, and it passes
 // the reports on to the attached core side. Nothing blocks: the socket is non-blocking.
 //
+// The loop watches the socket by edge, once for its life: it reports bytes that arrive
+// and room to send that comes back, and this object keeps what the reports said until a
+// receive drains the socket or a send fills it. So a core that asks for data while bytes
+// wait, or for room while there is room, hears of it at once on its own worker, and the
+// network thread is never woken for a request.
+//
 // Once closed (by the core's Close or at the loop's end) the object never touches the
-// socket again, since the descriptor number may already belong to another client; the
-// loop closes the socket itself. Lock order: this object's lock, then the watched sets'
-// lock or the close queue's.
+// socket again, since the descriptor number may soon belong to another client: the core's
+// Close hands it to the loop, which ends it gracefully. Lock order: this object's lock,
+// then the close queue's.
 class TcpConnectionPlatform_t : public ITcpConnectionPlatform_t, public Allocatable_t {
 public:
   // Peers' addresses are not kept: every connection answers this one.
@@ -41,8 +46,7 @@ public:
   TcpConnectionPlatform_t& operator=(const TcpConnectionPlatform_t&) = delete;
 
   // Takes the socket; the data notification starts armed.
-  Status_t Initialise(SocketHandle_t socket, IntrusivePtr_t<FileDescriptors_t>& descriptors,
-                      IntrusivePtr_t<SocketCloseQueue_t> closeQueue);
+  Status_t Initialise(SocketHandle_t socket, IntrusivePtr_t<SocketCloseQueue_t> closeQueue);
 
   IntrusivePtr_t<IPEndpoint_t> GetRemoteEndpoint() override;
   void SetConnectionCore(IntrusivePtr_t<ITcpConnectionCore_t> core) override;
@@ -55,23 +59,29 @@ public:
   void RequestNetworkReadyNotification() override;
 
   // Reports from the network loop. BadInvalidState (reported) without a core side.
+  // Bytes arrived: passed on once per arming, else kept for the next request.
   Status_t DataAvailable();
+  // Room to send came back: passed on once per RequestNetworkReadyNotification, else kept.
   Status_t NetworkReady();
   Status_t Error(Status_t status);
   // The core side goes, and none is attached again.
   void ClearConnectionCore();
-  // The loop's end: the socket is closed here and now, on the network thread.
+  // The loop's end, or a socket the loop will not keep: closed here and now, on the
+  // network thread, which has stopped watching it.
   void CloseByLoop();
+  // Whether the core has closed: the loop ends the socket, nobody reports to it.
+  bool IsClosed();
   SocketHandle_t GetSocket() const { return socket_; }
   bool IsDataWanted() const { return dataWanted_.load(); }
 
 private:
-  void WantData();
   SocketHandle_t socket_;
-  IntrusivePtr_t<FileDescriptors_t> descriptors_;
   IntrusivePtr_t<ITcpConnectionCore_t> core_;
   IntrusivePtr_t<SocketCloseQueue_t> closeQueue_;
-  std::atomic<bool> dataWanted_;
+  std::atomic<bool> dataWanted_;  // armed: the next bytes go to the core side
+  bool readable_;     // bytes may wait: no receive has found the socket empty since they came
+  bool writable_;     // the socket takes bytes: no send has found it full since room came
+  bool readyWanted_;  // the core side waits to hear of room to send
   bool closed_;       // no more socket calls
   bool socketOwned_;  // the socket is still this object's to close
   bool detached_;     // the core side was let go and will not be attached again

@@ -4,11 +4,11 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "runtime/trace.h"
@@ -58,8 +58,11 @@ SocketHandle_t SocketCreateListener(uint32_t port)
   Trace(0, "Server-bind() is OK...");
 
   // Non-blocking as well: a client that gives up between the readiness report and the
-  // accept must not leave the network thread waiting for the next one.
-  if (listen(listener, 10) != 0 || !MakeNonBlocking(listener)) {
+  // accept must not leave the network thread waiting for the next one. The kernel cuts
+  // the backlog down to its own limit: asking for the most there is gets that limit, so
+  // a crowd of clients arriving at once waits in the queue instead of falling back to
+  // SYN cookies and retries a second later.
+  if (listen(listener, INT_MAX) != 0 || !MakeNonBlocking(listener)) {
     Trace(0, "Server-listen() error!");
     close(listener);
     return kInvalidSocket;
@@ -120,21 +123,16 @@ SocketResult_t SocketReceive(SocketHandle_t socket, uint8_t* data, uint32_t leng
   }
 }
 
-bool SocketReadable(SocketHandle_t socket)
-{
-  pollfd entry = {socket, POLLIN, 0};
-  int result;
-  do {
-    result = poll(&entry, 1, 0);
-  } while (result < 0 && errno == EINTR);
-  return result > 0 && entry.revents != 0;
-}
-
 void SocketClose(SocketHandle_t socket)
 {
   if (socket < 0) return;
   // Retrying after EINTR could close a descriptor another thread has just been given.
   close(socket);
+}
+
+void SocketShutdownSend(SocketHandle_t socket)
+{
+  if (socket >= 0) shutdown(socket, SHUT_WR);
 }
 
 uint32_t SocketLocalPort(SocketHandle_t socket)

@@ -17,7 +17,7 @@ enum class SocketResult_t : uint32_t {
 };
 
 // A listener on the IPv4 any-address and this port (0: one the system picks), with
-// address reuse and a backlog of 10. Each step traces at level 0. kInvalidSocket when a
+// address reuse and the system's largest backlog. Each step traces at level 0. kInvalidSocket when a
 // step fails (the socket made so far is closed) or the port does not fit 16 bits.
 SocketHandle_t SocketCreateListener(uint32_t port);
 
@@ -35,8 +35,8 @@ SocketResult_t SocketReceive(SocketHandle_t socket, uint8_t* data, uint32_t leng
 
 void SocketClose(SocketHandle_t socket);
 
-// Whether a read would find something at once: bytes, the peer's end or an error.
-bool SocketReadable(SocketHandle_t socket);
+// No more bytes go out: what the socket still holds is sent, then the end.
+void SocketShutdownSend(SocketHandle_t socket);
 
 // The port the socket is bound to, 0 when it has none.
 uint32_t SocketLocalPort(SocketHandle_t socket);

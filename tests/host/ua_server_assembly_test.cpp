@@ -165,6 +165,30 @@ TEST_F(UAServerAssemblyTest, HostileBytesEndOneConnectionAndTheServerGoesOn)
   EXPECT_EQ(travo_test::ReceiveExactly(client, 28).substr(0, 3), "ACK");
 }
 
+// The network thread watches what the configuration admits, not a fixed set of 64.
+TEST_F(UAServerAssemblyTest, EveryConnectionTheLimitAdmitsIsServedBeyondSixtyThree)
+{
+  const uint32_t kLimit = 80;
+  configuration->SetMaxTcpConnections(kLimit);
+  ASSERT_TRUE(server->Initialise(configuration, 4).IsGood());
+  travo::String_t text;
+  ASSERT_TRUE(server->Start(text).IsGood());
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return server->ListeningPort() != 0; }));
+  const std::string url = "opc.tcp://localhost:" + std::to_string(server->ListeningPort());
+  for (uint32_t i = 0; i < kLimit; ++i) {
+    ASSERT_GE(Connect(), 0);
+    ASSERT_TRUE(travo_test::SendText(clients.back(), Hello(url)));
+  }
+  for (uint32_t i = 0; i < kLimit; ++i) {
+    EXPECT_EQ(travo_test::ReceiveExactly(clients[i], 28).substr(0, 3), "ACK") << i;
+  }
+  // One more is refused by the server, and told so by the end of the stream.
+  int beyond = Connect();
+  ASSERT_GE(beyond, 0);
+  ASSERT_TRUE(travo_test::SendText(beyond, Hello(url)));
+  EXPECT_TRUE(travo_test::SeesEndOfStream(beyond));
+}
+
 TEST_F(UAServerAssemblyTest, ConfigurationWithoutAnApplicationUriIsRefused)
 {
   configuration->SetApplicationUri(IntrusivePtr_t<const travo::String_t>());

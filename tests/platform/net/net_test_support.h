@@ -207,10 +207,11 @@ public:
 // every connection handed over.
 class FakeLoopCore_t : public travo::INetworkLoopCore_t {
 public:
-  travo::Status_t GetLoopSettings(uint32_t& period, uint32_t& port) override
+  travo::Status_t GetLoopSettings(travo::NetworkLoopSettings_t& settings) override
   {
-    period = this->period;
-    port = this->port;
+    settings.period = period;
+    settings.port = port;
+    settings.maxConnections = maxConnections;
     return settingsAnswer;
   }
   travo::Status_t IsPeerAdmitted(const uint8_t (&address)[4], bool& admitted) override
@@ -259,6 +260,7 @@ public:
 
   uint32_t period = 1;
   uint32_t port = 0;
+  uint32_t maxConnections = 50;
   travo::Status_t settingsAnswer;
   bool attach = true;
   std::atomic<bool> admit{true};

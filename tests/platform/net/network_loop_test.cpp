@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "encoding/storage_buffer.h"
+#include "platform/tcp_connection_platform.h"
 #include "tests/platform/net/net_test_support.h"
 #include "tests/support/trace_recorder.h"
 
@@ -191,23 +193,123 @@ TEST_F(NetworkLoopTest, TimerProviderIsOperatedAsPeriodsPass)
   EXPECT_TRUE(travo_test::WaitUntil([&] { return timers->operations.load() >= 3; }));
 }
 
-TEST_F(NetworkLoopTest, OnlySixtyFourSocketsAreWatchedTheListenerIncluded)
+// The watched set holds the connection limit, as many sockets on their way out, and the
+// listener; the limit is the server's, not a set size of the system's.
+TEST_F(NetworkLoopTest, ServesALimitAboveSixtyThreeAndClosesTheNextClientBeforeAnyRead)
+{
+  core.maxConnections = 70;
+  StartLoop();
+  const size_t kWatched = 2 * core.maxConnections;  // the listener aside
+  for (size_t i = 0; i < kWatched; ++i) ASSERT_GE(Connect(), 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == kWatched; }));
+  for (int client : clients) ASSERT_TRUE(travo_test::SendText(client, "seen"));
+  for (size_t i = 0; i < kWatched; ++i) {
+    ASSERT_TRUE(travo_test::WaitUntil([&] { return core.Core(i)->dataAvailable.load() == 1; })) << i;
+  }
+
+  int beyond = Connect();
+  ASSERT_GE(beyond, 0);
+  ASSERT_TRUE(travo_test::SendText(beyond, "unread"));
+  EXPECT_TRUE(travo_test::SeesEndOfStream(beyond));
+  EXPECT_EQ(core.ConnectionCount(), kWatched);
+  EXPECT_EQ(loop.ConnectionCount(), kWatched);
+}
+
+// A socket that the core closed is read until its peer ends, but a new client never
+// waits for that: the oldest closing socket gives way at once.
+TEST_F(NetworkLoopTest, AClosingSocketGivesWayToANewClientButAnOpenOneDoesNot)
+{
+  core.maxConnections = 1;  // two sockets beside the listener
+  StartLoop();
+  int first = Connect();
+  int second = Connect();
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 2; }));
+  ASSERT_TRUE(core.Connection(0)->Close().IsGood());
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 1u; }));
+
+  int third = Connect();
+  ASSERT_GE(third, 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 3; }));
+  EXPECT_TRUE(travo_test::SeesEndOfStream(first));
+  EXPECT_EQ(loop.ClosingCount(), 0u);
+
+  int fourth = Connect();
+  ASSERT_GE(fourth, 0);
+  EXPECT_TRUE(travo_test::SeesEndOfStream(fourth));
+  EXPECT_EQ(core.ConnectionCount(), 3u);
+}
+
+// Closing a socket whose peer's bytes are still unread would reset the connection and
+// throw away what the peer was still to receive: the last answer, an Error, is lost.
+TEST_F(NetworkLoopTest, APeerThatKeepsSendingStillReadsTheLastBytesAndThenTheEnd)
 {
   StartLoop();
-  const size_t kClients = travo::SocketSet_t::kCapacity;  // one more than fits beside the listener
-  for (size_t i = 0; i < kClients; ++i) {
-    ASSERT_GE(Connect(), 0);
-    ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == i + 1; }));
+  int client = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(client, 0);
+  clients.push_back(client);
+  int small = 4096;  // the last bytes wait in the server's socket, not in ours
+  setsockopt(client, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+  sockaddr_in address;
+  std::memset(&address, 0, sizeof(address));
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(loop.ListeningPort()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 1; }));
+
+  IntrusivePtr_t<travo::ITcpConnectionPlatform_t> connection = core.Connection(0);
+  int large = 1024 * 1024;
+  setsockopt(static_cast<travo::TcpConnectionPlatform_t*>(connection.get())->GetSocket(), SOL_SOCKET, SO_SNDBUF,
+             &large, sizeof(large));
+  const std::string last(256 * 1024, 'E');
+  IntrusivePtr_t<travo::StorageBuffer_t> buffer = travo_test::MakeShared<travo::StorageBuffer_t>();
+  ASSERT_TRUE(buffer->Allocate(static_cast<uint32_t>(last.size())).IsGood());
+  ASSERT_TRUE(buffer->Write(reinterpret_cast<const uint8_t*>(last.data()), static_cast<uint32_t>(last.size())).IsGood());
+  // Requests the core never reads, then more while it closes.
+  ASSERT_TRUE(travo_test::SendText(client, std::string(8 * 1024, 'r')));
+  ASSERT_EQ(connection->Send(IntrusivePtr_t<travo::IBuffer_t>(buffer)).Value(), travo::GoodCallAgain);
+  ASSERT_TRUE(connection->Close().IsGood());
+  ASSERT_TRUE(travo_test::SendText(client, std::string(64 * 1024, 'r')));
+
+  EXPECT_TRUE(travo_test::ReceiveExactly(client, last.size()) == last);
+  char byte = 0;
+  EXPECT_EQ(recv(client, &byte, 1, 0), 0) << "errno " << errno;  // the end, not a reset
+  close(client);
+  clients.clear();
+  EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u; }));
+}
+
+// However the peer behaves, a closing socket is closed in the end: it neither holds a
+// watched place nor reads without bound.
+TEST_F(NetworkLoopTest, AClosingSocketIsClosedInTheEndWhateverThePeerDoes)
+{
+  struct Case {
+    const char* name;
+    bool keepsSending;  // more than the bytes a closing socket reads, or nothing at all
+  };
+  const Case kCases[] = {{"keeps sending", true}, {"stays silent and open", false}};
+  StartLoop();
+  size_t index = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    int client = Connect();
+    ASSERT_GE(client, 0);
+    ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == index + 1; }));
+    std::atomic<bool> sending{c.keepsSending};
+    std::thread sender([&] {
+      const std::string block(64 * 1024, 's');
+      while (sending.load() && travo_test::SendText(client, block)) {
+      }
+    });
+    ASSERT_TRUE(core.Connection(index)->Close().IsGood());
+    EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u && loop.ConnectionCount() == 0u; }));
+    EXPECT_TRUE(travo_test::SeesEndOfStream(client));
+    sending.store(false);
+    sender.join();
+    ++index;
   }
-  EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ConnectionCount() == kClients; }));
-  ASSERT_TRUE(travo_test::SendText(clients.back(), "unseen"));
-  ASSERT_TRUE(travo_test::SendText(clients.front(), "seen"));
-  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.Core(0)->dataAvailable.load() == 1; }));
-  ASSERT_TRUE(WaitTwoTurns());
-  EXPECT_EQ(core.Core(kClients - 1)->dataAvailable.load(), 0);
-  // Unwatched, yet closed with the others at the end.
-  StopLoop();
-  for (int client : clients) EXPECT_TRUE(travo_test::SeesEndOfStream(client));
 }
 
 TEST_F(NetworkLoopTest, AdmissionWithoutAConfigurationEndsTheLoop)

@@ -57,13 +57,11 @@ protected:
     socket = pair.server;
     pair.server = travo::kInvalidSocket;  // the connection owns it now
     descriptors = travo_test::MakeShared<travo::FileDescriptors_t>();
-    ASSERT_TRUE(descriptors->Initialise().IsGood());
+    ASSERT_TRUE(descriptors->Initialise(4).IsGood());
     closeQueue = travo_test::MakeShared<travo::SocketCloseQueue_t>();
     ASSERT_TRUE(closeQueue->Initialise(descriptors).IsGood());
-    descriptors->AddToErrorSet(socket);
-    descriptors->AddToReadSet(socket);
     connection = travo_test::MakeShared<TcpConnectionPlatform_t>();
-    ASSERT_TRUE(connection->Initialise(socket, descriptors, closeQueue).IsGood());
+    ASSERT_TRUE(connection->Initialise(socket, closeQueue).IsGood());
     core = travo_test::MakeShared<RecordingConnectionCore_t>();
   }
   void Attach() { connection->SetConnectionCore(IntrusivePtr_t<travo::ITcpConnectionCore_t>(core)); }
@@ -191,6 +189,9 @@ TEST_F(TcpConnectionPlatformTest, ReceiveAfterThePeerClosedIsConnectionClosed)
 TEST_F(TcpConnectionPlatformTest, ReportsWithoutACoreSideAreInvalidState)
 {
   travo_test::TraceRecorder_t recorder;
+  // Room to send that nobody asked for is no fault: every new socket has it.
+  EXPECT_TRUE(connection->NetworkReady().IsGood());
+  connection->RequestNetworkReadyNotification();
   EXPECT_EQ(connection->DataAvailable().Value(), travo::BadInvalidState);
   EXPECT_EQ(connection->NetworkReady().Value(), travo::BadInvalidState);
   EXPECT_EQ(connection->Error(travo::BadConnectionClosed).Value(), travo::BadInvalidState);
@@ -209,64 +210,83 @@ TEST_F(TcpConnectionPlatformTest, DataAvailableReachesTheCoreOncePerArming)
   connection->DataAvailable();
   connection->DataAvailable();
   EXPECT_EQ(core->dataAvailable.load(), 1);
-  connection->RequestDataAvailableNotification();
+  StorageBuffer_t buffer;
+  ASSERT_TRUE(buffer.Allocate(8).IsGood());
+  EXPECT_TRUE(connection->Receive(buffer).IsGood());  // nothing there: armed again
   connection->DataAvailable();
   EXPECT_EQ(core->dataAvailable.load(), 2);
 
-  // NetworkReady and Error are passed on every time, with the core side's answer.
+  // Error is passed on every time, with the core side's answer.
   core->answer.store(travo::BadOutOfMemory);
-  EXPECT_EQ(connection->NetworkReady().Value(), travo::BadOutOfMemory);
   EXPECT_EQ(connection->Error(travo::BadConnectionClosed).Value(), travo::BadOutOfMemory);
-  EXPECT_EQ(core->networkReady.load(), 1);
+  EXPECT_EQ(connection->Error(travo::BadConnectionClosed).Value(), travo::BadOutOfMemory);
+  EXPECT_EQ(core->errors.load(), 2);
   EXPECT_EQ(core->lastError.load(), travo::BadConnectionClosed);
 }
 
-// A socket whose core is busy with what it was told must drop out of the wait: left in
-// the read set, its unread bytes would end every wait of the network thread at once.
-TEST_F(TcpConnectionPlatformTest, ReadWatchLastsOnlyWhileTheCoreWantsData)
+// The loop reports bytes by edge, once per arrival. What it said is kept until a receive
+// finds the socket empty, so a core that asks while bytes wait (a client with several
+// requests out, or bytes that came before the core side was attached) hears of them at
+// once on its own worker, without a round through the network thread.
+TEST_F(TcpConnectionPlatformTest, BytesKnownToWaitAreReportedAtOnceWhenTheCoreAsks)
 {
   Attach();
-  EXPECT_TRUE(descriptors->GetReadSet().Contains(socket));
-  connection->DataAvailable();
-  EXPECT_FALSE(descriptors->GetReadSet().Contains(socket));
+  // Until a receive says otherwise, bytes may wait.
   connection->RequestDataAvailableNotification();
-  EXPECT_TRUE(descriptors->GetReadSet().Contains(socket));
+  EXPECT_EQ(core->dataAvailable.load(), 1);
+  EXPECT_FALSE(connection->IsDataWanted());
 
-  // A receive that finds nothing waits for more, watched again.
-  connection->DataAvailable();
   IntrusivePtr_t<StorageBuffer_t> buffer = BufferWith("", 16);
   EXPECT_TRUE(connection->Receive(*buffer).IsGood());
-  EXPECT_TRUE(descriptors->GetReadSet().Contains(socket));
-
-  // After Close no watch comes back: the number may name another client soon.
-  connection->DataAvailable();
-  connection->Close();
+  EXPECT_TRUE(connection->IsDataWanted());
   connection->RequestDataAvailableNotification();
-  EXPECT_FALSE(descriptors->GetReadSet().Contains(socket));
-  DrainCloseQueue();
-}
+  EXPECT_EQ(core->dataAvailable.load(), 1);  // known empty: the loop will tell
 
-// Bytes that wait when the core asks again (a client with several requests out) are
-// reported at once, without a round through the network thread's wait; once only.
-TEST_F(TcpConnectionPlatformTest, WaitingBytesAreReportedAtOnceWhenTheCoreAsksAgain)
-{
-  Attach();
-  connection->DataAvailable();
-  ASSERT_EQ(core->dataAvailable.load(), 1);
-  ASSERT_EQ(send(pair.client, "next", 4, 0), 4);
+  ASSERT_TRUE(travo_test::SendText(pair.client, "next"));
   ASSERT_TRUE(WaitReadable(socket));
-
-  connection->RequestDataAvailableNotification();
+  connection->DataAvailable();  // the loop's report of the edge
   EXPECT_EQ(core->dataAvailable.load(), 2);
-  EXPECT_FALSE(descriptors->GetReadSet().Contains(socket));
-  connection->DataAvailable();  // a readiness report of the loop that raced with it
+  connection->DataAvailable();  // another edge while the core is busy: kept
   EXPECT_EQ(core->dataAvailable.load(), 2);
-
-  // A core side that cannot take the report leaves it to the network thread.
-  core->answer.store(travo::BadOutOfMemory);
   connection->RequestDataAvailableNotification();
   EXPECT_EQ(core->dataAvailable.load(), 3);
-  EXPECT_TRUE(descriptors->GetReadSet().Contains(socket));
+
+  // A read that comes back short has emptied the socket: asking again waits.
+  EXPECT_TRUE(connection->Receive(*buffer).IsGood());
+  EXPECT_EQ(Unread(*buffer), "next");
+  connection->RequestDataAvailableNotification();
+  EXPECT_EQ(core->dataAvailable.load(), 3);
+  EXPECT_TRUE(connection->IsDataWanted());
+
+  // A core side that cannot take the report at once hears of the next bytes.
+  ASSERT_TRUE(travo_test::SendText(pair.client, "more"));
+  ASSERT_TRUE(WaitReadable(socket));
+  connection->DataAvailable();
+  EXPECT_EQ(core->dataAvailable.load(), 4);
+  core->answer.store(travo::BadOutOfMemory);
+  connection->RequestDataAvailableNotification();
+  EXPECT_EQ(core->dataAvailable.load(), 5);
+  EXPECT_TRUE(connection->IsDataWanted());
+}
+
+TEST_F(TcpConnectionPlatformTest, RoomToSendIsReportedOncePerRequest)
+{
+  Attach();
+  connection->NetworkReady();  // the first edge of every socket: nobody asked
+  EXPECT_EQ(core->networkReady.load(), 0);
+  connection->RequestNetworkReadyNotification();  // room is known: told at once
+  EXPECT_EQ(core->networkReady.load(), 1);
+
+  int small = 4096;
+  setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+  IntrusivePtr_t<StorageBuffer_t> big = BufferWith(std::string(4 * 1024 * 1024, 'z'));
+  ASSERT_EQ(connection->Send(IntrusivePtr_t<travo::IBuffer_t>(big)).Value(), travo::BadWouldBlock);
+  connection->RequestNetworkReadyNotification();  // full: the loop will tell
+  EXPECT_EQ(core->networkReady.load(), 1);
+  connection->NetworkReady();
+  EXPECT_EQ(core->networkReady.load(), 2);
+  connection->NetworkReady();
+  EXPECT_EQ(core->networkReady.load(), 2);
 }
 
 TEST_F(TcpConnectionPlatformTest, ASecondCoreSideIsIgnored)
@@ -274,7 +294,7 @@ TEST_F(TcpConnectionPlatformTest, ASecondCoreSideIsIgnored)
   Attach();
   IntrusivePtr_t<RecordingConnectionCore_t> second = travo_test::MakeShared<RecordingConnectionCore_t>();
   connection->SetConnectionCore(IntrusivePtr_t<travo::ITcpConnectionCore_t>(second));
-  connection->NetworkReady();
+  connection->RequestNetworkReadyNotification();
   EXPECT_EQ(core->networkReady.load(), 1);
   EXPECT_EQ(second->networkReady.load(), 0);
   EXPECT_EQ(second->RefCount(), 1);
@@ -283,13 +303,9 @@ TEST_F(TcpConnectionPlatformTest, ASecondCoreSideIsIgnored)
 TEST_F(TcpConnectionPlatformTest, CloseDetachesUnwatchesAndQueuesTheSocketOnce)
 {
   Attach();
-  descriptors->AddToWriteSet(socket);
   ASSERT_EQ(core->RefCount(), 2);
   EXPECT_TRUE(connection->Close().IsGood());
   EXPECT_EQ(core->RefCount(), 1);
-  EXPECT_FALSE(descriptors->GetErrorSet().Contains(socket));
-  EXPECT_FALSE(descriptors->GetReadSet().Contains(socket));
-  EXPECT_FALSE(descriptors->GetWriteSet().Contains(socket));
   EXPECT_EQ(closeQueue->Count(), 1u);
 
   // Closing twice would have the loop close a number that may name another client.
@@ -303,25 +319,16 @@ TEST_F(TcpConnectionPlatformTest, CloseDetachesUnwatchesAndQueuesTheSocketOnce)
   StorageBuffer_t buffer;
   ASSERT_TRUE(buffer.Allocate(8).IsGood());
   EXPECT_EQ(connection->Receive(buffer).Value(), travo::BadConnectionClosed);
-  EXPECT_EQ(connection->DataAvailable().Value(), travo::BadInvalidState);
-  connection->RequestNetworkReadyNotification();
-  EXPECT_EQ(descriptors->GetWriteSet().count, 0u);
+  // The loop ends the socket now; nobody is told of it.
+  EXPECT_TRUE(connection->DataAvailable().IsGood());
+  EXPECT_TRUE(connection->NetworkReady().IsGood());
+  EXPECT_EQ(recorder.CountReports(travo::BadInvalidState), 0u);
   // Nor does a core side attach again.
   connection->SetConnectionCore(IntrusivePtr_t<travo::ITcpConnectionCore_t>(core));
   EXPECT_EQ(core->RefCount(), 1);
 
   DrainCloseQueue();
   EXPECT_TRUE(travo_test::SeesEndOfStream(pair.client));
-}
-
-TEST_F(TcpConnectionPlatformTest, NetworkReadyWatchOnlyWhileWatched)
-{
-  connection->RequestNetworkReadyNotification();
-  EXPECT_TRUE(descriptors->GetWriteSet().Contains(socket));
-  descriptors->RemoveFromWriteSet(socket);
-  descriptors->Remove(socket);
-  connection->RequestNetworkReadyNotification();
-  EXPECT_FALSE(descriptors->GetWriteSet().Contains(socket));
 }
 
 TEST_F(TcpConnectionPlatformTest, CloseThatCannotQueueKeepsTheSocketAndDestructionHandsItOver)
@@ -354,7 +361,6 @@ TEST_F(TcpConnectionPlatformTest, CloseByTheLoopClosesAndDetachesWithoutTellingT
   connection->CloseByLoop();
   EXPECT_EQ(core->RefCount(), 1);
   EXPECT_EQ(core->errors.load() + core->dataAvailable.load() + core->networkReady.load(), 0);
-  EXPECT_FALSE(descriptors->GetErrorSet().Contains(socket));
   EXPECT_TRUE(travo_test::SeesEndOfStream(pair.client));
   // A later Close by the core must not queue the number again.
   EXPECT_TRUE(connection->Close().IsGood());
