@@ -1,9 +1,14 @@
-// Drives the example server with Read requests over raw UA TCP (no security), with C
-// connections keeping K requests each in flight for D seconds, and prints the rate and
-// the latency spread of each configuration.
+// Drives the example server with Read, Browse or Call requests over raw UA TCP (no
+// security), with C connections keeping K requests each in flight for D seconds (or for
+// N requests in all), and prints the rate and the latency spread of each configuration.
+// Given the server's process id, it also prints the server's CPU time per request and
+// its resident memory in the middle of the run, both from /proc.
 //   travo_load_client [--host H] [--port P] [--connections C] [--in-flight K]
-//                     [--seconds D] [--node NODEID] [--timeout-ms T] [--sweep]
-//   travo_load_client --probe   (exits 0 once the server answers a Hello)
+//                     [--seconds D | --count N] [--service read|read3|browse|call]
+//                     [--node NODEID] [--server-pid PID] [--timeout-ms T] [--sweep]
+//   travo_load_client --probe        (exits 0 once the server answers a Hello)
+//   travo_load_client --wait-listen  (prints the realtime clock in ns once a TCP connect
+//                                     succeeds; exits 1 after the timeout)
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <memory>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +39,10 @@ using travo::load_client::Target_t;
 namespace {
 
 constexpr const char* kDefaultNode = "ns=1;s=Objects/MyFolder/MyStoredVariable";
+// The example's folder (browsed: its variables and method) and its method.
+constexpr const char* kBrowseNode = "ns=1;s=/ObjectsFolder/MyFolder";
+constexpr const char* kMethodNode = "ns=1;s=Objects/MyFolder/MyMethod";
+const char* const kServiceNames[] = {"read", "read3", "browse", "call"};
 constexpr uint32_t kMaxConnections = 256;
 constexpr uint32_t kMaxInFlight = 4096;
 constexpr uint32_t kMaxSeconds = 600;
@@ -48,16 +63,21 @@ struct Options_t {
   std::string nodeText = kDefaultNode;
   Shape_t shape = {1, 1};
   uint32_t seconds = 3;
+  uint32_t count = 0;      // requests in all; 0: run for seconds
+  uint32_t serverPid = 0;  // 0: no server figures
   bool sweep = false;
   bool probe = false;
+  bool waitListen = false;
 };
 
 void Usage(FILE* to)
 {
   std::fprintf(to,
                "usage: travo_load_client [--host H] [--port P] [--connections C] [--in-flight K]\n"
-               "                         [--seconds D] [--node NODEID] [--timeout-ms T] [--sweep | --probe]\n"
-               "defaults: --host 127.0.0.1 --port 55000 -C 1 -K 1 -D 3 --node %s --timeout-ms 5000\n",
+               "                         [--seconds D | --count N] [--service read|read3|browse|call]\n"
+               "                         [--node NODEID] [--server-pid PID] [--timeout-ms T]\n"
+               "                         [--sweep | --probe | --wait-listen]\n"
+               "defaults: --host 127.0.0.1 --port 55000 -C 1 -K 1 -D 3 --service read --node %s --timeout-ms 5000\n",
                kDefaultNode);
 }
 
@@ -86,6 +106,10 @@ bool ParseOptions(int argc, char** argv, Options_t& o)
       o.probe = true;
       continue;
     }
+    if (name == "--wait-listen") {
+      o.waitListen = true;
+      continue;
+    }
     if (name == "--help" || name == "-h") {
       Usage(stdout);
       std::exit(0);
@@ -110,6 +134,18 @@ bool ParseOptions(int argc, char** argv, Options_t& o)
       ok = ParseNumber(value, 1, kMaxInFlight, o.shape.inFlight);
     } else if (name == "--seconds" || name == "-D") {
       ok = ParseNumber(value, 1, kMaxSeconds, o.seconds);
+    } else if (name == "--count" || name == "-N") {
+      ok = ParseNumber(value, 1, 100000000, o.count);
+    } else if (name == "--server-pid") {
+      ok = ParseNumber(value, 1, 0x7FFFFFFF, o.serverPid);
+    } else if (name == "--service") {
+      ok = false;
+      for (uint32_t k = 0; k < sizeof kServiceNames / sizeof kServiceNames[0]; ++k) {
+        if (std::strcmp(value, kServiceNames[k]) == 0) {
+          o.target.service = static_cast<travo::load_client::Service_t>(k);
+          ok = true;
+        }
+      }
     } else if (name == "--timeout-ms") {
       ok = ParseNumber(value, 100, 600000, o.target.timeoutMs);
     } else {
@@ -122,7 +158,10 @@ bool ParseOptions(int argc, char** argv, Options_t& o)
     }
   }
   std::string error;
-  if (!travo::load_client::EncodeNodeIdText(o.nodeText, o.target.nodeId, error)) {
+  if (!travo::load_client::EncodeNodeIdText(o.nodeText, o.target.nodeId, error) ||
+      !travo::load_client::EncodeNodeIdText(kBrowseNode, o.target.browseNodeId, error) ||
+      !travo::load_client::EncodeNodeIdText(kBrowseNode, o.target.objectId, error) ||
+      !travo::load_client::EncodeNodeIdText(kMethodNode, o.target.methodId, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
@@ -142,6 +181,63 @@ std::string LoadAverage()
   size_t cut = 0;
   for (int fields = 0; fields < 3 && cut != std::string::npos; ++fields) cut = line.find(' ', cut + 1);
   return cut == std::string::npos ? line : line.substr(0, cut);
+}
+
+// Nanoseconds the server's threads have run, from each thread's scheduler figures.
+uint64_t ServerCpuNanoseconds(uint32_t pid)
+{
+  std::string path = "/proc/" + std::to_string(pid) + "/task";
+  DIR* tasks = opendir(path.c_str());
+  if (tasks == nullptr) return 0;
+  uint64_t total = 0;
+  for (dirent* entry = readdir(tasks); entry != nullptr; entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    FILE* f = std::fopen((path + "/" + entry->d_name + "/schedstat").c_str(), "r");
+    if (f == nullptr) continue;
+    unsigned long long ran = 0;
+    if (std::fscanf(f, "%llu", &ran) == 1) total += ran;
+    std::fclose(f);
+  }
+  closedir(tasks);
+  return total;
+}
+
+uint32_t ServerResidentKilobytes(uint32_t pid)
+{
+  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  unsigned kilobytes = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::sscanf(line, "VmRSS: %u kB", &kilobytes) == 1) break;
+  }
+  std::fclose(f);
+  return kilobytes;
+}
+
+// Polls a TCP connect until the server's listener takes it.
+int WaitListen(const Target_t& target)
+{
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(target.port);
+  if (inet_pton(AF_INET, target.host.c_str(), &address.sin_addr) != 1) return 64;
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(target.timeoutMs);
+  while (Clock::now() < deadline) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 1;
+    int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    ::close(fd);
+    if (rc == 0) {
+      std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+      return 0;
+    }
+    timespec pause{0, 100000};
+    nanosleep(&pause, nullptr);
+  }
+  return 1;
 }
 
 uint32_t Percentile(const std::vector<uint32_t>& sorted, double p)
@@ -171,11 +267,25 @@ bool RunShape(const Options_t& o, Shape_t shape)
   std::vector<RunResult_t> results(connections.size());
   Clock::time_point start = Clock::now() + kStartDelay;
   Clock::time_point end = start + std::chrono::seconds(o.seconds);
+  // A fixed count is shared out; the first connections take what does not divide.
+  const uint64_t share = connections.empty() ? 0 : o.count / connections.size();
+  const uint64_t rest = connections.empty() ? 0 : o.count % connections.size();
   std::vector<std::thread> threads;
   for (size_t i = 0; i < connections.size(); ++i) {
-    threads.emplace_back([&, i] { connections[i]->Run(start, end, shape.inFlight, results[i]); });
+    uint64_t count = o.count == 0 ? 0 : share + (i < rest ? 1 : 0);
+    if (o.count > 0 && count == 0) count = 1;
+    threads.emplace_back([&, i, count] { connections[i]->Run(start, end, shape.inFlight, count, results[i]); });
+  }
+  std::this_thread::sleep_until(start);
+  const uint64_t cpuBefore = o.serverPid != 0 ? ServerCpuNanoseconds(o.serverPid) : 0;
+  uint32_t residentKilobytes = 0;
+  if (o.serverPid != 0 && o.count == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500 * o.seconds));
+    residentKilobytes = ServerResidentKilobytes(o.serverPid);
   }
   for (std::thread& t : threads) t.join();
+  const Clock::time_point finished = Clock::now();
+  const uint64_t cpuAfter = o.serverPid != 0 ? ServerCpuNanoseconds(o.serverPid) : 0;
   uint32_t closeFailures = 0;
   for (size_t i = 0; i < connections.size(); ++i) {
     std::string error;
@@ -210,13 +320,25 @@ bool RunShape(const Options_t& o, Shape_t shape)
     }
   }
   std::sort(latencies.begin(), latencies.end());
-  double rate = static_cast<double>(answered) / static_cast<double>(o.seconds);
-  std::printf("C=%-2u K=%-3u connected %u/%u  reads/s %9.0f  latency us: median %6u p90 %6u p99 %6u max %7u  "
-              "sent %llu ok %zu failed %llu  longest-gap-us %u drain-us %u\n",
-              shape.connections, shape.inFlight, shape.connections - refused, shape.connections, rate,
+  const double seconds =
+      o.count == 0 ? static_cast<double>(o.seconds) : std::chrono::duration<double>(finished - start).count();
+  if (o.count > 0) answered = latencies.size();
+  double rate = static_cast<double>(answered) / seconds;
+  std::string server;
+  if (o.serverPid != 0 && answered > 0) {
+    char text[96];
+    std::snprintf(text, sizeof text, "  server-cpu-us/op %.1f", static_cast<double>(cpuAfter - cpuBefore) / 1000.0 /
+                                                                      static_cast<double>(latencies.size()));
+    server = text;
+    if (residentKilobytes > 0) server += "  server-rss-kb " + std::to_string(residentKilobytes);
+  }
+  std::printf("%-6s C=%-2u K=%-3u connected %u/%u  %s/s %9.0f  latency us: median %6u p90 %6u p99 %6u max %7u  "
+              "sent %llu ok %zu failed %llu  longest-gap-us %u drain-us %u%s\n",
+              kServiceNames[o.target.service], shape.connections, shape.inFlight, shape.connections - refused,
+              shape.connections, kServiceNames[o.target.service], rate,
               Percentile(latencies, 0.5), Percentile(latencies, 0.9), Percentile(latencies, 0.99),
               latencies.empty() ? 0u : latencies.back(), static_cast<unsigned long long>(sent), latencies.size(),
-              static_cast<unsigned long long>(failed), longestSilenceUs, drainUs);
+              static_cast<unsigned long long>(failed), longestSilenceUs, drainUs, server.c_str());
   if (failed > 0) {
     std::printf("      failures:");
     for (uint32_t k = 0; k < travo::load_client::kFailureKinds; ++k) {
@@ -239,6 +361,7 @@ int main(int argc, char** argv)
     Usage(stderr);
     return 64;
   }
+  if (o.waitListen) return WaitListen(o.target);
   if (o.probe) {
     // Only Hello and the channel: no session is left behind by a probe.
     Connection_t c;

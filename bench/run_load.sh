@@ -1,24 +1,47 @@
 #!/usr/bin/env bash
-# Starts the example server, runs the load client's sweep against it, and stops the server.
-#   bench/run_load.sh [load client options ...]      (default: --sweep)
-# Both binaries come from build/release (BUILD_DIR overrides); build them first with
+# Measures the example server under the load client and prints one report:
+#   bench/run_load.sh                  the report, for the example as shipped (10 workers)
+#                                      and for the same example with 2 workers
+#   bench/run_load.sh CLIENT-OPTIONS   just the load client with these options against the
+#                                      example as shipped (e.g. --sweep, -C 4 -K 16)
+# For each server: exec-to-listening time and resident memory when idle; Read at 1, 4 and
+# 16 connections with one request in flight each, pipelined (4 x 16), 3 nodes per Read,
+# Browse and Call at 4 connections, each with the server pinned to SERVER_CORES and the
+# client to CLIENT_CORES: rate, median and p99 round trip, the server's CPU time per
+# request (/proc schedstat) and its resident memory under load; 16 connections with the
+# server on 8 cores; syscalls per Read at 16 connections (strace -c -f over a fixed
+# count) and heap allocations per Read (a counting malloc shim preloaded into the
+# server, over the same count).
+#
+# The binaries come from build/release (BUILD_DIR overrides); build them first with
 #   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-#   cmake --build build/release --target travo_load_client travo_example_server
-# The server's port is fixed and other runs on this machine may use it: where the system
-# lets us, the run gets a network and process namespace of its own; elsewhere it refuses
-# to start while something else listens on the port. The server's output goes to
-# SERVER_LOG (default: a temporary file), whose tail is shown at the end.
+#   cmake --build build/release --target travo_load_client travo_example_server \
+#         travo_example_server_2_workers travo_alloc_count
+# SERVERS="name=path ..." measures other server binaries instead (as for a before/after
+# table); SECONDS_PER_RUN (3), COUNT (20000), SERVER_CORES (0-2), CLIENT_CORES (3-5) and
+# WIDE_CORES (0-7) set the rest. The server's port is fixed and other runs on this
+# machine may use it: where the system lets us, the run gets a network and process
+# namespace of its own; elsewhere it refuses to start while something else listens on
+# the port. Server output goes to a temporary log, whose tail is shown on a failure.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$repo/build/release}"
-server="$build/examples/server/travo_example_server"
 client="$build/bench/travo_load_client"
-args=("$@")
-[ ${#args[@]} -eq 0 ] && args=(--sweep)
+shim="$build/bench/libtravo_alloc_count.so"
+servers="${SERVERS:-10-workers=$build/examples/server/travo_example_server 2-workers=$build/bench/travo_example_server_2_workers}"
+seconds="${SECONDS_PER_RUN:-3}"
+count="${COUNT:-20000}"
+server_cores="${SERVER_CORES:-0-2}"
+client_cores="${CLIENT_CORES:-3-5}"
+wide_cores="${WIDE_CORES:-0-7}"
 
-for binary in "$server" "$client"; do
-  if [ ! -x "$binary" ]; then
-    echo "missing $binary: build travo_example_server and travo_load_client first" >&2
+if [ ! -x "$client" ]; then
+  echo "missing $client: build travo_load_client first" >&2
+  exit 1
+fi
+for entry in $servers; do
+  if [ ! -x "${entry#*=}" ]; then
+    echo "missing ${entry#*=}: build it first" >&2
     exit 1
   fi
 done
@@ -35,14 +58,10 @@ if [ "${TRAVO_LOAD_ISOLATED:-0}" != "1" ]; then
   fi
 fi
 
-log="${SERVER_LOG:-$(mktemp "${TMPDIR:-/tmp}/travo-load-server.XXXXXX.log")}"
-# The example's node set path is relative to the repository root; a closed standard input
-# reads as no key pressed, so only SIGTERM stops it.
-cd "$repo"
-"$server" </dev/null >"$log" 2>&1 &
-server_pid=$!
+work="$(mktemp -d "${TMPDIR:-/tmp}/travo-load.XXXXXX")"
+server_pid=""
 stop_server() {
-  if kill -0 "$server_pid" 2>/dev/null; then
+  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
     kill -TERM "$server_pid" 2>/dev/null || true
     for _ in $(seq 1 100); do
       kill -0 "$server_pid" 2>/dev/null || break
@@ -53,36 +72,131 @@ stop_server() {
       kill -KILL "$server_pid" 2>/dev/null || true
     fi
   fi
-  wait "$server_pid" 2>/dev/null
+  [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null || true
+  server_pid=""
 }
-trap stop_server EXIT
+trap 'stop_server; rm -rf "$work"' EXIT
 
-# It listens a moment before it serves: wait for an answer to Hello, not just for the port.
-ready=0
-for _ in $(seq 1 200); do
-  if ! kill -0 "$server_pid" 2>/dev/null; then
-    echo "server exited during start-up:" >&2
+on_client_cores() { taskset -c "$client_cores" "$@"; }
+
+# start_server BINARY CORES [ENV ...]: launches it from the repository root (the node set
+# path is relative to it; a closed standard input reads as no key pressed, so only
+# SIGTERM stops it), sets server_pid and listen_ms, and waits until it answers a Hello.
+start_server() {
+  local binary=$1 cores=$2
+  shift 2
+  local log="$work/server.log"
+  local started
+  started=$(date +%s%N)
+  (cd "$repo" && exec env "$@" taskset -c "$cores" "$binary" </dev/null >"$log" 2>&1) &
+  server_pid=$!
+  local listening
+  listening=$(on_client_cores "$client" --wait-listen --timeout-ms 20000) || {
+    echo "server did not listen within 20 s:" >&2
     tail -n 40 "$log" >&2
     exit 1
-  fi
-  if "$client" --probe --timeout-ms 500 >/dev/null 2>&1; then
-    ready=1
-    break
-  fi
-  sleep 0.1
-done
-if [ "$ready" != 1 ]; then
+  }
+  listen_ms=$(awk -v a="$started" -v b="$listening" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')
+  for _ in $(seq 1 200); do
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+      echo "server exited during start-up:" >&2
+      tail -n 40 "$log" >&2
+      exit 1
+    fi
+    if on_client_cores "$client" --probe --timeout-ms 500 >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
   echo "server did not answer on port 55000 within 20 s" >&2
   exit 1
+}
+
+resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$server_pid/status"; }
+
+# One run of the load client; its line goes to the output and to the report.
+load() {
+  local line
+  line=$(on_client_cores "$client" --server-pid "$server_pid" -D "$seconds" "$@") || {
+    echo "$line"
+    echo "load client failed: $*" >&2
+    exit 1
+  }
+  echo "$line" | grep -v '^target\|^load average' >&2 || true
+  echo "$line" | grep -v '^target\|^load average'
+}
+
+# Field after a label in a load client line.
+field() { awk -v label="$1" '{ for (i = 1; i < NF; ++i) if ($i == label) { print $(i + 1); exit } }'; }
+
+if [ $# -gt 0 ]; then
+  first="${servers%% *}"
+  start_server "${first#*=}" "$server_cores"
+  on_client_cores "$client" --server-pid "$server_pid" "$@"
+  exit $?
 fi
 
-status=0
-"$client" "${args[@]}" || status=$?
-trap - EXIT
-set +e
-stop_server
-server_status=$?
-set -e
-echo "server exit status $server_status; its log ($log, $(wc -l <"$log") lines), last lines:"
-tail -n 20 "$log"
-exit "$status"
+report="$work/report"
+printf '%-34s' "" >"$report.head"
+rows=("exec to listening, ms" "resident idle, MB" "read C=1: /s, p50/p99 us" "read C=4: /s, p50/p99 us"
+      "read C=16: /s, p50/p99 us" "read C=4 K=16 pipelined: /s" "read 3 nodes C=4: /s" "browse C=4: /s"
+      "call C=4: /s" "server CPU us/read C=1" "server CPU us/read C=16" "resident under C=16, MB"
+      "read C=16 on 8 cores: /s" "syscalls per read C=16" "heap allocations per read C=16")
+for i in "${!rows[@]}"; do printf '%-34s' "${rows[$i]}" >"$report.$i"; done
+
+echo "load client on cores $client_cores, servers on $server_cores; $seconds s per run; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+for entry in $servers; do
+  name="${entry%%=*}"
+  binary="${entry#*=}"
+  echo "== $name ($binary)" >&2
+  printf '%16s' "$name" >>"$report.head"
+  start_server "$binary" "$server_cores"
+  sleep 0.5
+  idle_kb=$(resident_kb)
+  values=("$listen_ms" "$(awk -v k="$idle_kb" 'BEGIN { printf "%.1f", k / 1024 }')")
+  rate_latency() { echo "$(echo "$1" | field "read/s") $(echo "$1" | field median)/$(echo "$1" | field p99)"; }
+  c1=$(load -C 1 -K 1)
+  c4=$(load -C 4 -K 1)
+  c16=$(load -C 16 -K 1)
+  values+=("$(rate_latency "$c1")" "$(rate_latency "$c4")" "$(rate_latency "$c16")")
+  values+=("$(load -C 4 -K 16 | field "read/s")")
+  values+=("$(load --service read3 -C 4 -K 1 | field "read3/s")")
+  values+=("$(load --service browse -C 4 -K 1 | field "browse/s")")
+  values+=("$(load --service call -C 4 -K 1 | field "call/s")")
+  values+=("$(echo "$c1" | field "server-cpu-us/op")" "$(echo "$c16" | field "server-cpu-us/op")")
+  values+=("$(awk -v k="$(echo "$c16" | field server-rss-kb)" 'BEGIN { printf "%.1f", k / 1024 }')")
+  stop_server
+
+  start_server "$binary" "$wide_cores"
+  values+=("$(load -C 16 -K 1 | field "read/s")")
+  # Syscalls over a fixed count, every server thread; strace slows the server, not the count.
+  strace -f -c -o "$work/strace" -p "$server_pid" 2>/dev/null &
+  strace_pid=$!
+  sleep 1
+  on_client_cores "$client" -C 16 -K 1 --count "$count" >/dev/null
+  kill -INT "$strace_pid" 2>/dev/null || true
+  wait "$strace_pid" 2>/dev/null || true
+  calls=$(awk '$NF == "total" { print $3 }' "$work/strace" 2>/dev/null)
+  values+=("$(awk -v c="${calls:-0}" -v n="$count" 'BEGIN { if (c > 0) printf "%.1f", c / n; else print "n/a" }')")
+  stop_server
+
+  if [ -f "$shim" ]; then
+    start_server "$binary" "$server_cores" LD_PRELOAD="$shim" TRAVO_ALLOC_COUNT_FILE="$work/allocations"
+    kill -USR2 "$server_pid"
+    on_client_cores "$client" -C 16 -K 1 --count "$count" >/dev/null
+    kill -USR2 "$server_pid"
+    sleep 0.2
+    values+=("$(awk -v n="$count" 'NR == 1 { a = $1 } NR == 2 { printf "%.1f", ($1 - a) / n }' "$work/allocations")")
+    stop_server
+  else
+    values+=("n/a")
+  fi
+  for i in "${!rows[@]}"; do printf '%16s' "${values[$i]:-?}" >>"$report.$i"; done
+done
+
+echo
+cat "$report.head"
+echo
+for i in "${!rows[@]}"; do
+  cat "$report.$i"
+  echo
+done
+echo "(CPU and memory from /proc; the heap figure counts the client's session set-up too, over $count reads)"

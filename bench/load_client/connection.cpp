@@ -133,22 +133,30 @@ Connection_t::Fill_t Connection_t::Fill(int timeoutMs)
   return kFillData;
 }
 
-void Connection_t::Run(Clock::time_point start, Clock::time_point end, uint32_t inFlight, RunResult_t& result)
+void Connection_t::Run(Clock::time_point start, Clock::time_point end, uint32_t inFlight, uint64_t count,
+                       RunResult_t& result)
 {
   std::vector<Pending_t> pending;
   pending.reserve(inFlight);
   std::vector<uint8_t> outbox;
   std::string error;
-  auto queue = [&](uint32_t count, Clock::time_point now) {
-    for (uint32_t i = 0; i < count; ++i) {
+  // With a fixed count the window is the whole run: every answer counts.
+  if (count > 0) end = Clock::time_point::max();
+  auto queue = [&](uint32_t requests, Clock::time_point now) {
+    const uint64_t stamp = static_cast<uint64_t>(CurrentDateTime());
+    for (uint32_t i = 0; i < requests; ++i) {
+      if (count > 0 && result.sent >= count) return;
       size_t at = outbox.size();
-      outbox.insert(outbox.end(), readTemplate_.begin(), readTemplate_.end());
+      outbox.insert(outbox.end(), requestTemplate_.begin(), requestTemplate_.end());
       uint32_t requestId = requestId_++;
       uint32_t sequence = sequence_++;
       for (int b = 0; b < 4; ++b) {
         outbox[at + 16 + static_cast<size_t>(b)] = static_cast<uint8_t>(sequence >> (8 * b));
         outbox[at + 20 + static_cast<size_t>(b)] = static_cast<uint8_t>(requestId >> (8 * b));
-        outbox[at + readHandleOffset_ + static_cast<size_t>(b)] = static_cast<uint8_t>(requestId >> (8 * b));
+        outbox[at + requestHandleOffset_ + static_cast<size_t>(b)] = static_cast<uint8_t>(requestId >> (8 * b));
+      }
+      for (int b = 0; b < 8; ++b) {
+        outbox[at + requestHandleOffset_ - 8 + static_cast<size_t>(b)] = static_cast<uint8_t>(stamp >> (8 * b));
       }
       pending.push_back(Pending_t{requestId, requestId, now});
       ++result.sent;
@@ -206,6 +214,7 @@ void Connection_t::Run(Clock::time_point start, Clock::time_point end, uint32_t 
     }
     if (now < end && refill > 0) {
       queue(refill, Clock::now());
+      if (outbox.empty()) continue;
       if (!SendAll(outbox.data(), outbox.size(), error)) {
         result.Fail(kFailClosed, error);
         sound_ = false;
@@ -261,7 +270,8 @@ bool Connection_t::HandleAnswer(const Message_t& m, Clock::time_point now, Clock
     result.Fail(kFailMalformed, "response to request " + std::to_string(requestId));
     return true;
   }
-  if (!numeric || encodingId != kReadResponseId) {
+  static const uint32_t kResponseIds[] = {kReadResponseId, kReadResponseId, kBrowseResponseId, kCallResponseId};
+  if (!numeric || encodingId != kResponseIds[target_.service]) {
     result.Fail(kFailEncoding, "encoding id " + std::to_string(encodingId) +
                                    (encodingId == kServiceFaultId ? " (ServiceFault " + StatusText(header.serviceResult) + ")"
                                                                   : std::string()));
@@ -281,12 +291,16 @@ bool Connection_t::HandleAnswer(const Message_t& m, Clock::time_point now, Clock
     result.Fail(kFailMalformed, "results");
     return true;
   }
-  if (count != 1) {
+  const int32_t expectedCount = target_.service == kServiceReadThree ? 3 : 1;
+  if (count != expectedCount) {
     result.Fail(kFailResultCount, std::to_string(count));
     return true;
   }
-  if (!in.SkipDataValue(0, &status)) {
-    result.Fail(kFailMalformed, "data value");
+  // The first result's status: a Read's DataValue's, a Browse's or Call's own.
+  bool parsed = target_.service == kServiceRead || target_.service == kServiceReadThree ? in.SkipDataValue(0, &status)
+                                                                                         : in.U32(status);
+  if (!parsed) {
+    result.Fail(kFailMalformed, "result");
     return true;
   }
   if (!IsGood(status)) {

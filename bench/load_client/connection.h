@@ -16,12 +16,24 @@ namespace load_client {
 
 using Clock = std::chrono::steady_clock;
 
+// What each request of the load asks for.
+enum Service_t : uint32_t {
+  kServiceRead,         // the value of the node
+  kServiceReadThree,    // the value of the node three times in one request
+  kServiceBrowse,       // the references of the browse node
+  kServiceCall,         // the method on its object, with two UInt32 arguments
+};
+
 struct Target_t {
   std::string host;
   uint16_t port = 55000;
   std::string endpointUrl;
-  std::vector<uint8_t> nodeId;  // binary form of the node read
-  uint32_t timeoutMs = 5000;    // per setup step, and the longest wait for any answer under load
+  Service_t service = kServiceRead;
+  std::vector<uint8_t> nodeId;        // binary form of the node read
+  std::vector<uint8_t> browseNodeId;  // ... the node browsed
+  std::vector<uint8_t> objectId;      // ... the object and method called
+  std::vector<uint8_t> methodId;
+  uint32_t timeoutMs = 5000;  // per setup step, and the longest wait for any answer under load
 };
 
 // What can be wrong with an answer; counted per kind.
@@ -29,11 +41,11 @@ enum Failure_t : uint32_t {
   kFailMessageType,    // not a final MSG chunk (ERR, OPN, an intermediate chunk ...)
   kFailHeader,         // wrong channel or token id, or a sequence number out of step
   kFailMalformed,      // the bytes do not parse
-  kFailEncoding,       // not a numeric ReadResponse encoding id (a ServiceFault counts here)
+  kFailEncoding,       // not the numeric response encoding id (a ServiceFault counts here)
   kFailServiceResult,  // ServiceResult not Good
   kFailHandle,         // RequestHandle not the one sent with that request id
   kFailResultCount,    // not exactly one result
-  kFailResultStatus,   // the DataValue's status not Good
+  kFailResultStatus,   // the result's status (a Read's DataValue's) not Good
   kFailUnknownRequest, // an answer to no request in flight
   kFailClosed,         // the server closed the connection or sent ERR
   kFailStall,          // no answer within the timeout while requests were in flight
@@ -64,8 +76,9 @@ public:
   bool Open(const Target_t& target, const std::string& sessionName, std::string& error);
   // TCP and Hello only: true once the server acknowledges, which it does only when it serves.
   bool Probe(const Target_t& target, std::string& error);
-  // Keeps inFlight Reads outstanding from start until end, then waits for the last answers.
-  void Run(Clock::time_point start, Clock::time_point end, uint32_t inFlight, RunResult_t& result);
+  // Keeps inFlight requests outstanding from start until end, or until count requests
+  // were sent when count is not 0, then waits for the last answers.
+  void Run(Clock::time_point start, Clock::time_point end, uint32_t inFlight, uint64_t count, RunResult_t& result);
   // CloseSession and CloseSecureChannel when the connection is still sound, then the
   // socket; false with a reason when the orderly close failed.
   bool Close(std::string& error);
@@ -88,7 +101,7 @@ private:
   bool OpenChannel(std::string& error);
   bool CreateSession(const std::string& sessionName, std::string& policyId, std::string& error);
   bool ActivateSession(const std::string& policyId, std::string& error);
-  void BuildReadTemplate();
+  void BuildRequestTemplate();
 
   void BeginMessage(Writer_t& out, const char* type, uint32_t encodingId);
   bool SendAll(const uint8_t* data, size_t size, std::string& error);
@@ -113,8 +126,8 @@ private:
   uint32_t requestId_ = 1;
   uint32_t serverSequence_ = 0;
   std::vector<uint8_t> authenticationToken_;
-  std::vector<uint8_t> readTemplate_;
-  size_t readHandleOffset_ = 0;
+  std::vector<uint8_t> requestTemplate_;
+  size_t requestHandleOffset_ = 0;  // the timestamp stands just before it
   std::vector<uint8_t> inbox_;
   size_t begin_ = 0;
   size_t end_ = 0;

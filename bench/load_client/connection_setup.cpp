@@ -40,9 +40,9 @@ bool Connection_t::Open(const Target_t& target, const std::string& sessionName, 
     Close(ignored);
     return false;
   }
-  BuildReadTemplate();
-  if (readTemplate_.size() > serverReceiveBuffer_) {
-    error = "a Read request of " + std::to_string(readTemplate_.size()) + " bytes exceeds the server's buffer of " +
+  BuildRequestTemplate();
+  if (requestTemplate_.size() > serverReceiveBuffer_) {
+    error = "a request of " + std::to_string(requestTemplate_.size()) + " bytes exceeds the server's buffer of " +
             std::to_string(serverReceiveBuffer_);
     std::string ignored;
     Close(ignored);
@@ -298,34 +298,67 @@ bool Connection_t::ActivateSession(const std::string& policyId, std::string& err
   return Call(out, kActivateSessionResponseId, answer, error);
 }
 
-void Connection_t::BuildReadTemplate()
+void Connection_t::BuildRequestTemplate()
 {
+  static const uint32_t kRequestIds[] = {kReadRequestId, kReadRequestId, kBrowseRequestId, kCallRequestId};
   Writer_t out;
   out.BeginChunk("MSG");
   out.U32(channelId_);
   out.U32(tokenId_);
   out.U32(0);  // sequence number, patched per request
   out.U32(0);  // request id, patched per request
-  out.NumericNodeId(kReadRequestId);
+  out.NumericNodeId(kRequestIds[target_.service]);
   out.Raw(authenticationToken_);
-  out.I64(0);
-  readHandleOffset_ = out.Size();
+  out.I64(0);  // timestamp, patched per request
+  requestHandleOffset_ = out.Size();
   out.U32(0);  // request handle, patched per request
   out.U32(0);
   out.NullText();
   out.U32(target_.timeoutMs);
   out.NumericNodeId(0);
   out.U8(0);
-  out.F64(0.0);  // max age: always the current value
-  out.I32(3);    // no timestamps
-  out.I32(1);
-  out.Raw(target_.nodeId);
-  out.U32(kValueAttribute);
-  out.NullText();  // index range
-  out.U16(0);      // data encoding
-  out.NullText();
+  switch (target_.service) {
+    case kServiceRead:
+    case kServiceReadThree: {
+      const int32_t nodes = target_.service == kServiceRead ? 1 : 3;
+      out.F64(0.0);  // max age: always the current value
+      out.I32(3);    // no timestamps
+      out.I32(nodes);
+      for (int32_t i = 0; i < nodes; ++i) {
+        out.Raw(target_.nodeId);
+        out.U32(kValueAttribute);
+        out.NullText();  // index range
+        out.U16(0);      // data encoding
+        out.NullText();
+      }
+      break;
+    }
+    case kServiceBrowse:
+      out.NumericNodeId(0);  // no view
+      out.I64(0);
+      out.U32(0);
+      out.U32(0);  // no limit of references
+      out.I32(1);
+      out.Raw(target_.browseNodeId);
+      out.I32(0);             // forward
+      out.NumericNodeId(33);  // hierarchical references
+      out.U8(1);              // and their subtypes
+      out.U32(0);             // every node class
+      out.U32(63);            // every field of the references
+      break;
+    case kServiceCall:
+      out.I32(1);
+      out.Raw(target_.objectId);
+      out.Raw(target_.methodId);
+      out.I32(2);
+      for (uint32_t value : {20u, 22u}) {
+        out.U8(7);  // UInt32
+        out.U32(value);
+      }
+      break;
+  }
   out.FinishChunk();
-  readTemplate_ = out.Bytes();
+  requestTemplate_ = out.Bytes();
 }
 
 bool Connection_t::Call(Writer_t& request, uint32_t expectedResponseId, std::vector<uint8_t>& answer,

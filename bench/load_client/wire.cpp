@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace travo {
 namespace load_client {
@@ -458,6 +459,15 @@ std::string ErrText(const uint8_t* body, uint32_t size)
   return "ERR " + StatusText(code) + " '" + reason + "'";
 }
 
+int64_t CurrentDateTime()
+{
+  // Seconds from 1601 to 1970.
+  constexpr int64_t kUnixEpochTicks = 116444736000000000LL;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return kUnixEpochTicks + static_cast<int64_t>(now.tv_sec) * 10000000LL + now.tv_nsec / 100;
+}
+
 void WriteRequestHeader(Writer_t& out, const std::vector<uint8_t>& authenticationToken, uint32_t requestHandle,
                         uint32_t timeoutHint)
 {
@@ -466,7 +476,7 @@ void WriteRequestHeader(Writer_t& out, const std::vector<uint8_t>& authenticatio
   } else {
     out.Raw(authenticationToken);
   }
-  out.I64(0);  // timestamp: the server has no use for ours
+  out.I64(CurrentDateTime());
   out.U32(requestHandle);
   out.U32(0);  // no diagnostics
   out.NullText();

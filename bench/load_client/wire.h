@@ -28,6 +28,10 @@ constexpr uint32_t kCloseSessionRequestId = 473;
 constexpr uint32_t kCloseSessionResponseId = 476;
 constexpr uint32_t kReadRequestId = 631;
 constexpr uint32_t kReadResponseId = 634;
+constexpr uint32_t kBrowseRequestId = 527;
+constexpr uint32_t kBrowseResponseId = 530;
+constexpr uint32_t kCallRequestId = 712;
+constexpr uint32_t kCallResponseId = 715;
 constexpr uint32_t kServiceFaultId = 397;
 constexpr uint32_t kAnonymousIdentityTokenId = 321;
 constexpr uint32_t kValueAttribute = 13;
@@ -118,6 +122,9 @@ inline bool IsGood(uint32_t status) { return (status & 0xC0000000u) == 0; }
 std::string StatusText(uint32_t status);
 // The code and reason of an ERR message's body.
 std::string ErrText(const uint8_t* body, uint32_t size);
+
+// Now as a DateTime: 100-ns ticks since 1601. Other servers refuse a zero timestamp.
+int64_t CurrentDateTime();
 
 void WriteRequestHeader(Writer_t& out, const std::vector<uint8_t>& authenticationToken, uint32_t requestHandle,
                         uint32_t timeoutHint);

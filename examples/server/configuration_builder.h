@@ -24,7 +24,11 @@ constexpr uint32_t kTcpPort = 55000;
 constexpr uint32_t kMaxMonitoredItems = 10000;
 constexpr uint32_t kTimerResolution = 100;
 constexpr uint32_t kMaxReferencesPerBrowseNode = 1000;
-constexpr uint32_t kThreadPoolWorkers = 10;
+// A build-time setting, so that a benchmark can build the example with another count.
+#ifndef TRAVO_EXAMPLE_WORKERS
+#define TRAVO_EXAMPLE_WORKERS 10
+#endif
+constexpr uint32_t kThreadPoolWorkers = TRAVO_EXAMPLE_WORKERS;
 
 // Reads the NodeSet file into the address space, refusing nodes that already exist.
 travo::Status_t ImportNodesetFile(const char* fileName, travo::IAddressSpace_t& addressSpace);
