@@ -47,7 +47,7 @@ for entry in $servers; do
 done
 
 if [ "${TRAVO_LOAD_ISOLATED:-0}" != "1" ]; then
-  isolate=(unshare --user --map-root-user --net --pid --fork --kill-child)
+  isolate=(unshare --user --map-root-user --net --pid --fork --kill-child --mount-proc)
   if [ "${TRAVO_LOAD_SHARED_NETWORK:-0}" != "1" ] && "${isolate[@]}" sh -c 'ip link set lo up' >/dev/null 2>&1; then
     exec env TRAVO_LOAD_ISOLATED=1 "${isolate[@]}" sh -c 'ip link set lo up && exec "$@"' sh "$0" "$@"
   fi
@@ -174,7 +174,7 @@ for entry in $servers; do
   on_client_cores "$client" -C 16 -K 1 --count "$count" >/dev/null
   kill -INT "$strace_pid" 2>/dev/null || true
   wait "$strace_pid" 2>/dev/null || true
-  calls=$(awk '$NF == "total" { print $3 }' "$work/strace" 2>/dev/null)
+  calls=$(awk '$NF == "total" { print $4 }' "$work/strace" 2>/dev/null)
   values+=("$(awk -v c="${calls:-0}" -v n="$count" 'BEGIN { if (c > 0) printf "%.1f", c / n; else print "n/a" }')")
   stop_server
 
