@@ -18,6 +18,7 @@ const KnownStructure_t kKnownStructures[] = {
   {AnonymousIdentityToken_t::kEncodingId, &DecodeStructureAs<AnonymousIdentityToken_t>},
   {UsernameIdentityToken_t::kEncodingId, &DecodeStructureAs<UsernameIdentityToken_t>},
   {X509IdentityToken_t::kEncodingId, &DecodeStructureAs<X509IdentityToken_t>},
+  {IssuedIdentityToken_t::kEncodingId, &DecodeStructureAs<IssuedIdentityToken_t>},
   {BuildInfo_t::kEncodingId, &DecodeStructureAs<BuildInfo_t>},
   {DataChangeFilter_t::kEncodingId, &DecodeStructureAs<DataChangeFilter_t>},
   {DataChangeNotification_t::kEncodingId, &DecodeStructureAs<DataChangeNotification_t>},

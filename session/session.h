@@ -29,6 +29,7 @@
 namespace travo {
 
 class ActivateSessionEvent_t;
+class AnonymousIdentityToken_t;
 class CancelRequestEvent_t;
 class CloseSessionRequestEvent_t;
 class CreateSubscriptionRequestEvent_t;
@@ -248,6 +249,12 @@ private:
   void AbandonInitialise();
   // Clears the password of a user-name token once it has been checked.
   static void WipeUserPassword(ExtensibleParameter_t& token);
+  // A session notice of class E, carrying what a channel keeps of the session; false
+  // when there is no memory for it.
+  template <typename E>
+  bool MakeNotice(ScopedPtr_t<E>& notice);
+  // The anonymous user's rights, from the application's provider.
+  Status_t ProcessAnonymousToken(const AnonymousIdentityToken_t& token, IntrusivePtr_t<IUserPermissions_t>& permissions);
 
   StateMachine_t machine_;
   IntrusivePtr_t<ServerConfiguration_t> configuration_;

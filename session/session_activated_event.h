@@ -5,8 +5,9 @@
 
 namespace travo {
 
-// An ActivateSession reached the director through a channel that had no record of the
-// session: the channel records it, also when the activation is then refused.
+// A session accepted an activation on a channel other than the one it was on: that
+// channel records it and from then on posts the session's requests to it. Refused
+// activations send nothing, so that they mark no channel as carrying a session.
 class SessionActivatedEvent_t
     : public SessionNoticeEventOf_t<SessionActivatedEvent_t, ActorEventId_t::SessionActivated,
                                     &ActorEventHandler_t::OnActivateSessionResult> {

@@ -2,11 +2,13 @@
 #include <new>
 
 #include "core/server_configuration.h"
+#include "platform/random.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 #include "services/response_event.h"
 #include "session/activate_session_event.h"
 #include "session/create_session_event.h"
+#include "session/session_activated_event.h"
 #include "session/session_closed_event.h"
 #include "session/session.h"
 #include "session/session_routing.h"
@@ -14,6 +16,24 @@
 #include "types/session_messages.h"
 
 namespace travo {
+
+namespace {
+
+// Every CreateSession and every accepted ActivateSession hands the client fresh bytes.
+// Under security policy None nothing is signed with them, but clients refuse a server
+// nonce shorter than this.
+constexpr uint32_t kServerNonceLength = 32;
+
+Status_t NewServerNonce(ByteString_t& nonce)
+{
+  uint8_t bytes[kServerNonceLength];
+  if (!PlatformSecureRandom(bytes, kServerNonceLength)) {
+    return TRAVO_REPORT("travo::Session_t::NewServerNonce", BadUnexpectedError);
+  }
+  return nonce.CopyFrom(bytes, int32_t(kServerNonceLength));
+}
+
+}  // namespace
 
 uint32_t Session_t::ReviseSessionTimeout(double requested)
 {
@@ -79,6 +99,8 @@ Status_t Session_t::CreateSession(CreateSessionEvent_t& event)
   response->RevisedSessionTimeout() = double(timeout);
   status = configuration_->GetEndpointDescriptions(request.EndpointUrl(), false, response->ServerEndpoints());
   if (status.IsBad()) return status;
+  status = NewServerNonce(response->ServerNonce());
+  if (status.IsBad()) return status;
 
   if (!channel_.is_set()) return TRAVO_REPORT("travo::Session_t::CreateSession", BadUnexpectedError);
   // The session is created before the client hears of it: an answer must not announce
@@ -129,6 +151,17 @@ bool SameCertificate(const IntrusivePtr_t<const ByteString_t>& a, const Intrusiv
 
 }  // namespace
 
+template <typename E>
+bool Session_t::MakeNotice(ScopedPtr_t<E>& notice)
+{
+  notice.reset(new (std::nothrow) E());
+  if (!notice.is_set()) return false;
+  notice->Session() = IntrusivePtr_t<IActiveObject_t>(this);
+  notice->AuthenticationToken() = authenticationToken_;
+  notice->SessionId() = sessionId_;
+  return true;
+}
+
 Status_t Session_t::ActivateSession(ActivateSessionEvent_t& event, IActiveObject_t* channel, bool firstActivation)
 {
   if (!event.Request().is_set()) return TRAVO_REPORT("travo::Session_t::ActivateSession", BadUnexpectedError);
@@ -171,17 +204,19 @@ Status_t Session_t::ActivateSession(ActivateSessionEvent_t& event, IActiveObject
   }
 
   // The channel the session leaves forgets it, so that it no longer counts as in use
-  // and can make room for new channels once its connection is gone.
-  IntrusivePtr_t<IActiveObject_t> previous;
+  // and can make room for new channels once its connection is gone. The channel it comes
+  // to records it only now that every check has passed: a refused attempt marks no
+  // channel as carrying a session.
+  IntrusivePtr_t<IActiveObject_t> previous = channel_;
   ScopedPtr_t<SessionClosedEvent_t> leaving;
-  if (channel_.is_set() && channel_.get() != channel) {
-    leaving.reset(new (std::nothrow) SessionClosedEvent_t());
-    if (!leaving.is_set()) return TRAVO_REPORT("travo::Session_t::ActivateSession", BadOutOfMemory);
-    leaving->Session() = IntrusivePtr_t<IActiveObject_t>(this);
-    leaving->AuthenticationToken() = authenticationToken_;
-    leaving->SessionId() = sessionId_;
-    previous = channel_;
+  ScopedPtr_t<SessionActivatedEvent_t> arriving;
+  if (previous.get() != channel) {
+    if (!MakeNotice(arriving) || (previous.is_set() && !MakeNotice(leaving))) {
+      return TRAVO_REPORT("travo::Session_t::ActivateSession", BadOutOfMemory);
+    }
   }
+  status = NewServerNonce(response->ServerNonce());
+  if (status.IsBad()) return status;
 
   // Every check is done: only now does anything of the session change.
   userPermissions_ = permissions;
@@ -189,6 +224,9 @@ Status_t Session_t::ActivateSession(ActivateSessionEvent_t& event, IActiveObject
   secureChannelId_ = request.GetSecureChannelId();
   channel_ = IntrusivePtr_t<IActiveObject_t>(channel);
   if (leaving.is_set()) SendEvent(previous.get(), leaving);
+  // Before the answer, so that the channel knows the session when the client's next
+  // request comes.
+  if (arriving.is_set()) SendEvent(channel, arriving);
   // Activated before the client hears of it, as for CreateSession.
   if (firstActivation) {
     status = StateMachine_t::ToActive_t(&machine_).Execute();

@@ -6,7 +6,6 @@
 #include "addressspace/i_method_node.h"
 #include "core/actor_start_guard.h"
 #include "core/server_configuration.h"
-#include "platform/random.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 #include "services/response_event.h"
@@ -14,7 +13,6 @@
 #include "session/complete_method_call.h"
 #include "session/create_session_event.h"
 #include "session/get_monitored_items_event.h"
-#include "session/session_activated_event.h"
 #include "session/session_closed_event.h"
 #include "session/session_created_event.h"
 #include "session/session_director_method_handler.h"
@@ -111,21 +109,21 @@ void SessionDirector_t::Terminate()
   Stop();
 }
 
-Status_t SessionDirector_t::NextTokenValue(uint32_t& value)
+namespace {
+
+// A GUID NodeId whose 16 bytes come from the kernel's generator (Guid_t::Generate): the
+// form of both session identifiers. The authentication token authorises whoever shows
+// it, and under security policy None nothing else does, so it must be as hard to guess
+// as the session id is.
+Status_t NewRandomNodeId(uint16_t namespaceIndex, IntrusivePtr_t<NodeIdGuid_t>& made)
 {
-  // Tokens authorise whoever presents them: drawn from the kernel's generator, so that
-  // one session's token tells nothing of another's.
-  for (uint32_t attempt = 0; attempt < 16; ++attempt) {
-    uint32_t candidate = 0;
-    if (!PlatformSecureRandom(&candidate, sizeof(candidate))) break;
-    if (candidate == 0) continue;
-    NodeIdNumeric_t token(0, candidate);
-    if (FindSessionByToken(token).is_set()) continue;
-    value = candidate;
-    return Status_t();
-  }
-  return TRAVO_REPORT("travo::SessionDirector_t::NextTokenValue", BadUnexpectedError);
+  made = new (std::nothrow) SafeRefCount_t<NodeIdGuid_t>();
+  if (!made.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
+  made->NamespaceIndex() = namespaceIndex;
+  return made->Identifier().Generate();
 }
+
+}  // namespace
 
 Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event)
 {
@@ -139,17 +137,12 @@ Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event)
 
   IntrusivePtr_t<Session_t> session(new (std::nothrow) SafeRefCount_t<Session_t>());
   if (!session.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
-  IntrusivePtr_t<NodeIdGuid_t> sessionId(new (std::nothrow) SafeRefCount_t<NodeIdGuid_t>());
-  if (!sessionId.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
-  sessionId->NamespaceIndex() = uint16_t(1);
-  Status_t status = sessionId->Identifier().Generate();
+  IntrusivePtr_t<NodeIdGuid_t> sessionId;
+  Status_t status = NewRandomNodeId(1, sessionId);
   if (status.IsBad()) return status;
-  IntrusivePtr_t<NodeIdNumeric_t> token(new (std::nothrow) SafeRefCount_t<NodeIdNumeric_t>());
-  if (!token.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
-  uint32_t tokenValue = 0;
-  status = NextTokenValue(tokenValue);
+  IntrusivePtr_t<NodeIdGuid_t> token;
+  status = NewRandomNodeId(0, token);
   if (status.IsBad()) return status;
-  token->Initialise(0, tokenValue);
 
   session->SetSubscriptionFactory(subscriptionFactory_);
   status = session->Initialise(configuration_, event.ReplyTo(), IntrusivePtr_t<const NodeId_t>(sessionId),
@@ -185,23 +178,23 @@ Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event)
 Status_t SessionDirector_t::HandleActivateSession(ActivateSessionEvent_t& event)
 {
   Trace(0, "SessionDirector received ActivateSession");
-  if (!event.Request().is_set() || !event.Request()->GetRequestHeader().AuthenticationToken().is_set() ||
-      !event.ReplyTo().is_set()) {
+  if (!event.Request().is_set() || !event.ReplyTo().is_set()) {
     return TRAVO_REPORT("travo::SessionDirector_t::HandleActivateSession", BadUnexpectedError);
   }
   const ActivateSessionRequest_t& request = *event.Request();
-  IntrusivePtr_t<SessionEntry_t> entry = FindSessionByToken(*request.GetRequestHeader().AuthenticationToken());
+  // A client that names no session is told so, as for any request without one.
+  const IntrusivePtr_t<NodeId_t>& named = request.GetRequestHeader().AuthenticationToken();
+  if (!named.is_set() || named->IsNull()) return SendResponse(BadSessionIdInvalid, request, event.ReplyTo().get());
+
+  IntrusivePtr_t<SessionEntry_t> entry = FindSessionByToken(*named);
   if (entry.is_set()) {
+    // The channel hears of the session from the session itself, once the activation has
+    // passed every check: refused attempts from strangers must not mark their channels
+    // as carrying a session, or they could never be evicted.
     Trace(0, "SessionDirector found session. sending ActivateSessionRequest to session");
-    ScopedPtr_t<SessionActivatedEvent_t> activated(new (std::nothrow) SessionActivatedEvent_t());
-    if (!activated.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleActivateSession", BadOutOfMemory);
-    activated->Session() = IntrusivePtr_t<IActiveObject_t>(entry->session);
-    activated->AuthenticationToken() = entry->authenticationToken;
-    activated->SessionId() = entry->sessionId;
     ScopedPtr_t<ActivateSessionEvent_t> forwarded(new (std::nothrow) ActivateSessionEvent_t());
     if (!forwarded.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleActivateSession", BadOutOfMemory);
     forwarded->CopyPayloadFrom(event);
-    SendEvent(event.ReplyTo().get(), activated);
     SendEvent(entry->session.get(), forwarded);
     return Status_t();
   }

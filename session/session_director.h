@@ -28,7 +28,8 @@ class SessionDirectorMethodHandler_t;
 // channel that decoded it; it enforces the session limit, makes the session actor with
 // its identifiers, tells the channel and hands the request to the new session. An
 // ActivateSession comes here when the channel has no record of the session; the
-// director finds the session among all of them by its authentication token. It also
+// director finds the session among all of them by its authentication token and hands it
+// the request, and the session tells the channel once it has accepted it. It also
 // routes the calls of the Server object's GetMonitoredItems method to the calling
 // session. One per server, created and initialised by the core.
 class SessionDirector_t : public Actor_t {
@@ -90,9 +91,6 @@ public:
   uint32_t SessionCount() const { return sessions_.Count(); }
 
 private:
-  // A fresh authentication token value: never 0 and never one a living session holds.
-  Status_t NextTokenValue(uint32_t& value);
-
   StateMachine_t machine_;
   IntrusivePtr_t<ServerConfiguration_t> configuration_;
   IntrusiveList_t<SessionEntry_t> sessions_;

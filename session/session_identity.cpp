@@ -13,6 +13,8 @@ namespace travo {
 
 namespace {
 
+// No structure has encoding id 0: it stands for a token without a body.
+constexpr uint32_t kNoTokenEncodingId = 0;
 constexpr uint32_t kAnonymousTokenEncodingId = 321;
 constexpr uint32_t kUserNameTokenEncodingId = 324;
 
@@ -40,22 +42,25 @@ Status_t Session_t::ProcessIdentityToken(const ExtensibleParameter_t& token, uin
 {
   uint64_t mask = GetUserTokenMask(securityPolicy, securityMode);
   IntrusivePtr_t<const Structure_t> body = token.Payload();
-  if (!body.is_set()) return TRAVO_REPORT("travo::Session_t::ProcessIdentityToken", BadIdentityTokenInvalid);
+  // A client that sends no token, or one without a body, asks to be anonymous; it names
+  // no policy, so the channel's offer alone decides.
+  uint32_t encodingId = body.is_set() ? body->EncodingId() : kNoTokenEncodingId;
 
   Status_t status;
-  switch (body->EncodingId()) {
+  switch (encodingId) {
+    case kNoTokenEncodingId:
+      if ((mask & user_token_bit::Anonymous) == 0) {
+        return TRAVO_REPORT("travo::Session_t::ProcessIdentityToken", BadIdentityTokenInvalid);
+      }
+      status = ProcessAnonymousToken(AnonymousIdentityToken_t(), permissions);
+      break;
     case kAnonymousTokenEncodingId: {
       const AnonymousIdentityToken_t* anonymous = RuntimeCast<const AnonymousIdentityToken_t*>(body.get());
       if (anonymous == nullptr) return TRAVO_REPORT("travo::Session_t::ProcessIdentityToken", BadTypeMismatch);
       if ((ParseDecimalUInt64(anonymous->PolicyId()) & mask) == 0) {
         return TRAVO_REPORT("travo::Session_t::ProcessIdentityToken", BadIdentityTokenInvalid);
       }
-      if (!configuration_.is_set() || !sessionId_.is_set()) {
-        return TRAVO_REPORT("travo::Session_t::ProcessIdentityToken", BadUnexpectedError);
-      }
-      IntrusivePtr_t<IUserPermissionsProvider_t> provider = configuration_->GetUserPermissionsProvider();
-      if (!provider.is_set()) return TRAVO_REPORT("travo::Session_t::ProcessIdentityToken", BadUnexpectedError);
-      status = provider->GetUserPermissions(sessionId_, *anonymous, permissions);
+      status = ProcessAnonymousToken(*anonymous, permissions);
       break;
     }
     case kUserNameTokenEncodingId: {
@@ -75,6 +80,17 @@ Status_t Session_t::ProcessIdentityToken(const ExtensibleParameter_t& token, uin
   // anyone without them.
   if (!permissions.is_set()) return TRAVO_REPORT("travo::Session_t::ProcessIdentityToken", BadUnexpectedError);
   return status;
+}
+
+Status_t Session_t::ProcessAnonymousToken(const AnonymousIdentityToken_t& token,
+                                          IntrusivePtr_t<IUserPermissions_t>& permissions)
+{
+  if (!configuration_.is_set() || !sessionId_.is_set()) {
+    return TRAVO_REPORT("travo::Session_t::ProcessIdentityToken", BadUnexpectedError);
+  }
+  IntrusivePtr_t<IUserPermissionsProvider_t> provider = configuration_->GetUserPermissionsProvider();
+  if (!provider.is_set()) return TRAVO_REPORT("travo::Session_t::ProcessIdentityToken", BadUnexpectedError);
+  return provider->GetUserPermissions(sessionId_, token, permissions);
 }
 
 Status_t Session_t::ProcessUserNameToken(const UsernameIdentityToken_t& token, uint64_t policyBits,

@@ -68,6 +68,35 @@ private:
   ByteString_t certificateData_;
 };
 
+// A token issued by an authority the client trusts, held unread. It is decoded only so
+// that it is refused for what it is rather than read as no token at all.
+class IssuedIdentityToken_t : public StructureOf_t<IssuedIdentityToken_t> {
+public:
+  static constexpr uint32_t kTypeId = 938;
+  static constexpr uint32_t kEncodingId = 940;
+  TRAVO_STRUCTURE_NAMES(IssuedIdentityToken_t)
+  TRAVO_VIRTUAL_TYPED_COPY(IssuedIdentityToken_t)
+
+  String_t& PolicyId() { return policyId_; }
+  const String_t& PolicyId() const { return policyId_; }
+  ByteString_t& TokenData() { return tokenData_; }
+  const ByteString_t& TokenData() const { return tokenData_; }
+  String_t& EncryptionAlgorithm() { return encryptionAlgorithm_; }
+  const String_t& EncryptionAlgorithm() const { return encryptionAlgorithm_; }
+
+  static constexpr auto Fields()
+  {
+    using namespace fields;
+    return std::make_tuple(Field(&IssuedIdentityToken_t::policyId_), Field(&IssuedIdentityToken_t::tokenData_),
+                           Field(&IssuedIdentityToken_t::encryptionAlgorithm_));
+  }
+
+private:
+  String_t policyId_;
+  ByteString_t tokenData_;
+  String_t encryptionAlgorithm_;
+};
+
 }  // namespace travo
 
 #endif

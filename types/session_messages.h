@@ -121,8 +121,9 @@ private:
   UInt32_t maxRequestMessageSize_;
 };
 
-// The identity token arrives as an extension object: an anonymous, user-name or
-// certificate token, or nothing for a token type the server does not know.
+// The identity token arrives as an extension object: an anonymous, user-name,
+// certificate or issued token, or nothing when it has no body or is of a type the server
+// does not know.
 class ActivateSessionRequest_t : public RequestOf_t<ActivateSessionRequest_t> {
 public:
   static constexpr uint32_t kTypeId = 465;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/security_policy.h"
+#include "session/session_activated_event.h"
 #include "tests/session/support/session_test_bed.h"
 #include "tests/support/trace_recorder.h"
 #include "types/anonymous_identity_token.h"
@@ -60,7 +63,7 @@ TEST(CreateSessionTest, TheResponseCarriesTheSessionsIdentifiersAndItsEndpoints)
   EXPECT_TRUE(*response->AuthenticationToken() == *session->AuthenticationToken());
   EXPECT_EQ(response->RevisedSessionTimeout().Value(), 90000.0);
   EXPECT_EQ(response->ServerEndpoints().Count(), 1u);
-  EXPECT_TRUE(response->ServerNonce().IsNull());
+  EXPECT_EQ(response->ServerNonce().Length(), 32);
   EXPECT_TRUE(response->ServerCertificate().IsNull());
   EXPECT_EQ(response->MaxRequestMessageSize().Value(), 0u);
 
@@ -112,7 +115,7 @@ TEST(ActivateSessionTest, AnAnonymousClientIsAdmittedByTheProvider)
   EXPECT_EQ(response->TypeId(ns), ActivateSessionResponse_t::kTypeId);
   EXPECT_EQ(response->GetRequestId(), 12u);
   EXPECT_EQ(response->GetResponseHeader().GetServiceResult().Value().Value(), Good);
-  EXPECT_TRUE(static_cast<ActivateSessionResponse_t*>(response)->ServerNonce().IsNull());
+  EXPECT_EQ(static_cast<ActivateSessionResponse_t*>(response)->ServerNonce().Length(), 32);
   EXPECT_EQ(session->CurrentStateId(), Session_t::kActive);
   EXPECT_EQ(bed.provider->anonymousCalls, 1);
   ASSERT_TRUE(session->UserPermissions().is_set());
@@ -122,13 +125,36 @@ TEST(ActivateSessionTest, AnAnonymousClientIsAdmittedByTheProvider)
   EXPECT_EQ(session->LocaleIds()->Count(), 0u);
 }
 
+TEST(ActivateSessionTest, EveryAnswerThatAdmitsTheClientCarriesFreshNonceBytes)
+{
+  SessionTestBed_t bed;
+  std::vector<std::string> nonces;
+  auto keep = [&nonces](const ByteString_t& nonce) {
+    EXPECT_EQ(nonce.Length(), 32);
+    if (nonce.Length() > 0) nonces.emplace_back(reinterpret_cast<const char*>(nonce.Data()), size_t(nonce.Length()));
+  };
+  for (uint32_t token : {1u, 2u}) {
+    IntrusivePtr_t<Session_t> session = bed.CreatedSession(token);
+    keep(static_cast<CreateSessionResponse_t*>(SessionTestBed_t::LastResponse(*bed.channel))->ServerNonce());
+    for (uint32_t requestId : {12u, 13u}) {  // the first activation, then a later one
+      bed.Deliver<ActivateSessionEvent_t>(session.get(), bed.AnonymousActivation(requestId, "1", token),
+                                          bed.channel.get());
+      ASSERT_EQ(SessionTestBed_t::LastResult(*bed.channel), Good);
+      keep(static_cast<ActivateSessionResponse_t*>(SessionTestBed_t::LastResponse(*bed.channel))->ServerNonce());
+    }
+  }
+  ASSERT_EQ(nonces.size(), 6u);
+  std::sort(nonces.begin(), nonces.end());
+  EXPECT_EQ(std::unique(nonces.begin(), nonces.end()), nonces.end());
+}
+
 TEST(ActivateSessionTest, IdentityTokensAreCheckedAgainstTheChannelsUserTokenPolicies)
 {
   struct Case_t {
     const char* what;
     uint32_t policy;        // of the channel
     uint32_t mode;          // of the channel
-    int kind;               // 0 anonymous, 1 user name, 2 certificate, 3 none at all
+    int kind;               // 0 anonymous, 1 user name, 2 certificate, 3 none at all, 4 issued
     const char* policyId;
     const char* algorithm;  // of a user-name token
     bool allowRsa15Users;   // the endpoint also takes user names under Basic128Rsa15
@@ -140,8 +166,10 @@ TEST(ActivateSessionTest, IdentityTokensAreCheckedAgainstTheChannelsUserTokenPol
       {"anonymous with a letter in its policy id", 1, 1, 0, "1a", nullptr, false, BadIdentityTokenInvalid},
       {"anonymous naming the user-name bit", 1, 1, 0, "4", nullptr, false, BadIdentityTokenInvalid},
       {"anonymous on a signing channel", 1, 2, 0, "1", nullptr, false, BadIdentityTokenInvalid},
-      {"no identity token", 1, 1, 3, nullptr, nullptr, false, BadIdentityTokenInvalid},
+      {"no identity token", 1, 1, 3, nullptr, nullptr, false, Good},  // asks to be anonymous
+      {"no identity token on a signing channel", 1, 2, 3, nullptr, nullptr, false, BadIdentityTokenInvalid},
       {"a certificate token", 1, 1, 2, "64", nullptr, false, BadIdentityTokenInvalid},
+      {"an issued token", 1, 1, 4, "1", nullptr, false, BadIdentityTokenInvalid},  // not read as none
       {"a user name in the clear", 1, 1, 1, "2", nullptr, false, Good},
       {"a user name in the clear with the wrong algorithm", 1, 1, 1, "2", kRsaOaep, false, BadIdentityTokenInvalid},
       {"a user name under a policy the endpoint lacks", 1, 1, 1, "4", kRsa15, false, BadIdentityTokenInvalid},
@@ -172,6 +200,10 @@ TEST(ActivateSessionTest, IdentityTokensAreCheckedAgainstTheChannelsUserTokenPol
         request->UserIdentityToken().Payload() = certificate;
       } else if (c.kind == 3) {
         request->UserIdentityToken().Payload().reset();
+      } else if (c.kind == 4) {
+        IntrusivePtr_t<IssuedIdentityToken_t> issued = Make<IssuedIdentityToken_t>();
+        issued->PolicyId().CopyFrom(c.policyId);
+        request->UserIdentityToken().Payload() = issued;
       }
     }
     request->GetSecurityPolicy() = c.policy;
@@ -180,6 +212,7 @@ TEST(ActivateSessionTest, IdentityTokensAreCheckedAgainstTheChannelsUserTokenPol
     EXPECT_EQ(SessionTestBed_t::LastResult(*bed.channel), c.expected);
     if (c.expected == Good) {
       EXPECT_EQ(session->CurrentStateId(), Session_t::kActive);
+      EXPECT_EQ(bed.provider->anonymousCalls, c.kind == 1 ? 0 : 1);
     } else {
       // A refused activation changes nothing; the client may try again.
       EXPECT_EQ(session->CurrentStateId(), Session_t::kCreated);
@@ -236,6 +269,8 @@ TEST(ActivateSessionTest, TheFirstActivationMustComeOnTheChannelThatCreatedTheSe
       session.get(), bed.AnonymousActivation(12, "1", SessionTestBed_t::kToken, SessionTestBed_t::kOtherChannelId),
       bed.otherChannel.get());
   EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), BadSecureChannelIdInvalid);
+  // Refused, the asking channel is not told of the session and keeps carrying none.
+  EXPECT_EQ(bed.otherChannel->CountOf<SessionActivatedEvent_t>(), 0u);
   EXPECT_EQ(session->CurrentStateId(), Session_t::kCreated);
   EXPECT_EQ(session->Channel().get(), bed.channel.get());
   EXPECT_EQ(bed.provider->anonymousCalls, 0);
@@ -250,9 +285,16 @@ TEST(ActivateSessionTest, AReactivationMovesTheSessionToTheNewChannelWhenNeither
   bed.Deliver<ActivateSessionEvent_t>(
       session.get(), bed.AnonymousActivation(12, "1", SessionTestBed_t::kToken, SessionTestBed_t::kOtherChannelId),
       bed.otherChannel.get());
+  // The new channel records the session before the answer reaches it; the old channel
+  // only hears that it no longer holds the session, so that it stops counting as a
+  // channel in use.
+  ASSERT_EQ(bed.otherChannel->Count(), 2u);
+  SessionActivatedEvent_t* arriving = bed.otherChannel->At<SessionActivatedEvent_t>(0);
+  ASSERT_NE(arriving, nullptr);
+  EXPECT_EQ(arriving->Session().get(), session.get());
+  EXPECT_TRUE(*arriving->AuthenticationToken() == *session->AuthenticationToken());
+  EXPECT_TRUE(*arriving->SessionId() == *session->SessionId());
   EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), Good);
-  // The old channel only hears that it no longer holds the session, so that it stops
-  // counting as a channel in use.
   ASSERT_EQ(bed.channel->Count(), 1u);
   SessionClosedEvent_t* leaving = bed.channel->At<SessionClosedEvent_t>(0);
   ASSERT_NE(leaving, nullptr);
@@ -272,6 +314,7 @@ TEST(ActivateSessionTest, AReactivationMovesTheSessionToTheNewChannelWhenNeither
       session.get(), bed.AnonymousActivation(14, "1", SessionTestBed_t::kToken, SessionTestBed_t::kOtherChannelId),
       bed.otherChannel.get());
   EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), Good);
+  EXPECT_EQ(bed.otherChannel->CountOf<SessionActivatedEvent_t>(), 1u);
   EXPECT_EQ(bed.otherChannel->CountOf<SessionClosedEvent_t>(), 0u);
   EXPECT_EQ(bed.channel->CountOf<SessionClosedEvent_t>(), 1u);
 }
@@ -305,6 +348,7 @@ TEST(ActivateSessionTest, AReactivationIsRefusedToTheChannelThatAskedAndChangesN
     bed.provider->user = c.user;
     bed.Deliver<ActivateSessionEvent_t>(session.get(), request, bed.otherChannel.get());
     EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), c.expected);
+    EXPECT_EQ(bed.otherChannel->CountOf<SessionActivatedEvent_t>(), 0u);
     EXPECT_EQ(bed.channel->Count(), 0u);
     EXPECT_EQ(session->Channel().get(), bed.channel.get());
     EXPECT_EQ(session->SecureChannelId(), SessionTestBed_t::kChannelId);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <set>
+#include <vector>
 
 #include "addressspace/address_space.h"
 #include "addressspace/i_method_node.h"
@@ -56,7 +56,17 @@ protected:
 
   SessionCreatedEvent_t* LastCreated(EventSink_t& channel) { return channel.Last<SessionCreatedEvent_t>(); }
 
-  uint32_t TokenValue(const NodeId_t& token) { return static_cast<const NodeIdNumeric_t&>(token).Identifier().Value(); }
+  // The request as the client of the session the token names sends it.
+  template <typename R>
+  static IntrusivePtr_t<R> WithToken(IntrusivePtr_t<R> request, const NodeId_t& token)
+  {
+    EXPECT_EQ(token.Duplicate(request->GetRequestHeader().AuthenticationToken()), Good);
+    return request;
+  }
+  IntrusivePtr_t<ActivateSessionRequest_t> Activation(uint32_t requestId, const NodeId_t& token, uint32_t channelId)
+  {
+    return WithToken(bed.AnonymousActivation(requestId, "1", 0, channelId), token);
+  }
 
   Status_t CallGetMonitoredItems(const IntrusivePtr_t<const NodeId_t>& sessionId,
                                  const IntrusivePtr_t<CallMethodRequest_t>& request,
@@ -102,10 +112,11 @@ TEST_F(SessionDirectorTest, CreateSessionMakesASessionTellsTheChannelAndLetsTheS
   EXPECT_NE(RuntimeCast<const NodeIdGuid_t*>(created->SessionId().get()), nullptr);
   EXPECT_EQ(created->SessionId()->NamespaceIndex().Value(), 1u);
   EXPECT_FALSE(created->SessionId()->IsNull());
-  EXPECT_NE(RuntimeCast<const NodeIdNumeric_t*>(created->AuthenticationToken().get()), nullptr);
+  // The token authorises whoever shows it: 16 bytes from the kernel's generator, not a
+  // number a stranger can count to.
+  EXPECT_NE(RuntimeCast<const NodeIdGuid_t*>(created->AuthenticationToken().get()), nullptr);
   EXPECT_EQ(created->AuthenticationToken()->NamespaceIndex().Value(), 0u);
-  EXPECT_NE(TokenValue(*created->AuthenticationToken()), 0u);
-
+  EXPECT_FALSE(created->AuthenticationToken()->IsNull());
   // The session answered the request itself, with the identifiers the channel was told.
   ResponseEvent_t* answer = bed.channel->At<ResponseEvent_t>(1);
   ASSERT_NE(answer, nullptr);
@@ -118,21 +129,23 @@ TEST_F(SessionDirectorTest, CreateSessionMakesASessionTellsTheChannelAndLetsTheS
 
 TEST_F(SessionDirectorTest, EverySessionHasItsOwnIdentifiers)
 {
-  std::set<uint32_t> tokens;
+  std::vector<IntrusivePtr_t<const NodeId_t>> identifiers;
   for (uint32_t i = 0; i < 5; ++i) {
     CreateSession(*bed.channel, 40 + i);
     SessionCreatedEvent_t* created = LastCreated(*bed.channel);
     ASSERT_NE(created, nullptr);
-    tokens.insert(TokenValue(*created->AuthenticationToken()));
-    for (size_t j = 0; j + 1 < bed.channel->Count(); ++j) {
-      SessionCreatedEvent_t* earlier = bed.channel->At<SessionCreatedEvent_t>(j);
-      if (earlier != nullptr && earlier != created) {
-        EXPECT_FALSE(*earlier->SessionId() == *created->SessionId());
-      }
+    identifiers.push_back(created->AuthenticationToken());
+    identifiers.push_back(created->SessionId());
+  }
+  // No token repeats another token or any session id, and none is null.
+  for (size_t i = 0; i < identifiers.size(); ++i) {
+    EXPECT_FALSE(identifiers[i]->IsNull());
+    for (size_t j = i + 1; j < identifiers.size(); ++j) {
+      const Guid_t& a = static_cast<const NodeIdGuid_t&>(*identifiers[i]).Identifier();
+      const Guid_t& b = static_cast<const NodeIdGuid_t&>(*identifiers[j]).Identifier();
+      EXPECT_FALSE(a == b) << i << " and " << j;
     }
   }
-  EXPECT_EQ(tokens.size(), 5u);
-  EXPECT_EQ(tokens.count(0), 0u);
 }
 
 TEST_F(SessionDirectorTest, TheSessionLimitCountsEverySessionUntilItReportsItsClosing)
@@ -162,44 +175,67 @@ TEST_F(SessionDirectorTest, TheSessionLimitCountsEverySessionUntilItReportsItsCl
   EXPECT_EQ(director->SessionCount(), 2u);
 }
 
-TEST_F(SessionDirectorTest, ActivateSessionFromAnotherChannelIsForwardedAndTheChannelTold)
+TEST_F(SessionDirectorTest, AChannelHearsOfASessionOnlyWhenItsActivationThereIsAccepted)
 {
   CreateSession(*bed.channel, 1);
   SessionCreatedEvent_t* created = LastCreated(*bed.channel);
-  uint32_t token = TokenValue(*created->AuthenticationToken());
+  IntrusivePtr_t<const NodeId_t> token = created->AuthenticationToken();
   IntrusivePtr_t<IActiveObject_t> session = created->Session();
 
-  bed.Deliver<ActivateSessionEvent_t>(
-      director.get(), bed.AnonymousActivation(7, "1", token, SessionTestBed_t::kOtherChannelId),
-      bed.otherChannel.get());
+  // A stranger with the token on another channel reaches the session, which refuses a
+  // first activation there. Its channel is not told of the session, so it still counts
+  // as carrying none and can be evicted.
+  bed.Deliver<ActivateSessionEvent_t>(director.get(), Activation(7, *token, SessionTestBed_t::kOtherChannelId),
+                                      bed.otherChannel.get());
+  EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), BadSecureChannelIdInvalid);
+  EXPECT_EQ(bed.otherChannel->CountOf<SessionActivatedEvent_t>(), 0u);
+
+  // Once the client has activated it on its own channel, it moves the session to the
+  // other one: that channel hears of the session before it gets the answer.
+  bed.Deliver<ActivateSessionEvent_t>(session.get(), Activation(8, *token, SessionTestBed_t::kChannelId),
+                                      bed.channel.get());
+  ASSERT_EQ(SessionTestBed_t::LastResult(*bed.channel), Good);
+  bed.otherChannel->Clear();
+  bed.Deliver<ActivateSessionEvent_t>(director.get(), Activation(9, *token, SessionTestBed_t::kOtherChannelId),
+                                      bed.otherChannel.get());
+  ASSERT_EQ(bed.otherChannel->Count(), 2u);
   SessionActivatedEvent_t* activated = bed.otherChannel->At<SessionActivatedEvent_t>(0);
   ASSERT_NE(activated, nullptr);
   EXPECT_EQ(activated->Session().get(), session.get());
+  EXPECT_TRUE(*activated->AuthenticationToken() == *token);
   EXPECT_TRUE(*activated->SessionId() == *created->SessionId());
-  // The session refuses a first activation from another channel; the answer goes to the
-  // channel that asked.
-  EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), BadSecureChannelIdInvalid);
+  EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), Good);
 }
 
-TEST_F(SessionDirectorTest, ActivateSessionWithATokenNoSessionHoldsIsAnsweredSessionClosed)
+TEST_F(SessionDirectorTest, ActivateSessionNamingNoLivingSessionIsRefused)
 {
+  IntrusivePtr_t<RecordingListener_t> listener = Make<RecordingListener_t>();
+  bed.configuration->SetServerStateListener(listener);
   CreateSession(*bed.channel, 1);
-  uint32_t token = TokenValue(*LastCreated(*bed.channel)->AuthenticationToken());
+  const NodeIdGuid_t& token = static_cast<const NodeIdGuid_t&>(*LastCreated(*bed.channel)->AuthenticationToken());
 
+  IntrusivePtr_t<NodeIdGuid_t> otherValue = Make<NodeIdGuid_t>();
+  ASSERT_EQ(otherValue->Identifier().Generate(), Good);
+  IntrusivePtr_t<NodeId_t> otherNamespace;
+  ASSERT_EQ(token.Duplicate(otherNamespace), Good);
+  otherNamespace->NamespaceIndex() = uint16_t(1);
+  IntrusivePtr_t<NodeIdNumeric_t> counted = Make<NodeIdNumeric_t>();
+  counted->Initialise(0, 1);
   struct Case_t {
     const char* what;
     IntrusivePtr_t<NodeId_t> token;
+    uint32_t answer;  // the type of the response
+    uint32_t expected;
   };
-  IntrusivePtr_t<NodeIdNumeric_t> otherValue = Make<NodeIdNumeric_t>();
-  otherValue->Initialise(0, token + 1);
-  IntrusivePtr_t<NodeIdNumeric_t> otherNamespace = Make<NodeIdNumeric_t>();
-  otherNamespace->Initialise(1, token);
-  IntrusivePtr_t<NodeIdString_t> otherKind = Make<NodeIdString_t>();
-  otherKind->Identifier().CopyFrom(std::to_string(token).c_str());
   const Case_t kCases[] = {
-      {"another value", otherValue},
-      {"the value in namespace 1", otherNamespace},
-      {"the value as a string", otherKind},
+      // A token no living session holds: the client learns that its session is gone.
+      {"another GUID", otherValue, ActivateSessionResponse_t::kTypeId, BadSessionClosed},
+      {"the GUID in namespace 1", otherNamespace, ActivateSessionResponse_t::kTypeId, BadSessionClosed},
+      {"a small number", counted, ActivateSessionResponse_t::kTypeId, BadSessionClosed},
+      // No session named at all: refused as any request without one.
+      {"no token at all", IntrusivePtr_t<NodeId_t>(), ServiceFault_t::kTypeId, BadSessionIdInvalid},
+      {"the null NodeId", Make<NodeIdNumeric_t>(), ServiceFault_t::kTypeId, BadSessionIdInvalid},
+      {"a null GUID", Make<NodeIdGuid_t>(), ServiceFault_t::kTypeId, BadSessionIdInvalid},
   };
   for (const Case_t& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -211,23 +247,17 @@ TEST_F(SessionDirectorTest, ActivateSessionWithATokenNoSessionHoldsIsAnsweredSes
     ResponseMessage_t* response = SessionTestBed_t::LastResponse(*bed.otherChannel);
     ASSERT_NE(response, nullptr);
     uint16_t ns = 0;
-    EXPECT_EQ(response->TypeId(ns), ActivateSessionResponse_t::kTypeId);  // not a fault
-    EXPECT_EQ(response->GetResponseHeader().GetServiceResult().Value().Value(), BadSessionClosed);
+    EXPECT_EQ(response->TypeId(ns), c.answer);
+    EXPECT_EQ(response->GetResponseHeader().GetServiceResult().Value().Value(), c.expected);
     EXPECT_EQ(response->GetRequestId(), 9u);
     EXPECT_EQ(response->GetResponseHeader().GetRequestHandle().Value(), 1009u);
-    EXPECT_TRUE(static_cast<ActivateSessionResponse_t*>(response)->ServerNonce().IsNull());
-    EXPECT_EQ(static_cast<ActivateSessionResponse_t*>(response)->Results().Count(), 0u);
+    if (c.answer == ActivateSessionResponse_t::kTypeId) {
+      EXPECT_TRUE(static_cast<ActivateSessionResponse_t*>(response)->ServerNonce().IsNull());
+      EXPECT_EQ(static_cast<ActivateSessionResponse_t*>(response)->Results().Count(), 0u);
+    }
   }
-}
-
-TEST_F(SessionDirectorTest, ActivateSessionWithoutATokenIsAFaultOfTheDirectorAndSendsNothing)
-{
-  IntrusivePtr_t<RecordingListener_t> listener = Make<RecordingListener_t>();
-  bed.configuration->SetServerStateListener(listener);
-  bed.Deliver<ActivateSessionEvent_t>(director.get(), bed.AnonymousActivation(9, "1", 0), bed.otherChannel.get());
-  EXPECT_EQ(bed.otherChannel->Count(), 0u);
-  ASSERT_EQ(listener->Statuses().size(), 1u);
-  EXPECT_EQ(listener->Statuses()[0], BadUnexpectedError);
+  // A client's mistake, not the server's: nothing is reported.
+  EXPECT_TRUE(listener->Statuses().empty());
 }
 
 TEST_F(SessionDirectorTest, GetMonitoredItemsArgumentsAreCheckedWhenTheCallBegins)
@@ -294,11 +324,11 @@ TEST_F(SessionDirectorTest, GetMonitoredItemsReachesOnlyTheCallingSessionsSubscr
     SessionCreatedEvent_t* created = LastCreated(*bed.channel);
     sessions[i] = created->Session();
     sessionIds[i] = created->SessionId();
-    uint32_t token = TokenValue(*created->AuthenticationToken());
-    bed.Deliver<ActivateSessionEvent_t>(sessions[i].get(), bed.AnonymousActivation(20, "1", token), bed.channel.get());
-    bed.Deliver<CreateSubscriptionRequestEvent_t>(sessions[i].get(),
-                                                  bed.NewRequest<CreateSubscriptionRequest_t>(30, token),
-                                                  bed.channel.get());
+    const NodeId_t& token = *created->AuthenticationToken();
+    bed.Deliver<ActivateSessionEvent_t>(sessions[i].get(), Activation(20, token, SessionTestBed_t::kChannelId),
+                                        bed.channel.get());
+    bed.Deliver<CreateSubscriptionRequestEvent_t>(
+        sessions[i].get(), WithToken(bed.NewRequest<CreateSubscriptionRequest_t>(30, 0), token), bed.channel.get());
     subscriptionIds[i] = bed.factory->settings.back().subscriptionId;
   }
   ASSERT_EQ(bed.factory->subscriptions.size(), 2u);

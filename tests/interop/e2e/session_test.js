@@ -13,6 +13,7 @@ const {
     ReadRequest,
     AnonymousIdentityToken,
     UserNameIdentityToken,
+    IssuedIdentityToken,
     ApplicationType,
     TimestampsToReturn,
     ReadResponse,
@@ -116,7 +117,7 @@ describe("session life cycle", () => {
                 ["anonymous with an unknown policy", new AnonymousIdentityToken({ policyId: "64" })],
                 ["anonymous with a non-numeric policy", new AnonymousIdentityToken({ policyId: "anonymous" })],
                 ["user name, not offered", new UserNameIdentityToken({ policyId: "2", userName: "user", password: Buffer.from("pw") })],
-                ["no token at all", null]
+                ["an issued token", new IssuedIdentityToken({ policyId: "1", tokenData: Buffer.from("token") })]
             ];
             for (const [what, identity] of refused) {
                 const { fault } = await transact(client, activateRequest(token, identity));

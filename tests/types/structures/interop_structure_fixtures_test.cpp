@@ -107,6 +107,14 @@ TEST(InteropStructureFixturesTest, RecordedBodiesReadAndWriteBack)
                                EXPECT_EQ(x.UnitId().Value(), 4408652);
                                EXPECT_EQ(AsText(x.Description().Text()), "degree Celsius");
                              }),
+      // Read as what it is, so that a session refuses it as such and never takes it for
+      // no token at all.
+      Check<IssuedIdentityToken_t>("extobj_issued_token",
+                                   [](const IssuedIdentityToken_t& x) {
+                                     EXPECT_EQ(AsText(x.PolicyId()), "jwt");
+                                     EXPECT_EQ(x.TokenData().Length(), 10);
+                                     EXPECT_TRUE(x.EncryptionAlgorithm().IsNull());
+                                   }),
       Check<Range_t>("extobj_range",
                      [](const Range_t& x) {
                        EXPECT_EQ(x.Low().Value(), -10.5);
@@ -180,7 +188,8 @@ TEST(InteropStructureFixturesTest, ExtensionObjectFieldsRoundTrip)
 {
   const char* kKnown[] = {"extobj_range", "extobj_euinformation", "extobj_enumvaluetype",
                           "extobj_datachangefilter_percent", "extobj_username_token_plain", "extobj_x509_token",
-                          "extobj_statuschangenotification", "extobj_datachangenotification", "extobj_null"};
+                          "extobj_issued_token", "extobj_statuschangenotification",
+                          "extobj_datachangenotification", "extobj_null"};
   for (const char* name : kKnown) {
     SCOPED_TRACE(name);
     Bytes_t object = Fixture(name);
@@ -190,7 +199,7 @@ TEST(InteropStructureFixturesTest, ExtensionObjectFieldsRoundTrip)
     EXPECT_EQ(unread, 0u);
     EXPECT_EQ(Hex(Body(parameter)), Hex(object));
   }
-  ExtensibleParameter_t issued;
-  ASSERT_TRUE(DecodeFrom(Fixture("extobj_issued_token"), issued).IsGood());
-  EXPECT_FALSE(issued.Payload().is_set());
+  ExtensibleParameter_t unknown;
+  ASSERT_TRUE(DecodeFrom(Fixture("extobj_timezone"), unknown).IsGood());
+  EXPECT_FALSE(unknown.Payload().is_set());
 }

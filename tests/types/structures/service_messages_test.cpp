@@ -47,8 +47,8 @@ Bytes_t ActivateFields(const Bytes_t& certificates, const Bytes_t& token)
 TEST(ActivateSessionRequestTest, UnknownTokenTypeLeavesTheTokenEmpty)
 {
   IntrusivePtr_t<ActivateSessionRequest_t> request = New<ActivateSessionRequest_t>();
-  // An issued-token extension object (encoding id 940) with a four-byte body.
-  Bytes_t token = FromHex("01 00 AC 03 01 04 00 00 00 01 02 03 04");
+  // An extension object of an encoding id no structure has (9999), with a four-byte body.
+  Bytes_t token = FromHex("01 00 0F 27 01 04 00 00 00 01 02 03 04");
   uint32_t unread = 99;
   ASSERT_TRUE(DecodeRequest(ActivateFields(kEmptyArray, token), *request, &unread).IsGood());
   EXPECT_EQ(unread, 0u);

@@ -119,6 +119,12 @@ inline void Fill(travo::X509IdentityToken_t& x)
   SetText(x.PolicyId(), "certificate");
   ASSERT_TRUE(x.CertificateData().CopyFrom(reinterpret_cast<const uint8_t*>("\x30\x82"), 2).IsGood());
 }
+inline void Fill(travo::IssuedIdentityToken_t& x)
+{
+  SetText(x.PolicyId(), "issued");
+  ASSERT_TRUE(x.TokenData().CopyFrom(reinterpret_cast<const uint8_t*>("eyJ"), 3).IsGood());
+  SetText(x.EncryptionAlgorithm(), "none");
+}
 inline void Fill(travo::UserTokenPolicy_t& x)
 {
   SetText(x.PolicyId(), "anonymous");

@@ -113,6 +113,7 @@ TEST(StructureShapeTest, IdsAndDefaultBodies)
   SHAPE(SignedSoftwareCertificate_t, 344, 346, kGood, "FFFFFFFF FFFFFFFF");
   SHAPE(UsernameIdentityToken_t, 322, 324, kGood, "FFFFFFFF FFFFFFFF FFFFFFFF FFFFFFFF");
   SHAPE(X509IdentityToken_t, 325, 327, kGood, "FFFFFFFF FFFFFFFF");
+  SHAPE(IssuedIdentityToken_t, 938, 940, kGood, "FFFFFFFF FFFFFFFF FFFFFFFF");
   SHAPE(UserTokenPolicy_t, 304, 306, kGood, "FFFFFFFF 00000000 FFFFFFFF FFFFFFFF FFFFFFFF");
   SHAPE(EndpointDescription_t, 312, 314, kGood,
         "FFFFFFFF  FFFFFFFF FFFFFFFF 00 00000000 FFFFFFFF FFFFFFFF 00000000  FFFFFFFF 00000000 FFFFFFFF 00000000 "
@@ -158,6 +159,7 @@ TEST(StructureShapeTest, FilledObjectsRoundTripCopyAndRefuseOtherClasses)
   CheckFilledObject<SignedSoftwareCertificate_t>("SignedSoftwareCertificate_t");
   CheckFilledObject<UsernameIdentityToken_t>("UsernameIdentityToken_t");
   CheckFilledObject<X509IdentityToken_t>("X509IdentityToken_t");
+  CheckFilledObject<IssuedIdentityToken_t>("IssuedIdentityToken_t");
   CheckFilledObject<UserTokenPolicy_t>("UserTokenPolicy_t");
   CheckFilledObject<EndpointDescription_t>("EndpointDescription_t");
   CheckFilledObject<BuildInfo_t>("BuildInfo_t");

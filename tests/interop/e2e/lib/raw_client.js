@@ -101,10 +101,11 @@ class RawClient {
             requestedSessionTimeout: 60000
         }), t.CreateSessionResponse);
         this.token = created.authenticationToken;
-        await this.call(new t.ActivateSessionRequest({
+        const activated = await this.call(new t.ActivateSessionRequest({
             userIdentityToken: new t.AnonymousIdentityToken({ policyId: "1" }),
             localeIds: []
         }), t.ActivateSessionResponse);
+        return { created, activated };
     }
 
     // CloseSecureChannel has no answer: resolves true once the server has closed the
@@ -125,11 +126,16 @@ class RawClient {
     }
 
     // A service request as one MSG chunk whose header fields may be overridden.
-    chunk(request, { channelId = this.channelId, tokenId = this.tokenId, sequence, requestId } = {}) {
+    chunk(request, options = {}) {
         request.requestHeader.authenticationToken = this.token || request.requestHeader.authenticationToken;
+        return this.frame(encodeBody(request), options);
+    }
+
+    // An encoded request body as one MSG chunk.
+    frame(body, { channelId = this.channelId, tokenId = this.tokenId, sequence, requestId } = {}) {
         const numbers = uint32s(channelId, tokenId, sequence === undefined ? this.sequence++ : sequence,
             requestId === undefined ? this.requestId++ : requestId);
-        return withSize("MSG", [numbers, encodeBody(request)]);
+        return withSize("MSG", [numbers, body]);
     }
 
     // Writes the bytes and collects what comes back until the server closes the connection
@@ -175,9 +181,19 @@ class RawClient {
     }
 
     // One request as one MSG chunk, answered by one chunk.
-    async call(request, ResponseClass) {
+    call(request, ResponseClass) {
+        return this.callBody(this.encode(request), ResponseClass);
+    }
+
+    // The body of a request as call() sends it, for the cases that alter its bytes.
+    encode(request) {
         request.requestHeader.requestHandle = this.requestId;
-        const answer = await this.exchange(this.chunk(request));
+        request.requestHeader.authenticationToken = this.token || request.requestHeader.authenticationToken;
+        return encodeBody(request);
+    }
+
+    async callBody(body, ResponseClass) {
+        const answer = await this.exchange(this.frame(body));
         if (answer.type !== "MSG") throw new Error(`answered with ${answer.type} ${answer.error}`);
         return this.decode(answer.body.subarray(16), ResponseClass);
     }
