@@ -21,8 +21,10 @@ fi
 run=(node --test --test-concurrency=1 "${files[@]}")
 
 # A private network and process namespace: the port is ours alone, and whatever the run
-# leaves behind (a server of a killed run) dies with it.
-isolate=(unshare --user --map-root-user --net --pid --fork --kill-child)
+# leaves behind (a server of a killed run) dies with it. The namespace gets a /proc of its
+# own, where a process finds itself under the number it knows: the sanitizers' leak
+# check reads its threads there, and fails at exit when it finds nothing.
+isolate=(unshare --user --map-root-user --net --pid --fork --kill-child --mount-proc)
 if [ "${TRAVO_INTEROP_SHARED_NETWORK:-0}" != "1" ] &&
    "${isolate[@]}" sh -c 'ip link set lo up' >/dev/null 2>&1; then
   exec "${isolate[@]}" sh -c 'ip link set lo up && exec "$@"' sh "${run[@]}"
