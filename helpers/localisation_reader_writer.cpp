@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "addressspace/i_callback_node_value_attribute_access_completed.h"
 #include "platform/clock.h"
 #include "runtime/array_ref.h"
 #include "runtime/assert.h"
@@ -102,19 +103,9 @@ Status_t LocalisationValueAttributeReaderWriter_t::WriteValue(IntrusivePtr_t<con
 
 bool LocalisationValueAttributeReaderWriter_t::CanReadSynchronously(const IVariableNode_t&) { return true; }
 
-Status_t LocalisationValueAttributeReaderWriter_t::ReadValueAttributeBegin(
-    const IntrusivePtr_t<IVariableNode_t>&, uint32_t, bool, const IntrusivePtr_t<const ArrayUA_t<String_t>>&,
-    const IntrusivePtr_t<const ArrayRef_t<IndexRange_t>>&, uint32_t, uint32_t,
-    const IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t>&)
-{
-  return TRAVO_REPORT("travo::LocalisationValueAttributeReaderWriter_t::ReadValueAttributeBegin", BadNotWritable);
-}
-
-Status_t LocalisationValueAttributeReaderWriter_t::ReadValueAttribute(
-    const IVariableNode_t&, uint32_t, bool setSourceTimestamp,
-    const IntrusivePtr_t<const ArrayUA_t<String_t>>& localeIds,
-    const IntrusivePtr_t<const ArrayRef_t<IndexRange_t>>& indexRange, uint32_t, uint32_t,
-    IntrusivePtr_t<DataValue_t>& result, IntrusivePtr_t<DiagnosticInfo_t>&)
+Status_t LocalisationValueAttributeReaderWriter_t::ReadForReader(
+    bool setSourceTimestamp, const IntrusivePtr_t<const ArrayUA_t<String_t>>& localeIds,
+    const IntrusivePtr_t<const ArrayRef_t<IndexRange_t>>& indexRange, IntrusivePtr_t<DataValue_t>& result)
 {
   // A text is one value: a range selects nothing of it.
   if (HasRange(indexRange)) {
@@ -123,6 +114,32 @@ Status_t LocalisationValueAttributeReaderWriter_t::ReadValueAttribute(
   if (localeIds.is_set()) return ReadValue(setSourceTimestamp, *localeIds, result);
   ArrayUA_t<String_t> none;
   return ReadValue(setSourceTimestamp, none, result);
+}
+
+// A read that asks to complete later is served at once all the same: the text is at
+// hand, and the reader gets it through its completion before this returns.
+Status_t LocalisationValueAttributeReaderWriter_t::ReadValueAttributeBegin(
+    const IntrusivePtr_t<IVariableNode_t>&, uint32_t, bool setSourceTimestamp,
+    const IntrusivePtr_t<const ArrayUA_t<String_t>>& localeIds,
+    const IntrusivePtr_t<const ArrayRef_t<IndexRange_t>>& indexRange, uint32_t, uint32_t,
+    const IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t>& completion)
+{
+  if (!completion.is_set()) {
+    return TRAVO_REPORT("travo::LocalisationValueAttributeReaderWriter_t::ReadValueAttributeBegin", BadInvalidArgument);
+  }
+  IntrusivePtr_t<DataValue_t> read;
+  Status_t status = ReadForReader(setSourceTimestamp, localeIds, indexRange, read);
+  if (status.IsBad()) return status;
+  return completion->ReadValueAttributeCompleted(read);
+}
+
+Status_t LocalisationValueAttributeReaderWriter_t::ReadValueAttribute(
+    const IVariableNode_t&, uint32_t, bool setSourceTimestamp,
+    const IntrusivePtr_t<const ArrayUA_t<String_t>>& localeIds,
+    const IntrusivePtr_t<const ArrayRef_t<IndexRange_t>>& indexRange, uint32_t, uint32_t,
+    IntrusivePtr_t<DataValue_t>& result, IntrusivePtr_t<DiagnosticInfo_t>&)
+{
+  return ReadForReader(setSourceTimestamp, localeIds, indexRange, result);
 }
 
 bool LocalisationValueAttributeReaderWriter_t::CanWriteSynchronously(const IVariableNode_t&) { return true; }

@@ -17,7 +17,9 @@ class LocalizedText_t;
 
 // Serves a LocalizedText variable in several locales, one text per locale: a read gives
 // the text that best fits the reader's locales, a write stores the written text under
-// its own locale (replacing that locale's text or adding one). Synchronous only.
+// its own locale (replacing that locale's text or adding one). Reads are served at once,
+// also through the asynchronous entry, which completes before it returns; writes are
+// synchronous only.
 class LocalisationValueAttributeReaderWriter_t : public INodeValueAttributeReaderWriter_t, public Allocatable_t {
 public:
   // Locales a store may hold once clients write: a client's write in a new locale is
@@ -61,6 +63,11 @@ public:
                                IntrusivePtr_t<DiagnosticInfo_t>& diagnosticInfo) override;
 
 private:
+  // Both read entries: the locales and range as the read path hands them down.
+  Status_t ReadForReader(bool setSourceTimestamp, const IntrusivePtr_t<const ArrayUA_t<String_t>>& localeIds,
+                         const IntrusivePtr_t<const ArrayRef_t<IndexRange_t>>& indexRange,
+                         IntrusivePtr_t<DataValue_t>& result);
+
   Lock_t lock;
   IntrusivePtr_t<LocalizableTextStored_t> textStore;
 };

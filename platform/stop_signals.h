@@ -7,19 +7,24 @@
 
 namespace travo {
 
-// SIGINT and SIGTERM as a request to stop, taken by one waiting thread instead of ending
-// the process. Call PlatformBlockStopSignals on the main thread before any other thread
-// starts: the threads started later inherit the blocked set, so the signals stay pending
-// for the process until PlatformWaitForStopSignal takes them.
-Status_t PlatformBlockStopSignals();
+// SIGINT and SIGTERM, the ways a user or a service manager asks an application to stop.
+// They are caught on whichever thread they land, at any time: an application first has
+// them end the process at once, while it starts, and then turns them into a request that
+// its main thread waits for. Threads keep running through them: a wait they interrupt
+// ends early, and interrupted reads and writes go on.
 
-// Waits up to the given time for a blocked stop signal and takes it; true when one came.
-// Any other interruption ends the wait early with false.
+// From now on a stop signal ends the process at once with exitCode, and nothing else runs:
+// no destructor, no buffered output. For a start-up, which owes nobody an orderly end, so
+// that a long one (a big NodeSet import) is cut short instead of waited for.
+Status_t PlatformExitOnStopSignal(int32_t exitCode);
+
+// From now on the first stop signal is kept as the request to stop that
+// PlatformWaitForStopSignal reports, and a second one of the same kind acts as it would
+// without this: a shutdown that hangs can still be ended.
+Status_t PlatformRequestStopOnSignal();
+
+// Waits up to the given time for the request; true once it came (also on every later call).
 bool PlatformWaitForStopSignal(uint32_t milliseconds);
-
-// Lets the calling thread receive the stop signals again with their usual effect, so a
-// second Ctrl-C ends a shutdown that hangs.
-void PlatformUnblockStopSignals();
 
 }  // namespace travo
 

@@ -67,42 +67,53 @@ Status_t CreateBuildInfo(IntrusivePtr_t<travo::BuildInfo_t>& buildInfo)
   return Status_t();
 }
 
-IntrusivePtr_t<IServerConfiguration_t> BuildServerConfiguration(const char* nodesetFile, Status_t& result)
+IntrusivePtr_t<IServerConfiguration_t> BuildServerConfiguration(const char* nodesetFile, StartUpResult_t& result)
 {
   IntrusivePtr_t<IServerConfiguration_t> none;
+  Status_t status;
   IntrusivePtr_t<travo::IAddressSpace_t> addressSpace =
-      travo::UAServer_t::CreateAddressSpace(kAddressSpaceHashTableSize, result);
-  if (!addressSpace.is_set()) {
-    result = travo::BadOutOfMemory;
+      travo::UAServer_t::CreateAddressSpace(kAddressSpaceHashTableSize, status);
+  if (!addressSpace.is_set() || status.IsBad()) {
+    result.Fail(status.IsBad() ? status : Status_t(travo::BadOutOfMemory), "cannot create the address space");
     return none;
   }
-  if (result.IsBad()) return none;
-  result = ImportNodesetFile(nodesetFile, *addressSpace);
-  if (result.IsBad()) return none;
+  status = ImportNodesetFile(nodesetFile, *addressSpace);
+  if (status.IsBad()) {
+    result.Fail(status, "cannot load the standard nodes from %s", nodesetFile);
+    return none;
+  }
 
   IntrusivePtr_t<String_t> applicationUri;
-  result = ReadApplicationUri(*addressSpace, applicationUri);
-  if (result.IsBad()) return none;
-  IntrusivePtr_t<travo::BuildInfo_t> buildInfo;
-  result = CreateBuildInfo(buildInfo);
-  if (result.IsBad()) return none;
-
-  IntrusivePtr_t<IServerConfiguration_t> configuration = travo::UAServer_t::CreateConfiguration(result);
-  if (!configuration.is_set()) {
-    result = travo::BadOutOfMemory;
+  status = ReadApplicationUri(*addressSpace, applicationUri);
+  if (status.IsBad()) {
+    result.Fail(status, "no application URI in ServerArray (ns=0;i=%u) of %s", kServerArrayId, nodesetFile);
     return none;
   }
-  if (result.IsBad()) return none;
-  result = configuration->AddEndpointUserTokenPolicy(travo::SecurityPolicyNone, travo::security_mode::None,
+  IntrusivePtr_t<travo::BuildInfo_t> buildInfo;
+  status = CreateBuildInfo(buildInfo);
+  if (status.IsBad()) {
+    result.Fail(status, "cannot create the build information");
+    return none;
+  }
+
+  IntrusivePtr_t<IServerConfiguration_t> configuration = travo::UAServer_t::CreateConfiguration(status);
+  if (!configuration.is_set() || status.IsBad()) {
+    result.Fail(status.IsBad() ? status : Status_t(travo::BadOutOfMemory), "cannot create the server configuration");
+    return none;
+  }
+  status = configuration->AddEndpointUserTokenPolicy(travo::SecurityPolicyNone, travo::security_mode::None,
                                                      travo::user_token_type::Anonymous, travo::SecurityPolicyNone);
-  if (result.IsBad()) return none;
+  if (status.IsBad()) {
+    result.Fail(status, "cannot add the endpoint");
+    return none;
+  }
 
   IntrusivePtr_t<travo::IUserPermissionsProvider_t> permissions(
       new (std::nothrow) SafeRefCount_t<UserPermissionsProvider_t>(), true);
   IntrusivePtr_t<travo::IServerStateListener_t> listener(new (std::nothrow) SafeRefCount_t<ServerStateListener_t>(),
                                                          true);
   if (!permissions.is_set() || !listener.is_set()) {
-    result = travo::BadOutOfMemory;
+    result.Fail(travo::BadOutOfMemory, "cannot create the user permissions and the state listener");
     return none;
   }
   configuration->SetServerStateListener(listener);
@@ -117,15 +128,17 @@ IntrusivePtr_t<IServerConfiguration_t> BuildServerConfiguration(const char* node
   return configuration;
 }
 
-IntrusivePtr_t<travo::UAServer_t> CreateServer(Status_t& result)
+IntrusivePtr_t<travo::UAServer_t> CreateServer(StartUpResult_t& result)
 {
   IntrusivePtr_t<IServerConfiguration_t> configuration = BuildServerConfiguration(kStandardNodesFile, result);
   if (!configuration.is_set()) return IntrusivePtr_t<travo::UAServer_t>();
   IntrusivePtr_t<travo::UAServer_t> server(new (std::nothrow) SafeRefCount_t<travo::UAServer_t>(), true);
   if (!server.is_set()) {
-    result = travo::BadOutOfMemory;
+    result.Fail(travo::BadOutOfMemory, "cannot create the server host");
     return server;
   }
-  result = server->Initialise(configuration, kThreadPoolWorkers);
+  Status_t status = server->Initialise(configuration, kThreadPoolWorkers);
+  // Most often another process holds the port.
+  if (status.IsBad()) result.Fail(status, "cannot start the server on port %u", kTcpPort);
   return server;
 }

@@ -5,6 +5,7 @@
 
 #include "addressspace/i_address_space.h"
 #include "core/i_server_configuration.h"
+#include "examples/server/start_up_result.h"
 #include "host/ua_server.h"
 #include "runtime/intrusive_ptr.h"
 #include "runtime/status.h"
@@ -44,14 +45,14 @@ travo::Status_t CreateBuildInfo(travo::IntrusivePtr_t<travo::BuildInfo_t>& build
 // The whole configuration: a new address space filled from the NodeSet file, its
 // application URI, build information, the one endpoint (security None, anonymous users),
 // the example's user permissions provider and state listener, and the limits above.
-// Empty with the failure in result.
+// Empty with the failed step in result.
 travo::IntrusivePtr_t<travo::IServerConfiguration_t> BuildServerConfiguration(const char* nodesetFile,
-                                                                              travo::Status_t& result);
+                                                                              StartUpResult_t& result);
 
 // The configuration from the standard nodes file and a server host initialised with it:
 // on success it accepts TCP connections but is not started. Empty when the configuration
-// could not be built; a host that failed to initialise comes back with that status and
-// must not be started.
-travo::IntrusivePtr_t<travo::UAServer_t> CreateServer(travo::Status_t& result);
+// could not be built; a host that failed to initialise comes back with the failure in
+// result and must not be started.
+travo::IntrusivePtr_t<travo::UAServer_t> CreateServer(StartUpResult_t& result);
 
 #endif

@@ -29,11 +29,13 @@ std::atomic<int32_t> DataSource_t::runningWorkers(0);
 
 DataSource_t::DataSource_t() : started(false), stopRequested(false), counter(0) {}
 
-DataSource_t::~DataSource_t()
+DataSource_t::~DataSource_t() { Stop(); }
+
+void DataSource_t::Stop()
 {
   {
     // Set under the mutex, so the worker cannot test it just before it waits and then
-    // miss the notification.
+    // miss the notification, and no operation is queued after the worker has left.
     std::lock_guard<std::mutex> guard(queueMutex);
     stopRequested.store(true);
   }
@@ -65,6 +67,8 @@ Status_t DataSource_t::Enqueue(const Operation_t& operation)
 {
   {
     std::lock_guard<std::mutex> guard(queueMutex);
+    // Nobody would complete it.
+    if (stopRequested.load()) return travo::BadInvalidState;
     if (!operations.AddToTail(operation)) return travo::BadOutOfMemory;
   }
   queueCondition.notify_one();
@@ -134,7 +138,7 @@ void DataSource_t::CompleteRead(bool setSourceTimestamp,
   if (!dataValue.is_set() || !code.is_set() || (setSourceTimestamp && !sourceTime.is_set())) {
     result = travo::BadOutOfMemory;
   }
-  IntrusivePtr_t<travo::Int32_t> number(new (std::nothrow) travo::SafeRefCount_t<travo::Int32_t>(), true);
+  IntrusivePtr_t<travo::UInt32_t> number(new (std::nothrow) travo::SafeRefCount_t<travo::UInt32_t>(), true);
   if (!number.is_set()) result = travo::BadOutOfMemory;
 
   Update();
@@ -158,12 +162,16 @@ void DataSource_t::CompleteWrite(const IntrusivePtr_t<const DataValue_t>& value,
                                  const IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t>& callback)
 {
   travo::ScopedLock_t guard(lock);
-  if (value.is_set()) {
-    IntrusivePtr_t<const travo::BaseDataType_t> written = value->Value();
-    if (written.is_set()) {
-      const travo::Int32_t* number = ::travo::RuntimeCast<const travo::Int32_t*>(written.get());
-      if (number != nullptr) counter = number->Value();
-    }
+  // The variable declares UInt32: a value of any other type, or none, is not taken, and
+  // the writer must not hear Good for it. The written status and times are not used.
+  IntrusivePtr_t<const travo::BaseDataType_t> written;
+  if (value.is_set()) written = value->Value();
+  const travo::UInt32_t* number =
+      written.is_set() ? ::travo::RuntimeCast<const travo::UInt32_t*>(written.get()) : nullptr;
+  Status_t result = travo::BadTypeMismatch;
+  if (number != nullptr) {
+    counter = number->Value();
+    result = travo::Good;
   }
-  if (callback.is_set()) callback->WriteValueAttributeCompleted(travo::Good);
+  if (callback.is_set()) callback->WriteValueAttributeCompleted(result);
 }

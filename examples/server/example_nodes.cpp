@@ -124,12 +124,13 @@ Status_t CreateMethod(IntrusivePtr_t<IAddressSpace_t> addressSpace, IntrusivePtr
   return AddressSpaceUtilities_t::CreateReference(*addressSpace, folder, method->MethodNode(), kHasComponent);
 }
 
-Status_t CreateExampleNodes(const IntrusivePtr_t<IAddressSpace_t>& addressSpace, IntrusivePtr_t<IObjectNode_t>& folder)
+Status_t CreateExampleNodes(const IntrusivePtr_t<IAddressSpace_t>& addressSpace, IntrusivePtr_t<IObjectNode_t>& folder,
+                            IntrusivePtr_t<DataSource_t>& device)
 {
   Status_t status = CreateFolder(kFolderId, kFolderName, addressSpace, folder);
   if (status.IsGood()) status = CreateStoredVariable(addressSpace, folder);
   if (status.IsGood()) status = CreateSynchronousVariable(addressSpace, folder);
-  if (status.IsGood()) status = CreateAsynchronousVariable(addressSpace, folder);
+  if (status.IsGood()) status = CreateAsynchronousVariable(addressSpace, folder, device);
   if (status.IsGood()) status = CreateMethod(addressSpace, folder);
   return status;
 }

@@ -5,6 +5,7 @@
 
 #include "addressspace/i_address_space.h"
 #include "addressspace/i_object_node.h"
+#include "examples/server/data_source.h"
 #include "helpers/base_data_variable.h"
 #include "runtime/intrusive_ptr.h"
 #include "runtime/status.h"
@@ -46,13 +47,15 @@ travo::Status_t CreateFolder(const char* identifier, const char* name,
 
 // The three variables, organised by the folder, readable and writable: MyStoredVariable
 // with a stored UInt32 0 stamped now, MySynchronousVariable and MyAsynchronousVariable
-// with their reader/writers.
+// with their reader/writers. The asynchronous one's device comes back running: the
+// caller stops it at shutdown (DataSource_t::Stop), after the last read was queued.
 travo::Status_t CreateStoredVariable(travo::IntrusivePtr_t<travo::IAddressSpace_t> addressSpace,
                                      travo::IntrusivePtr_t<travo::IObjectNode_t> folder);
 travo::Status_t CreateSynchronousVariable(travo::IntrusivePtr_t<travo::IAddressSpace_t> addressSpace,
                                           travo::IntrusivePtr_t<travo::IObjectNode_t> folder);
 travo::Status_t CreateAsynchronousVariable(travo::IntrusivePtr_t<travo::IAddressSpace_t> addressSpace,
-                                           travo::IntrusivePtr_t<travo::IObjectNode_t> folder);
+                                           travo::IntrusivePtr_t<travo::IObjectNode_t> folder,
+                                           travo::IntrusivePtr_t<DataSource_t>& device);
 
 // Method_AddTwoNumbers, a component of the folder, with InputArguments A and B and
 // OutputArguments SUM (UInt32 scalars each) and its handler.
@@ -61,6 +64,7 @@ travo::Status_t CreateMethod(travo::IntrusivePtr_t<travo::IAddressSpace_t> addre
 
 // The folder and the four nodes in it, in that order; the first failure ends it.
 travo::Status_t CreateExampleNodes(const travo::IntrusivePtr_t<travo::IAddressSpace_t>& addressSpace,
-                                   travo::IntrusivePtr_t<travo::IObjectNode_t>& folder);
+                                   travo::IntrusivePtr_t<travo::IObjectNode_t>& folder,
+                                   travo::IntrusivePtr_t<DataSource_t>& device);
 
 #endif

@@ -117,13 +117,15 @@ Status_t CreateSynchronousVariable(IntrusivePtr_t<IAddressSpace_t> addressSpace,
   return Status_t();
 }
 
-Status_t CreateAsynchronousVariable(IntrusivePtr_t<IAddressSpace_t> addressSpace, IntrusivePtr_t<IObjectNode_t> folder)
+Status_t CreateAsynchronousVariable(IntrusivePtr_t<IAddressSpace_t> addressSpace, IntrusivePtr_t<IObjectNode_t> folder,
+                                    IntrusivePtr_t<DataSource_t>& device)
 {
-  // The source first: its worker runs from here on, and goes when the variable goes.
+  // The source first: its worker runs from here on, until the caller stops it.
   IntrusivePtr_t<DataSource_t> source = MakeObject<DataSource_t>();
   if (!source.is_set()) return travo::BadOutOfMemory;
   Status_t status = source->Initialise();
   if (status.IsBad()) return status;
+  device = source;
 
   IntrusivePtr_t<BaseDataVariable_t> builder;
   IntrusivePtr_t<IVariableNode_t> variable;

@@ -6,8 +6,8 @@
 #include "core/i_server_state_listener.h"
 
 // Makes run-time failures visible on the console: every status that no handler dealt
-// with is printed; state changes are not. Keeps no state and takes no lock, so reports
-// from several workers may interleave.
+// with is printed; state changes are not. Keeps no state and takes no lock: each report
+// reaches the stream in one write, so reports from several workers never interleave.
 class ServerStateListener_t : public travo::IServerStateListener_t {
 public:
   ServerStateListener_t() {}

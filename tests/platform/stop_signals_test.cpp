@@ -2,68 +2,113 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "platform/stop_signals.h"
 
 namespace {
 
-// Keeps the test thread's signal mask as it found it.
-class SavedSignalMask_t {
-public:
-  SavedSignalMask_t() { pthread_sigmask(SIG_SETMASK, nullptr, &saved_); }
-  ~SavedSignalMask_t() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-
-private:
-  sigset_t saved_;
+// Each case changes the process's signal handling, so it runs in a child of its own
+// (a fresh process: the test binary runs other threads), which reports through its exit.
+class StopSignals : public ::testing::Test {
+protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-bool Blocked(int signalNumber)
+// A signal on a thread other than the one that asked, as a process-wide signal may land.
+void SignalFromAnotherThread(int signalNumber)
 {
-  sigset_t mask;
-  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-  return sigismember(&mask, signalNumber) == 1;
+  std::thread other([signalNumber] { pthread_kill(pthread_self(), signalNumber); });
+  other.join();
 }
 
-// Signals are sent to this thread only: sent to the process, one could reach another
-// thread of the test binary that does not block it and end the run.
-TEST(StopSignals, ABlockedStopSignalWaitsUntilItIsTaken)
+TEST_F(StopSignals, DuringStartUpOneEndsTheProcessAtOnceWithTheCodeGiven)
 {
-  SavedSignalMask_t saved;
-  ASSERT_TRUE(travo::PlatformBlockStopSignals().IsGood());
   for (int signalNumber : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signalNumber);
-    EXPECT_TRUE(Blocked(signalNumber));
-    EXPECT_FALSE(travo::PlatformWaitForStopSignal(0));
-    ASSERT_EQ(pthread_kill(pthread_self(), signalNumber), 0);
-    EXPECT_TRUE(travo::PlatformWaitForStopSignal(0));
-    // Taken: it does not count twice.
-    EXPECT_FALSE(travo::PlatformWaitForStopSignal(0));
+    EXPECT_EXIT(
+        {
+          if (travo::PlatformExitOnStopSignal(255).IsBad()) _exit(1);
+          raise(signalNumber);
+          _exit(2);
+        },
+        ::testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(
+        {
+          if (travo::PlatformExitOnStopSignal(255).IsBad()) _exit(1);
+          SignalFromAnotherThread(signalNumber);
+          _exit(2);
+        },
+        ::testing::ExitedWithCode(255), "");
   }
 }
 
-TEST(StopSignals, OtherSignalsAreNoStop)
+// Exit codes of the child: 0 as expected, else the step that went wrong.
+int RequestThenWait(int signalNumber)
 {
-  SavedSignalMask_t saved;
-  sigset_t user;
-  sigemptyset(&user);
-  sigaddset(&user, SIGUSR1);
-  pthread_sigmask(SIG_BLOCK, &user, nullptr);
-  ASSERT_TRUE(travo::PlatformBlockStopSignals().IsGood());
-  ASSERT_EQ(pthread_kill(pthread_self(), SIGUSR1), 0);
-  EXPECT_FALSE(travo::PlatformWaitForStopSignal(0));
-  // Take the pending SIGUSR1 so it cannot fire once the mask is restored.
-  int taken = 0;
-  ASSERT_EQ(sigwait(&user, &taken), 0);
-  EXPECT_EQ(taken, SIGUSR1);
+  if (travo::PlatformExitOnStopSignal(255).IsBad() || travo::PlatformRequestStopOnSignal().IsBad()) return 1;
+  if (travo::PlatformWaitForStopSignal(0)) return 2;
+  raise(signalNumber);
+  if (!travo::PlatformWaitForStopSignal(0)) return 3;
+  // A request stays: every later wait reports it.
+  if (!travo::PlatformWaitForStopSignal(0)) return 4;
+  return 0;
 }
 
-TEST(StopSignals, UnblockingLetsThemThroughAgain)
+TEST_F(StopSignals, AfterStartUpTheFirstIsARequestThatTheWaitReports)
 {
-  SavedSignalMask_t saved;
-  ASSERT_TRUE(travo::PlatformBlockStopSignals().IsGood());
-  travo::PlatformUnblockStopSignals();
-  EXPECT_FALSE(Blocked(SIGINT));
-  EXPECT_FALSE(Blocked(SIGTERM));
+  for (int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    EXPECT_EXIT(_exit(RequestThenWait(signalNumber)), ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// The handler wakes the wait wherever it runs; the bound only keeps a broken wake from
+// passing after the whole wait.
+TEST_F(StopSignals, ASignalOnAnotherThreadEndsAWaitEarly)
+{
+  EXPECT_EXIT(
+      {
+        if (travo::PlatformRequestStopOnSignal().IsBad()) _exit(1);
+        std::thread other([] {
+          // Whether it comes before the wait begins or during it, the wait must report it.
+          pthread_kill(pthread_self(), SIGTERM);
+        });
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        bool requested = travo::PlatformWaitForStopSignal(120000);
+        other.join();
+        if (!requested) _exit(2);
+        _exit(std::chrono::steady_clock::now() - start < std::chrono::seconds(60) ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StopSignals, ASecondOfTheSameKindActsAsWithoutThem)
+{
+  EXPECT_EXIT(
+      {
+        if (travo::PlatformRequestStopOnSignal().IsBad()) _exit(1);
+        raise(SIGINT);
+        if (!travo::PlatformWaitForStopSignal(0)) _exit(2);
+        raise(SIGINT);
+        _exit(3);
+      },
+      ::testing::KilledBySignal(SIGINT), "");
+}
+
+TEST_F(StopSignals, OtherSignalsAreNoStop)
+{
+  EXPECT_EXIT(
+      {
+        if (travo::PlatformRequestStopOnSignal().IsBad()) _exit(1);
+        signal(SIGUSR1, SIG_IGN);
+        raise(SIGUSR1);
+        _exit(travo::PlatformWaitForStopSignal(0) ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -50,9 +50,10 @@ const char kListClose[] = "</ListOfString></Value>";
 
 TEST(ExampleConfigurationBuilder, BuildsTheExamplesSettingsFromTheStandardNodes)
 {
-  Status_t result;
+  StartUpResult_t result;
   IntrusivePtr_t<IServerConfiguration_t> configuration = BuildServerConfiguration(TRAVO_STANDARD_NODES_FILE, result);
-  ASSERT_TRUE(result.IsGood());
+  ASSERT_FALSE(result.IsBad()) << result.What();
+  EXPECT_STREQ(result.What(), "");
   ASSERT_TRUE(configuration.is_set());
   EXPECT_EQ(configuration->GetTcpPort(), 55000u);
   EXPECT_EQ(configuration->GetTimerResolution(), 100u);
@@ -96,16 +97,19 @@ TEST(ExampleConfigurationBuilder, BuildsTheExamplesSettingsFromTheStandardNodes)
   EXPECT_TRUE(configuration->GetAddressSpace()->FindObjectNode(travo::NodeIdNumeric_t(0, 85), lookup).is_set());
 }
 
-TEST(ExampleConfigurationBuilder, AFileThatCannotBeImportedGivesNoConfiguration)
+// The user learns which file could not be read: the server finds it relative to the
+// folder it was started from.
+TEST(ExampleConfigurationBuilder, AFileThatCannotBeImportedGivesNoConfigurationAndNamesTheFile)
 {
-  Status_t result;
-  EXPECT_FALSE(BuildServerConfiguration("./NoSuchFolder/EmbeddedProfile_StandardNodes.xml", result).is_set());
-  EXPECT_TRUE(result.IsBad());
-
   example_test::TemporaryFile_t broken("<UANodeSet><UAObject></UANodeSet>");
-  result = travo::Good;
-  EXPECT_FALSE(BuildServerConfiguration(broken.Path(), result).is_set());
-  EXPECT_TRUE(result.IsBad());
+  const std::string kFiles[] = {"./NoSuchFolder/EmbeddedProfile_StandardNodes.xml", broken.Path()};
+  for (const std::string& file : kFiles) {
+    SCOPED_TRACE(file);
+    StartUpResult_t result;
+    EXPECT_FALSE(BuildServerConfiguration(file.c_str(), result).is_set());
+    EXPECT_TRUE(result.IsBad());
+    EXPECT_EQ(result.What(), "cannot load the standard nodes from " + file);
+  }
 }
 
 // The application URI must come from the document: every form of ServerArray that
@@ -133,9 +137,12 @@ TEST(ExampleConfigurationBuilder, ADocumentWithoutAUsableServerArrayIsAConfigura
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     example_test::TemporaryFile_t file(Document(c.nodes));
-    Status_t result;
+    StartUpResult_t result;
     IntrusivePtr_t<IServerConfiguration_t> configuration = BuildServerConfiguration(file.Path(), result);
-    EXPECT_EQ(result.Value(), c.expected);
+    EXPECT_EQ(result.Status().Value(), c.expected);
+    EXPECT_EQ(result.What(), c.expected == travo::Good
+                                 ? std::string()
+                                 : "no application URI in ServerArray (ns=0;i=2254) of " + std::string(file.Path()));
     EXPECT_EQ(configuration.is_set(), c.expected == travo::Good);
     if (configuration.is_set()) {
       EXPECT_EQ(Text(*configuration->GetApplicationUri()), "urn:one");
@@ -250,18 +257,20 @@ TEST(ExampleServer, StartsServesAndShutsDownCleanly)
 {
   int32_t workersBefore = DataSource_t::RunningWorkers();
   {
-    Status_t result;
-    IntrusivePtr_t<IServerConfiguration_t> configuration = BuildServerConfiguration(TRAVO_STANDARD_NODES_FILE, result);
+    StartUpResult_t startUp;
+    IntrusivePtr_t<IServerConfiguration_t> configuration = BuildServerConfiguration(TRAVO_STANDARD_NODES_FILE, startUp);
     ASSERT_TRUE(configuration.is_set());
     configuration->SetTcpPort(0);
     IntrusivePtr_t<travo::UAServer_t> server = Make<travo::UAServer_t>();
     ASSERT_TRUE(server->Initialise(configuration, kThreadPoolWorkers).IsGood());
+    Status_t result;
     IntrusivePtr_t<IServerConfiguration_t> held = server->GetConfiguration(result);
     EXPECT_TRUE(result.IsGood());
     EXPECT_EQ(held.get(), configuration.get());
 
     IntrusivePtr_t<travo::IObjectNode_t> folder;
-    ASSERT_TRUE(CreateExampleNodes(configuration->GetAddressSpace(), folder).IsGood());
+    IntrusivePtr_t<DataSource_t> device;
+    ASSERT_TRUE(CreateExampleNodes(configuration->GetAddressSpace(), folder, device).IsGood());
     EXPECT_EQ(DataSource_t::RunningWorkers(), workersBefore + 1);
     travo::String_t text;
     EXPECT_TRUE(server->Start(text).IsGood());
@@ -269,9 +278,9 @@ TEST(ExampleServer, StartsServesAndShutsDownCleanly)
     EXPECT_TRUE(server->Stop().IsGood());
     EXPECT_EQ(configuration->GetServerState(), travo::ServerState::Shutdown);
     EXPECT_TRUE(server->Terminate().IsGood());
+    device->Stop();
+    EXPECT_EQ(DataSource_t::RunningWorkers(), workersBefore);
   }
-  // Nothing holds the address space any more, so the data source's worker is joined.
-  EXPECT_EQ(DataSource_t::RunningWorkers(), workersBefore);
 }
 
 }  // namespace

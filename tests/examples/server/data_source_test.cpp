@@ -36,11 +36,15 @@ IntrusivePtr_t<const DataValue_t> DataValueOf(const IntrusivePtr_t<travo::BaseDa
   return dataValue;
 }
 
-int32_t Int32Of(const ValueCompletion_t::Read_t& read)
+// The value a read delivered; what a read of another type or none would never give.
+constexpr int64_t kNoValue = -1;
+constexpr int64_t kNotUInt32 = -2;
+
+int64_t UInt32Of(const ValueCompletion_t::Read_t& read)
 {
-  if (!read.value.is_set()) return -1000;
-  const travo::Int32_t* number = ::travo::RuntimeCast<const travo::Int32_t*>(read.value->Value().get());
-  return number == nullptr ? -2000 : number->Value();
+  if (!read.value.is_set()) return kNoValue;
+  const travo::UInt32_t* number = ::travo::RuntimeCast<const travo::UInt32_t*>(read.value->Value().get());
+  return number == nullptr ? kNotUInt32 : int64_t(number->Value());
 }
 
 // Completions arrive on the source's worker, so each test queues its operations and then
@@ -82,7 +86,7 @@ TEST_F(DataSourceTest, ReadsCompleteInOrderOnTheWorkerEachAdvancingTheValue)
   int64_t previous = before;
   for (size_t i = 0; i < reads.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(Int32Of(reads[i]), int32_t(i + 1));
+    EXPECT_EQ(UInt32Of(reads[i]), int64_t(i + 1));
     EXPECT_NE(reads[i].thread, std::this_thread::get_id());
     ASSERT_TRUE(reads[i].value->StatusCode().is_set());
     EXPECT_TRUE(reads[i].value->StatusCode()->ToStatus().IsGood());
@@ -100,51 +104,69 @@ TEST_F(DataSourceTest, AReadWithoutSourceTimestampCarriesNone)
   Drain();
   std::vector<ValueCompletion_t::Read_t> reads = completion->Reads();
   ASSERT_EQ(reads.size(), 1u);
-  EXPECT_EQ(Int32Of(reads[0]), 1);
+  EXPECT_EQ(UInt32Of(reads[0]), 1);
   EXPECT_TRUE(reads[0].value->StatusCode().is_set());
   EXPECT_FALSE(reads[0].value->SourceTimestamp().is_set());
 }
 
-TEST_F(DataSourceTest, AnInt32WriteSetsTheValueTheNextReadAdvances)
+// The value counts on from what was written, modulo 2^32 as a UInt32 does.
+TEST_F(DataSourceTest, AUInt32WriteSetsTheValueTheNextReadAdvances)
 {
-  EXPECT_TRUE(source->EnqueueWrite(DataValueOf(MakeNumber<travo::Int32_t>(41)), Callback_t(completion)).IsGood());
+  EXPECT_TRUE(source->EnqueueWrite(DataValueOf(MakeNumber<travo::UInt32_t>(41u)), Callback_t(completion)).IsGood());
+  EXPECT_TRUE(source->EnqueueRead(true, Callback_t(completion)).IsGood());
+  EXPECT_TRUE(
+      source->EnqueueWrite(DataValueOf(MakeNumber<travo::UInt32_t>(4294967295u)), Callback_t(completion)).IsGood());
   EXPECT_TRUE(source->EnqueueRead(true, Callback_t(completion)).IsGood());
   Drain();
-  ASSERT_EQ(completion->Writes().size(), 1u);
-  EXPECT_TRUE(completion->Writes()[0].status.IsGood());
-  EXPECT_NE(completion->Writes()[0].thread, std::this_thread::get_id());
-  ASSERT_EQ(completion->Reads().size(), 1u);
-  EXPECT_EQ(Int32Of(completion->Reads()[0]), 42);
+  ASSERT_EQ(completion->Writes().size(), 2u);
+  for (const ValueCompletion_t::Write_t& write : completion->Writes()) {
+    EXPECT_TRUE(write.status.IsGood());
+    EXPECT_NE(write.thread, std::this_thread::get_id());
+  }
+  ASSERT_EQ(completion->Reads().size(), 2u);
+  EXPECT_EQ(UInt32Of(completion->Reads()[0]), 42);
+  EXPECT_EQ(UInt32Of(completion->Reads()[1]), 0);
 }
 
-// Only an Int32 is the device's value; anything else is accepted and has no effect.
-TEST_F(DataSourceTest, WritesOfOtherTypesAreGoodAndChangeNothing)
+// The variable declares UInt32: a writer of anything else must not hear Good for a value
+// the device did not take.
+TEST_F(DataSourceTest, WritesOfOtherTypesAreRefusedAndChangeNothing)
 {
   IntrusivePtr_t<travo::String_t> text = Make<travo::String_t>();
   ASSERT_TRUE(text->CopyFrom("41").IsGood());
-  const IntrusivePtr_t<const DataValue_t> kWrites[] = {
-      DataValueOf(MakeNumber<travo::UInt32_t>(41u)), DataValueOf(MakeNumber<travo::Double_t>(41.0)), DataValueOf(text),
-      DataValueOf(IntrusivePtr_t<travo::BaseDataType_t>()), IntrusivePtr_t<const DataValue_t>()};
+  IntrusivePtr_t<travo::ArrayUA_t<travo::UInt32_t>> numbers = Make<travo::ArrayUA_t<travo::UInt32_t>>();
+  ASSERT_TRUE(numbers->Initialise(1).IsGood());
+  (*numbers)[0] = MakeNumber<travo::UInt32_t>(41u);
+  const IntrusivePtr_t<const DataValue_t> kWrites[] = {DataValueOf(MakeNumber<travo::Int32_t>(41)),
+                                                       DataValueOf(MakeNumber<travo::UInt64_t>(41u)),
+                                                       DataValueOf(MakeNumber<travo::Double_t>(41.0)),
+                                                       DataValueOf(text),
+                                                       DataValueOf(numbers),
+                                                       DataValueOf(IntrusivePtr_t<travo::BaseDataType_t>()),
+                                                       IntrusivePtr_t<const DataValue_t>()};
   for (const IntrusivePtr_t<const DataValue_t>& value : kWrites) {
     EXPECT_TRUE(source->EnqueueWrite(value, Callback_t(completion)).IsGood());
   }
   EXPECT_TRUE(source->EnqueueRead(false, Callback_t(completion)).IsGood());
   Drain();
-  ASSERT_EQ(completion->Writes().size(), 5u);
-  for (const ValueCompletion_t::Write_t& write : completion->Writes()) EXPECT_TRUE(write.status.IsGood());
+  ASSERT_EQ(completion->Writes().size(), sizeof(kWrites) / sizeof(kWrites[0]));
+  for (size_t i = 0; i < completion->Writes().size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(completion->Writes()[i].status.Value(), travo::BadTypeMismatch);
+  }
   ASSERT_EQ(completion->Reads().size(), 1u);
-  EXPECT_EQ(Int32Of(completion->Reads()[0]), 1);
+  EXPECT_EQ(UInt32Of(completion->Reads()[0]), 1);
 }
 
 TEST_F(DataSourceTest, OperationsWithoutCallbackStillRun)
 {
   EXPECT_TRUE(source->EnqueueRead(true, Callback_t()).IsGood());
-  EXPECT_TRUE(source->EnqueueWrite(DataValueOf(MakeNumber<travo::Int32_t>(10)), Callback_t()).IsGood());
+  EXPECT_TRUE(source->EnqueueWrite(DataValueOf(MakeNumber<travo::UInt32_t>(10u)), Callback_t()).IsGood());
   EXPECT_TRUE(source->EnqueueRead(true, Callback_t()).IsGood());
   EXPECT_TRUE(source->EnqueueRead(true, Callback_t(completion)).IsGood());
   Drain();
   ASSERT_EQ(completion->Reads().size(), 1u);
-  EXPECT_EQ(Int32Of(completion->Reads()[0]), 12);
+  EXPECT_EQ(UInt32Of(completion->Reads()[0]), 12);
 }
 
 // Every operation that was accepted gets its completion, even when the source goes
@@ -157,7 +179,28 @@ TEST_F(DataSourceTest, DestructionCompletesWhatIsQueuedAndReleasesTheCallbacks)
   }
   Drain();
   EXPECT_EQ(completion->Reads().size(), size_t(kOperations));
-  EXPECT_EQ(Int32Of(completion->Reads().back()), kOperations);
+  EXPECT_EQ(UInt32Of(completion->Reads().back()), kOperations);
+  EXPECT_EQ(completion->RefCount(), 1);
+}
+
+// What a shutdown relies on: once Stop returns, the worker is gone and holds no callback,
+// so whatever a callback kept alive (a read job keeps the address space) is let go by
+// someone else than the worker, which could not join itself.
+TEST_F(DataSourceTest, StopCompletesWhatIsQueuedGivesTheCallbacksBackAndRefusesMore)
+{
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(source->EnqueueRead(false, Callback_t(completion)).IsGood());
+  source->Stop();
+  EXPECT_EQ(DataSource_t::RunningWorkers(), workersBefore);
+  EXPECT_EQ(completion->Reads().size(), 20u);
+  EXPECT_EQ(completion->RefCount(), 1);
+
+  EXPECT_EQ(source->EnqueueRead(false, Callback_t(completion)).Value(), travo::BadInvalidState);
+  EXPECT_EQ(source->EnqueueWrite(DataValueOf(MakeNumber<travo::UInt32_t>(1u)), Callback_t(completion)).Value(),
+            travo::BadInvalidState);
+  source->Stop();
+  Drain();
+  EXPECT_EQ(completion->Reads().size(), 20u);
+  EXPECT_TRUE(completion->Writes().empty());
   EXPECT_EQ(completion->RefCount(), 1);
 }
 
@@ -173,7 +216,7 @@ TEST_F(DataSourceTest, ASecondInitialiseIsRefused)
   EXPECT_TRUE(source->EnqueueRead(false, Callback_t(completion)).IsGood());
   Drain();
   ASSERT_EQ(completion->Reads().size(), 1u);
-  EXPECT_EQ(Int32Of(completion->Reads()[0]), 1);
+  EXPECT_EQ(UInt32Of(completion->Reads()[0]), 1);
 }
 
 TEST(DataSourceLifetime, ASourceNeverInitialisedHasNoWorkerToJoin)
@@ -199,7 +242,7 @@ TEST_F(DataSourceTest, ConcurrentReadsEachGetADistinctValue)
   Drain();
   std::vector<ValueCompletion_t::Read_t> reads = completion->Reads();
   ASSERT_EQ(reads.size(), size_t(kThreads * kReadsEach));
-  for (size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(Int32Of(reads[i]), int32_t(i + 1));
+  for (size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(UInt32Of(reads[i]), int64_t(i + 1));
 }
 
 class AsyncReaderWriterTest : public ::testing::Test {
@@ -233,7 +276,7 @@ TEST_F(AsyncReaderWriterTest, WithoutASourceNothingIsTakenOver)
 {
   EXPECT_EQ(readerWriter->Initialise(IntrusivePtr_t<DataSource_t>()).Value(), travo::BadInvalidArgument);
   EXPECT_EQ(BeginRead(Callback_t(completion)).Value(), travo::BadInvalidArgument);
-  EXPECT_EQ(BeginWrite(DataValueOf(MakeNumber<travo::Int32_t>(1)), Callback_t(completion)).Value(),
+  EXPECT_EQ(BeginWrite(DataValueOf(MakeNumber<travo::UInt32_t>(1u)), Callback_t(completion)).Value(),
             travo::BadInvalidArgument);
 }
 
@@ -253,12 +296,12 @@ TEST_F(AsyncReaderWriterTest, OnlyTheBeginFormsAreOfferedAndTheyNeedTheirInputs)
       travo::BadNotSupported);
   EXPECT_EQ(
       readerWriter
-          ->WriteValueAttribute(*variable, Ranges_t(), DataValueOf(MakeNumber<travo::Int32_t>(1)), 1, 0, diagnostics)
+          ->WriteValueAttribute(*variable, Ranges_t(), DataValueOf(MakeNumber<travo::UInt32_t>(1u)), 1, 0, diagnostics)
           .Value(),
       travo::BadNotSupported);
   EXPECT_EQ(BeginRead(Callback_t()).Value(), travo::BadInvalidArgument);
   EXPECT_EQ(BeginWrite(IntrusivePtr_t<const DataValue_t>(), Callback_t(completion)).Value(), travo::BadInvalidArgument);
-  EXPECT_EQ(BeginWrite(DataValueOf(MakeNumber<travo::Int32_t>(1)), Callback_t()).Value(), travo::BadInvalidArgument);
+  EXPECT_EQ(BeginWrite(DataValueOf(MakeNumber<travo::UInt32_t>(1u)), Callback_t()).Value(), travo::BadInvalidArgument);
 
   readerWriter.reset();
   EXPECT_TRUE(completion->Reads().empty());
@@ -285,7 +328,7 @@ TEST_F(AsyncReaderWriterTest, TheVariablesReadsAndWritesGoThroughTheSource)
   neither.Value() = travo::TimestampsToReturn_t::Neither;
   ASSERT_TRUE(variable->BeginReadValue(0, neither, Locales_t(), Ranges_t(), 1, 0, Callback_t(completion)).IsGood());
   ASSERT_TRUE(
-      variable->BeginWriteValue(Ranges_t(), DataValueOf(MakeNumber<travo::Int32_t>(7)), 2, 0, Callback_t(completion))
+      variable->BeginWriteValue(Ranges_t(), DataValueOf(MakeNumber<travo::UInt32_t>(7u)), 2, 0, Callback_t(completion))
           .IsGood());
   travo::TimestampsToReturn_t sourceOnly;
   sourceOnly.Value() = travo::TimestampsToReturn_t::Source;
@@ -297,9 +340,9 @@ TEST_F(AsyncReaderWriterTest, TheVariablesReadsAndWritesGoThroughTheSource)
   EXPECT_EQ(DataSource_t::RunningWorkers(), workersBefore);
   std::vector<ValueCompletion_t::Read_t> reads = completion->Reads();
   ASSERT_EQ(reads.size(), 2u);
-  EXPECT_EQ(Int32Of(reads[0]), 1);
+  EXPECT_EQ(UInt32Of(reads[0]), 1);
   EXPECT_FALSE(reads[0].value->SourceTimestamp().is_set());
-  EXPECT_EQ(Int32Of(reads[1]), 8);
+  EXPECT_EQ(UInt32Of(reads[1]), 8);
   EXPECT_TRUE(reads[1].value->SourceTimestamp().is_set());
   ASSERT_EQ(completion->Writes().size(), 1u);
   EXPECT_TRUE(completion->Writes()[0].status.IsGood());

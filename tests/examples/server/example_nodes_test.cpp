@@ -94,6 +94,7 @@ protected:
   void TearDown() override
   {
     folder.reset();
+    device.reset();
     space.reset();
     // The asynchronous variable's source goes with the address space, worker joined.
     EXPECT_EQ(DataSource_t::RunningWorkers(), workersBefore);
@@ -107,12 +108,14 @@ protected:
   int32_t workersBefore = 0;
   IntrusivePtr_t<travo::IAddressSpace_t> space;
   IntrusivePtr_t<travo::IObjectNode_t> folder;
+  IntrusivePtr_t<DataSource_t> device;
 };
 
 TEST_F(ExampleNodesTest, TheFolderHangsUnderObjectsAndHoldsTheVariablesAndTheMethod)
 {
-  ASSERT_TRUE(CreateExampleNodes(space, folder).IsGood());
+  ASSERT_TRUE(CreateExampleNodes(space, folder, device).IsGood());
   ASSERT_TRUE(folder.is_set());
+  EXPECT_TRUE(device.is_set());
   Status_t status;
   IntrusivePtr_t<travo::IObjectNode_t> found =
       space->FindObjectNode(*StringNodeId(kExampleNamespace, kFolderId), status);
@@ -138,7 +141,7 @@ TEST_F(ExampleNodesTest, TheFolderHangsUnderObjectsAndHoldsTheVariablesAndTheMet
 
 TEST_F(ExampleNodesTest, TheVariablesAreWritableUInt32sOfBaseDataVariableType)
 {
-  ASSERT_TRUE(CreateExampleNodes(space, folder).IsGood());
+  ASSERT_TRUE(CreateExampleNodes(space, folder, device).IsGood());
   const char* const kIds[] = {kStoredVariableId, kSynchronousVariableId, kAsynchronousVariableId};
   const char* const kNames[] = {kStoredVariableName, kSynchronousVariableName, kAsynchronousVariableName};
   for (size_t i = 0; i < 3; ++i) {
@@ -159,7 +162,7 @@ TEST_F(ExampleNodesTest, TheVariablesAreWritableUInt32sOfBaseDataVariableType)
 TEST_F(ExampleNodesTest, EachVariableServesItsValueItsOwnWay)
 {
   int64_t before = travo::PlatformGetSystemTime();
-  ASSERT_TRUE(CreateExampleNodes(space, folder).IsGood());
+  ASSERT_TRUE(CreateExampleNodes(space, folder, device).IsGood());
   int64_t after = travo::PlatformGetSystemTime();
   EXPECT_EQ(DataSource_t::RunningWorkers(), workersBefore + 1);
 
@@ -209,26 +212,22 @@ TEST_F(ExampleNodesTest, EachVariableServesItsValueItsOwnWay)
                                      IntrusivePtr_t<travo::ICallbackNodeValueAttributeAccessCompleted_t>(completion))
                     .IsGood());
   }
-  // Giving up the address space ends the source after it completed both reads.
-  stored.reset();
-  synchronous.reset();
-  asynchronous.reset();
-  folder.reset();
-  space.reset();
+  // Stopped as at shutdown: it completes both reads first, each a UInt32 as declared.
+  device->Stop();
   EXPECT_EQ(DataSource_t::RunningWorkers(), workersBefore);
   std::vector<example_test::ValueCompletion_t::Read_t> reads = completion->Reads();
   ASSERT_EQ(reads.size(), 2u);
   for (size_t i = 0; i < reads.size(); ++i) {
     ASSERT_TRUE(reads[i].value.is_set());
-    const travo::Int32_t* number = ::travo::RuntimeCast<const travo::Int32_t*>(reads[i].value->Value().get());
+    const travo::UInt32_t* number = ::travo::RuntimeCast<const travo::UInt32_t*>(reads[i].value->Value().get());
     ASSERT_NE(number, nullptr);
-    EXPECT_EQ(number->Value(), int32_t(i + 1));
+    EXPECT_EQ(number->Value(), uint32_t(i + 1));
   }
 }
 
 TEST_F(ExampleNodesTest, TheMethodAddsItsTwoArguments)
 {
-  ASSERT_TRUE(CreateExampleNodes(space, folder).IsGood());
+  ASSERT_TRUE(CreateExampleNodes(space, folder, device).IsGood());
   Status_t status;
   IntrusivePtr_t<travo::IMethodNode_t> method =
       space->FindMethodNode(*StringNodeId(kExampleNamespace, kMethodId), status);
@@ -289,7 +288,7 @@ TEST_F(ExampleNodesTest, ACreatorThatFailsLeavesWhatItAddedAndTheOthersStillWork
   EXPECT_EQ(CreateFolder(kFolderId, kFolderName, none, noFolder).Value(), travo::BadInvalidArgument);
   EXPECT_EQ(CreateStoredVariable(none, noFolder).Value(), travo::BadInvalidArgument);
   EXPECT_EQ(CreateSynchronousVariable(none, noFolder).Value(), travo::BadInvalidArgument);
-  EXPECT_EQ(CreateAsynchronousVariable(none, noFolder).Value(), travo::BadInvalidArgument);
+  EXPECT_EQ(CreateAsynchronousVariable(none, noFolder, device).Value(), travo::BadInvalidArgument);
   EXPECT_EQ(CreateMethod(none, noFolder).Value(), travo::BadInvalidArgument);
   EXPECT_EQ(CreateFolder(nullptr, kFolderName, space, noFolder).Value(), travo::BadInvalidArgument);
   EXPECT_FALSE(noFolder.is_set());

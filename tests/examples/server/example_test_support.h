@@ -2,6 +2,7 @@
 #define TRAVO_TESTS_EXAMPLES_SERVER_EXAMPLE_TEST_SUPPORT_H
 
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <new>
 #include <string>
@@ -111,6 +112,20 @@ travo::IntrusivePtr_t<travo::IAddressSpace_t> StandardAddressSpace();
 travo::IntrusivePtr_t<const travo::NodeId_t> NumericNodeId(uint16_t namespaceIndex, uint32_t identifier);
 travo::IntrusivePtr_t<const travo::NodeId_t> StringNodeId(uint16_t namespaceIndex, const char* identifier);
 std::string Text(const travo::String_t& text);
+
+// What write puts into a stdio stream, as text: the console output of the example.
+template <typename Write>
+std::string WrittenToFile(Write write)
+{
+  std::FILE* out = std::tmpfile();
+  if (out == nullptr) return "<no temporary file>";
+  write(out);
+  std::string text;
+  std::rewind(out);
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text.push_back(char(c));
+  std::fclose(out);
+  return text;
+}
 
 // A file in a fresh temporary folder that goes with the object.
 class TemporaryFile_t {

@@ -116,16 +116,33 @@ TEST_F(LocalisationTest_t, SourceTimestampOnlyWhenAsked)
   EXPECT_FALSE(read->SourceTimestamp().is_set());
 }
 
-TEST_F(LocalisationTest_t, AsynchronousFormsRefuseAndNeverComplete)
+// A reader that asks for the value later gets it at once through its completion, in its
+// own locale; only a write must come the synchronous way.
+TEST_F(LocalisationTest_t, AnAsynchronousReadIsServedAtOnceAndAWriteIsRefused)
 {
   IntrusivePtr_t<Completion_t> completion = Make<Completion_t>();
+  TimestampsToReturn_t source(TimestampsToReturn_t::Source);
+  ASSERT_TRUE(variable->BeginReadValue(0, source, Locales({"fr", "de"}), Ranges({}), 0, 0, completion).IsGood());
+  ASSERT_EQ(completion->reads, 1);
+  ASSERT_TRUE(completion->read.is_set());
+  const LocalizedText_t* text = RuntimeCast<const LocalizedText_t*>(completion->read->Value().get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(TextOf(*text), "de|Hallo");
+  EXPECT_TRUE(completion->read->SourceTimestamp().is_set());
+
   travo_test::TraceRecorder_t recorder;
-  EXPECT_EQ(variable->BeginReadValue(0, TimestampsToReturn_t(0), Locales({}), Ranges({}), 0, 0, completion).Value(),
-            BadNotWritable);
+  EXPECT_EQ(variable->BeginReadValue(0, source, Locales({}), Ranges({IndexRange_t(0, 1)}), 0, 0, completion).Value(),
+            BadIndexRangeNoData);
+  EXPECT_EQ(texts->ReadValueAttributeBegin(variable, 0, false, Locales({}), Ranges({}), 0, 0,
+                                           IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t>())
+                .Value(),
+            BadInvalidArgument);
   EXPECT_EQ(variable->BeginWriteValue(Ranges({}), DataValueOf(*Localized("de", "x")), 0, 0, completion).Value(),
             BadNotWritable);
-  EXPECT_EQ(completion->reads + completion->writes, 0);
-  EXPECT_EQ(recorder.CountReports(BadNotWritable), 2u);
+  EXPECT_EQ(completion->reads, 1);
+  EXPECT_EQ(completion->writes, 0);
+  EXPECT_EQ(recorder.CountReports(BadNotWritable), 1u);
+  EXPECT_EQ(ReadFor({"de"}), "de|Hallo");
   EXPECT_TRUE(variable->CanReadValueSynchronously());
   EXPECT_TRUE(variable->CanWriteValueSynchronously());
 }

@@ -105,6 +105,22 @@ describe("Server status", () => {
 });
 
 describe("example variables", () => {
+    // What a typed client does: it reads the DataType first and expects values of it.
+    it("serves every example variable under the DataType it declares", async () => {
+        for (const id of [nodes.MyStoredVariable, nodes.MySynchronousVariable, nodes.MyAsynchronousVariable]) {
+            const declared = await read(id, AttributeIds.DataType);
+            assert.equal(declared.value.value.toString(), resolveNodeId(nodes.UInt32DataType).toString(), id);
+            for (const timestamps of [TimestampsToReturn.Both, TimestampsToReturn.Neither]) {
+                const { response } = await readRaw([{ nodeId: id, attributeId: AttributeIds.Value }],
+                    { timestampsToReturn: timestamps });
+                const [value] = response.results;
+                assert.equal(value.statusCode, StatusCodes.Good, id);
+                assert.equal(value.value.dataType, DataType.UInt32, id);
+                assert.equal(value.value.arrayType, 0, `${id}: a scalar`);
+            }
+        }
+    });
+
     it("starts with UInt32 0 in the stored and the synchronous variable", async () => {
         for (const id of [nodes.MyStoredVariable, nodes.MySynchronousVariable]) {
             const value = await read(id);
@@ -119,7 +135,7 @@ describe("example variables", () => {
         const first = await read(nodes.MyAsynchronousVariable);
         const second = await read(nodes.MyAsynchronousVariable);
         assert.equal(first.statusCode, StatusCodes.Good);
-        assert.equal(first.value.dataType, DataType.Int32);
+        assert.equal(first.value.dataType, DataType.UInt32);
         assert.equal(second.value.value, first.value.value + 1);
         assertNearNow(second.sourceTimestamp, "asynchronous SourceTimestamp");
     });
@@ -129,7 +145,7 @@ describe("example variables", () => {
         const { response } = await readRaw(ids.map((nodeId) => ({ nodeId, attributeId: AttributeIds.Value })));
         const [a, ns, b, stored] = response.results;
         assert.ok([a, ns, b, stored].every((r) => r.statusCode === StatusCodes.Good));
-        assert.equal(a.value.dataType, DataType.Int32);
+        assert.equal(a.value.dataType, DataType.UInt32);
         assert.equal(b.value.value, a.value.value + 1);
         assert.deepEqual(Array.from(ns.value.value), nodes.NAMESPACES);
         assert.equal(stored.value.dataType, DataType.UInt32);

@@ -83,7 +83,7 @@ describe("data changes", () => {
             await waitUntil(() => values.length >= 4, "four data changes");
             for (const value of values) {
                 assert.equal(value.statusCode, StatusCodes.Good);
-                assert.equal(value.value.dataType, DataType.Int32);
+                assert.equal(value.value.dataType, DataType.UInt32);
                 assert.ok(value.sourceTimestamp instanceof Date);
             }
             const numbers = values.map((v) => v.value.value);

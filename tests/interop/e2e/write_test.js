@@ -57,10 +57,10 @@ describe("writing values", () => {
     });
 
     it("hands a write to the asynchronous variable's device, which counts on from the written value", async () => {
-        const [result] = await write([valueWrite(nodes.MyAsynchronousVariable, DataType.Int32, 1000)]);
+        const [result] = await write([valueWrite(nodes.MyAsynchronousVariable, DataType.UInt32, 1000)]);
         assert.equal(result, StatusCodes.Good);
         const back = await read(nodes.MyAsynchronousVariable);
-        assert.equal(back.value.dataType, DataType.Int32);
+        assert.equal(back.value.dataType, DataType.UInt32);
         assert.equal(back.value.value, 1001);
     });
 
@@ -68,7 +68,7 @@ describe("writing values", () => {
         const results = await write([
             valueWrite(nodes.MyStoredVariable, DataType.UInt32, 11),
             valueWrite("ns=1;s=NoSuchNode", DataType.UInt32, 1),
-            valueWrite(nodes.MyAsynchronousVariable, DataType.Int32, 5),
+            valueWrite(nodes.MyAsynchronousVariable, DataType.UInt32, 5),
             valueWrite(nodes.ServerStatus_State, DataType.Int32, 1),
             valueWrite(nodes.MySynchronousVariable, DataType.UInt32, 12)
         ]);
@@ -104,18 +104,29 @@ describe("refused writes", () => {
         assert.equal((await read(nodes.MyStoredVariable, AttributeIds.AccessLevel)).value.value, 3);
     });
 
-    it("refuses a value of another type for the stored variable, and keeps the old one", async () => {
-        const [before] = await write([valueWrite(nodes.MyStoredVariable, DataType.UInt32, 33)]);
-        assert.equal(before, StatusCodes.Good);
-        const results = await write([
-            valueWrite(nodes.MyStoredVariable, DataType.String, "33"),
-            valueWrite(nodes.MyStoredVariable, DataType.Double, 1.5),
-            valueWrite(nodes.MyStoredVariable, DataType.UInt32, [1, 2])
-        ]);
-        assert.deepEqual(results.map((r) => r.name), ["BadTypeMismatch", "BadTypeMismatch", "BadTypeMismatch"]);
-        const back = await read(nodes.MyStoredVariable);
-        assert.equal(back.value.dataType, DataType.UInt32);
-        assert.equal(back.value.value, 33);
+    // A client writes what it read the DataType to be; anything else must be refused, not
+    // answered Good and dropped or kept under the wrong type.
+    it("takes the declared UInt32 on the stored and the asynchronous variable and refuses any other type, keeping the old value", async () => {
+        const others = [
+            [DataType.Int32, 33],
+            [DataType.UInt64, 33],
+            [DataType.Byte, 33],
+            [DataType.Double, 1.5],
+            [DataType.String, "33"],
+            [DataType.Boolean, true],
+            [DataType.UInt32, [1, 2]]
+        ];
+        // What a read after writing 33 gives: the device counts on by one per read.
+        const variables = [[nodes.MyStoredVariable, 0], [nodes.MyAsynchronousVariable, 1]];
+        for (const [id, step] of variables) {
+            const [taken] = await write([valueWrite(id, DataType.UInt32, 33)]);
+            assert.equal(taken, StatusCodes.Good, id);
+            const results = await write(others.map(([dataType, value]) => valueWrite(id, dataType, value)));
+            assert.deepEqual(results.map((r) => r.name), others.map(() => "BadTypeMismatch"), id);
+            const back = await read(id);
+            assert.equal(back.value.dataType, DataType.UInt32, id);
+            assert.equal(back.value.value, 33 + step, id);
+        }
     });
 
     it("refuses a data value that holds no value, and keeps the old one", async () => {
