@@ -120,6 +120,10 @@ public:
   virtual uint32_t GetMinKeepAliveCount() = 0;
   virtual void SetMaxKeepAliveCount(uint32_t value) = 0;
   virtual uint32_t GetMaxKeepAliveCount() = 0;
+  // The longest lifetime a subscription is given, in publishing intervals; a lifetime
+  // of three keep-alive periods is granted all the same.
+  virtual void SetMaxLifetimeCount(uint32_t value) = 0;
+  virtual uint32_t GetMaxLifetimeCount() = 0;
   // 0: no limit.
   virtual void SetMaxQueuedPublishResponses(uint32_t value) = 0;
   virtual uint32_t GetMaxQueuedPublishResponses() = 0;

@@ -69,6 +69,7 @@ ServerConfiguration_t::ServerConfiguration_t()
     maxSubscriptionsPerSession_(10),
     minKeepAliveCount_(1),
     maxKeepAliveCount_(1000),
+    maxLifetimeCount_(10000),
     maxQueuedPublishResponses_(10),
     maxPublishRequestsPerSession_(15),
     maxReferencesPerBrowseNode_(1000),

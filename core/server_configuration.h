@@ -125,6 +125,8 @@ public:
   uint32_t GetMinKeepAliveCount() override { return Load(minKeepAliveCount_); }
   void SetMaxKeepAliveCount(uint32_t value) override { Store(maxKeepAliveCount_, value); }
   uint32_t GetMaxKeepAliveCount() override { return Load(maxKeepAliveCount_); }
+  void SetMaxLifetimeCount(uint32_t value) override { Store(maxLifetimeCount_, value); }
+  uint32_t GetMaxLifetimeCount() override { return Load(maxLifetimeCount_); }
   void SetMaxQueuedPublishResponses(uint32_t value) override { Store(maxQueuedPublishResponses_, value); }
   uint32_t GetMaxQueuedPublishResponses() override { return Load(maxQueuedPublishResponses_); }
   void SetMaxPublishRequestsPerSession(uint32_t value) override { Store(maxPublishRequestsPerSession_, value); }
@@ -380,6 +382,7 @@ private:
   uint32_t maxSubscriptionsPerSession_;
   uint32_t minKeepAliveCount_;
   uint32_t maxKeepAliveCount_;
+  uint32_t maxLifetimeCount_;
   uint32_t maxQueuedPublishResponses_;
   uint32_t maxPublishRequestsPerSession_;
   uint32_t maxReferencesPerBrowseNode_;

@@ -239,8 +239,9 @@ public:
   // Tells every subscription to go, by event when posting, directly otherwise.
   Status_t EndSubscriptions(bool byEvent);
   void RemoveRetainedResponses(uint32_t subscriptionId);
-  // The retained response with this sequence number of this subscription, removed.
-  IntrusivePtr_t<PublishResponse_t> TakeRetainedResponse(uint32_t subscriptionId, uint32_t sequenceNumber);
+  // The retained response with this sequence number of this subscription; taken out of
+  // the retained ones when take is set.
+  IntrusivePtr_t<PublishResponse_t> FindRetainedResponse(uint32_t subscriptionId, uint32_t sequenceNumber, bool take);
   Status_t RetainResponse(IntrusivePtr_t<PublishResponse_t> response);
   void StopTimer();
 

@@ -104,7 +104,7 @@ Status_t Session_t::ProcessAcknowledgements(const PublishRequest_t& request, Arr
     uint32_t subscriptionId = acknowledgement->SubscriptionId().Value();
     if (!FindSubscription(subscriptionId).is_set()) {
       *result = BadSubscriptionIdInvalid;
-    } else if (!TakeRetainedResponse(subscriptionId, acknowledgement->SequenceNumber().Value()).is_set()) {
+    } else if (!FindRetainedResponse(subscriptionId, acknowledgement->SequenceNumber().Value(), true).is_set()) {
       *result = BadSequenceNumberUnknown;
     }
   }
@@ -220,13 +220,14 @@ Status_t Session_t::RetainResponse(IntrusivePtr_t<PublishResponse_t> response)
   return retainedResponses_.AddToTail(response);
 }
 
-IntrusivePtr_t<PublishResponse_t> Session_t::TakeRetainedResponse(uint32_t subscriptionId, uint32_t sequenceNumber)
+IntrusivePtr_t<PublishResponse_t> Session_t::FindRetainedResponse(uint32_t subscriptionId, uint32_t sequenceNumber,
+                                                                  bool take)
 {
   retainedResponses_.ResetCurrent();
   for (IntrusivePtr_t<PublishResponse_t> kept = retainedResponses_.GetNext(); kept.is_set();
        kept = retainedResponses_.GetNext()) {
     if (HoldsMessage(*kept, subscriptionId, sequenceNumber)) {
-      retainedResponses_.DeleteCurrent();
+      if (take) retainedResponses_.DeleteCurrent();
       return kept;
     }
   }
@@ -254,8 +255,10 @@ Status_t Session_t::Republish(IntrusivePtr_t<RepublishRequest_t> request, Republ
   event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(this);
   event->Request() = request;
   SendEvent(subscription.get(), event);
+  // The message stays until the client acknowledges it: a Republish whose answer is lost
+  // again can be repeated.
   IntrusivePtr_t<PublishResponse_t> kept =
-      TakeRetainedResponse(subscriptionId, request->RetransmitSequenceNumber().Value());
+      FindRetainedResponse(subscriptionId, request->RetransmitSequenceNumber().Value(), false);
   if (!kept.is_set()) return TRAVO_REPORT("travo::Session_t::Republish", BadMessageNotAvailable);
   response.PublishResponse() = kept;
   return Status_t();

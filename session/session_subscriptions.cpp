@@ -11,6 +11,7 @@
 #include "session/session.h"
 #include "session/session_routing.h"
 #include "session/set_publishing_mode_request_event.h"
+#include "session/subscription_counts.h"
 #include "session/subscription_settings.h"
 #include "types/subscription_messages.h"
 
@@ -63,28 +64,21 @@ Status_t Session_t::CreateSubscription(const CreateSubscriptionRequest_t& reques
 
   SubscriptionSettings_t settings;
   settings.publishingInterval = RevisePublishingInterval(request.RequestedPublishingInterval().Value());
-  uint32_t keepAlive = request.RequestedMaxKeepAliveCount().Value();
-  if (keepAlive > configuration_->GetMaxKeepAliveCount()) {
-    keepAlive = configuration_->GetMaxKeepAliveCount();
-  } else if (keepAlive < configuration_->GetMinKeepAliveCount()) {
-    keepAlive = configuration_->GetMinKeepAliveCount();
-  }
-  uint32_t lifetime = request.RequestedLifetimeCount().Value();
-  uint32_t leastLifetime = 3u * keepAlive;
-  if (lifetime < leastLifetime) lifetime = leastLifetime;
+  SubscriptionCounts_t counts = ReviseSubscriptionCounts(
+      *configuration_, request.RequestedMaxKeepAliveCount().Value(), request.RequestedLifetimeCount().Value());
 
   response.SubscriptionId() = entry->subscriptionId;
   response.RevisedPublishingInterval() = double(settings.publishingInterval);
-  response.RevisedLifetimeCount() = lifetime;
-  response.RevisedMaxKeepAliveCount() = keepAlive;
+  response.RevisedLifetimeCount() = counts.lifetimeCount;
+  response.RevisedMaxKeepAliveCount() = counts.maxKeepAliveCount;
 
   settings.owner = IntrusivePtr_t<IActiveObject_t>(this);
   settings.configuration = configuration_;
   settings.sessionId = sessionId_;
   settings.publishRequests = publishRequests_;
   settings.subscriptionId = entry->subscriptionId;
-  settings.lifetimeCount = lifetime;
-  settings.maxKeepAliveCount = keepAlive;
+  settings.lifetimeCount = counts.lifetimeCount;
+  settings.maxKeepAliveCount = counts.maxKeepAliveCount;
   settings.maxNotificationsPerPublish = request.MaxNotificationsPerPublish().Value();
   settings.publishingEnabled = request.PublishingEnabled().Value();
   settings.priority = entry->priority;

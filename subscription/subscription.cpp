@@ -8,6 +8,7 @@
 #include "runtime/trace.h"
 #include "services/response_event.h"
 #include "session/get_monitored_items_event.h"
+#include "session/subscription_counts.h"
 #include "subscription/sampling_group.h"
 #include "subscription/subscription_states.h"
 #include "types/method_structures.h"
@@ -193,19 +194,10 @@ Status_t Subscription_t::ModifySubscription(const ModifySubscriptionRequest_t& r
   publishingInterval_ = interval;
 
   uint32_t oldKeepAlive = maxKeepAliveCount_;
-  uint32_t keepAlive = request.RequestedMaxKeepAliveCount().Value();
-  if (keepAlive > configuration_->GetMaxKeepAliveCount()) {
-    keepAlive = configuration_->GetMaxKeepAliveCount();
-  } else if (keepAlive < configuration_->GetMinKeepAliveCount()) {
-    keepAlive = configuration_->GetMinKeepAliveCount();
-  }
-  maxKeepAliveCount_ = keepAlive;
-  // Three times the keep-alive count, held in 32 bits.
-  uint64_t leastLifetime = 3ull * keepAlive;
-  if (leastLifetime > UINT32_MAX) leastLifetime = UINT32_MAX;
-  uint32_t lifetime = request.RequestedLifetimeCount().Value();
-  if (lifetime < leastLifetime) lifetime = static_cast<uint32_t>(leastLifetime);
-  lifetimeCount_ = lifetime;
+  SubscriptionCounts_t counts = ReviseSubscriptionCounts(
+      *configuration_, request.RequestedMaxKeepAliveCount().Value(), request.RequestedLifetimeCount().Value());
+  maxKeepAliveCount_ = counts.maxKeepAliveCount;
+  lifetimeCount_ = counts.lifetimeCount;
 
   ResetLifetimeCounter();
   if (oldKeepAlive > maxKeepAliveCount_) ResetKeepAliveCounter();

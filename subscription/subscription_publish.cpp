@@ -79,13 +79,16 @@ Status_t Subscription_t::NormalDecision()
   }
   DecrementLifetimeCounter();
   ResetLifetimeCounter();
+  // This tick counts towards the keep-alive as every quiet tick does, so that a
+  // keep-alive follows the last message by exactly MaxKeepAliveCount intervals.
   if (keepAliveCounter_ == 1) {
     IntrusivePtr_t<PendingPublishRequest_t> request = TakePublishRequest();
     if (request.is_set()) {
-      ResetKeepAliveCounter();
       Status_t status = SendKeepAlive(*request);
       if (status.IsOutOfMemory()) return status;
     }
+  } else if (keepAliveCounter_ > 1) {
+    --keepAliveCounter_;
   }
   return StateMachine_t::ToKeepAlive_t(&machine_).Execute();
 }
@@ -116,10 +119,7 @@ Status_t Subscription_t::KeepAliveDecision()
     DecrementLifetimeCounter();
     ResetLifetimeCounter();
     messageSent_ = true;
-    Status_t status = SendKeepAlive(*request);
-    if (status.IsOutOfMemory()) return status;
-    ResetKeepAliveCounter();
-    return Status_t();
+    return OnlyOutOfMemory(SendKeepAlive(*request));
   }
   if (keepAliveCounter_ > 1) {
     DecrementLifetimeCounter();
@@ -244,6 +244,8 @@ Status_t Subscription_t::StartPublishResponse(PendingPublishRequest_t& request,
 
 void Subscription_t::PostPublishResponse(ScopedPtr_t<PublishResponseEvent_t>& event)
 {
+  // Every message sent, whatever it carries, starts the wait for the next keep-alive.
+  ResetKeepAliveCounter();
   if (!session_.is_set()) {
     event.reset();
     return;
@@ -310,7 +312,10 @@ Status_t Subscription_t::SendNotificationMessage(PendingPublishRequest_t& reques
     status = CollectReports(*response);
     if (status.IsBad()) return status;
   }
-  response->NotificationMessage().SequenceNumber() = TakeSequenceNumber();
+  // A message whose items had nothing left to give goes out as a keep-alive: a number
+  // used without notifications would leave the client asking for a message that never was.
+  bool carriesNotifications = response->NotificationMessage().NotificationData().Count() > 0;
+  response->NotificationMessage().SequenceNumber() = carriesNotifications ? TakeSequenceNumber() : nextSequenceNumber_;
   response->SubscriptionId() = subscriptionId_;
   response->MoreNotifications() = Boolean_t(moreNotifications_);
   PostPublishResponse(event);

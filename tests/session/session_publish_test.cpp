@@ -260,7 +260,7 @@ TEST(PublishTest, OnlyTheKnownKindsOfNotificationGoOut)
   }
 }
 
-TEST(PublishTest, RepublishHandsOutARetainedMessageOnceAndAlwaysTellsTheSubscription)
+TEST(PublishTest, RepublishHandsOutARetainedMessageUntilItIsAcknowledged)
 {
   SessionTestBed_t bed;
   IntrusivePtr_t<Session_t> session = bed.ActiveSession();
@@ -277,8 +277,9 @@ TEST(PublishTest, RepublishHandsOutARetainedMessageOnceAndAlwaysTellsTheSubscrip
   };
   const Case_t kCases[] = {
       {id, 4, Good, 0},
-      {id, 4, BadMessageNotAvailable, 1},
-      {id + 1, 4, BadSubscriptionIdInvalid, 2},
+      {id, 4, Good, 1},  // an answer lost again can be asked for again
+      {id, 5, BadMessageNotAvailable, 2},
+      {id + 1, 4, BadSubscriptionIdInvalid, 3},
   };
   for (const Case_t& c : kCases) {
     SCOPED_TRACE(c.expected);
@@ -296,13 +297,18 @@ TEST(PublishTest, RepublishHandsOutARetainedMessageOnceAndAlwaysTellsTheSubscrip
       EXPECT_EQ(sign->ReplyTo().get(), static_cast<IActiveObject_t*>(session.get()));
     }
   }
-  // Handed out again, it is no longer there to be acknowledged.
+  // Republished, it is still there to be acknowledged; acknowledged, it is gone.
   NeedsRequest(bed, *session, id, 0);
   Publish(bed, *session, 151, {{id, 4}});
   PublishRequestAssignedEvent_t* assigned = bed.Subscription(0).Last<PublishRequestAssignedEvent_t>();
   ASSERT_NE(assigned, nullptr);
-  EXPECT_EQ(Codes(assigned->PendingRequest()->AcknowledgementResults()),
-            (std::vector<uint32_t>{BadSequenceNumberUnknown}));
+  EXPECT_EQ(Codes(assigned->PendingRequest()->AcknowledgementResults()), (std::vector<uint32_t>{Good}));
+  EXPECT_EQ(session->RetainedResponseCount(), 0u);
+  IntrusivePtr_t<RepublishRequest_t> request = bed.NewRequest<RepublishRequest_t>(152);
+  request->SubscriptionId() = id;
+  request->RetransmitSequenceNumber() = 4u;
+  bed.Deliver<RepublishRequestEvent_t>(session.get(), request, bed.channel.get());
+  EXPECT_EQ(SessionTestBed_t::LastResult(*bed.channel), BadMessageNotAvailable);
 }
 
 TEST(PublishTest, AMessageThatFindsNoChannelIsKeptForTheClientToFetchLater)

@@ -65,16 +65,20 @@ TEST(SubscriptionManagementTest, CountsAreRevisedAndTheSubscriptionMadeWithWhatW
     uint32_t lifetime;
     uint32_t revisedKeepAlive;
     uint32_t revisedLifetime;
+    uint32_t maxLifetime;
   };
   const Case_t kCases[] = {
-      {0, 0, 1, 3},
-      {5000, 10, 1000, 3000},
-      {10, 2, 10, 30},
-      {10, 100000, 10, 100000},
+      {0, 0, 1, 3, 10000},
+      {5000, 10, 1000, 3000, 10000},
+      {10, 2, 10, 30, 10000},
+      {10, 100000, 10, 10000, 10000},  // capped as the keep-alive count is
+      {10, 0xFFFFFFFFu, 10, 10000, 10000},
+      {50, 500, 50, 150, 100},  // three keep-alive periods win over the cap
   };
   for (const Case_t& c : kCases) {
-    SCOPED_TRACE(c.keepAlive);
+    SCOPED_TRACE(c.lifetime);
     SessionTestBed_t bed;
+    bed.configuration->SetMaxLifetimeCount(c.maxLifetime);
     IntrusivePtr_t<Session_t> session = bed.ActiveSession();
     IntrusivePtr_t<CreateSubscriptionRequest_t> request = bed.NewRequest<CreateSubscriptionRequest_t>(90);
     request->RequestedPublishingInterval() = 75.0;

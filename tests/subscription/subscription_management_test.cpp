@@ -138,6 +138,7 @@ TEST_F(SubscriptionManagementTest, ModifySubscriptionRevisesWhatItIsAsked)
       {"KeepAliveZeroRaised", 50, 100, 30, 0, 100, 30, 1},
       {"KeepAliveCapped", 50, 100, 3000, 5000, 100, 3000, 1000},
       {"LifetimeRaisedToThreeKeepAlives", 50, 100, 2, 10, 100, 30, 10},
+      {"LifetimeCapped", 50, 100, 0xFFFFFFFFu, 10, 100, 10000, 10},
       {"HugeIntervalStaysInRange", 50, 1e300, 30, 10, double((UINT64_MAX / 50) * 50), 30, 10},
   };
   for (const Case_t& c : cases) {
@@ -167,14 +168,14 @@ TEST_F(SubscriptionManagementTest, OnlyALowerKeepAliveCountRestartsTheKeepAliveC
   IntrusivePtr_t<Subscription_t> subscription = Make(settings);
   QueueRequest(1);
   PublishTick();  // the first keep-alive
-  PublishTick();  // to KeepAlive
+  PublishTick();  // to KeepAlive, counting down
   PublishTick();  // counts down
   ASSERT_EQ(Subscription_t::kKeepAlive, subscription->CurrentStateId());
-  ASSERT_EQ(3u, subscription->KeepAliveCounter());
+  ASSERT_EQ(2u, subscription->KeepAliveCounter());
   ASSERT_NE(nullptr, Modify(subscription, 100, 300, 6));
-  EXPECT_EQ(3u, subscription->KeepAliveCounter());
-  ASSERT_NE(nullptr, Modify(subscription, 100, 300, 2));
   EXPECT_EQ(2u, subscription->KeepAliveCounter());
+  ASSERT_NE(nullptr, Modify(subscription, 100, 300, 3));
+  EXPECT_EQ(3u, subscription->KeepAliveCounter());
 }
 
 TEST_F(SubscriptionManagementTest, SetPublishingModeAndRepublishAreSignsOfLife)

@@ -29,7 +29,7 @@ protected:
   const PublishResponse_t& LastPublished() { return *session->publishResponses.back(); }
 };
 
-TEST_F(SubscriptionPublishTest, KeepAlivesGoOutAtTheFirstTickTheSeventhAndThenEveryFifth)
+TEST_F(SubscriptionPublishTest, KeepAlivesGoOutAtTheFirstTickAndThenEveryFifth)
 {
   SubscriptionSettings_t settings = Settings();
   settings.maxKeepAliveCount = 5;
@@ -42,13 +42,63 @@ TEST_F(SubscriptionPublishTest, KeepAlivesGoOutAtTheFirstTickTheSeventhAndThenEv
     PublishTick();
     if (session->publishResponses.size() > before) sentAt.push_back(tick);
   }
-  EXPECT_EQ((std::vector<int>{1, 7, 12, 17, 22}), sentAt);
+  EXPECT_EQ((std::vector<int>{1, 6, 11, 16, 21}), sentAt);
   for (const IntrusivePtr_t<PublishResponse_t>& response : session->publishResponses) {
     EXPECT_EQ(0u, NotificationKind(*response));
     EXPECT_EQ(1u, response->NotificationMessage().SequenceNumber().Value()) << "keep-alives do not advance it";
   }
   EXPECT_EQ(Subscription_t::kKeepAlive, subscription->CurrentStateId());
   EXPECT_TRUE(session->needed.empty());
+}
+
+// Wherever a data message falls in the keep-alive count, the next keep-alive follows it
+// by exactly MaxKeepAliveCount intervals: an earlier one would spend a client's request.
+TEST_F(SubscriptionPublishTest, AKeepAliveFollowsTheLastMessageByMaxKeepAliveCountIntervals)
+{
+  struct Case_t {
+    int dataAt;  // the tick of the second data message; the first goes out at tick 1
+    std::vector<int> keepAlivesAt;
+  };
+  const Case_t kCases[] = {
+      {2, {5, 8, 11}},
+      {3, {6, 9, 12}},
+      {4, {7, 10}},  // where the keep-alive after the first message was due
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.dataAt);
+    session->Clear();
+    IntrusivePtr_t<IVariableNode_t> variable = VariableWith(uint32_t(c.dataAt), Int32Value(0));
+    SubscriptionSettings_t settings = Settings();
+    settings.maxKeepAliveCount = 3;
+    settings.lifetimeCount = 300;
+    IntrusivePtr_t<Subscription_t> subscription = Make(settings);
+    ReportingItem(subscription, uint32_t(c.dataAt), 1);
+    std::vector<int> dataAt;
+    std::vector<int> keepAlivesAt;
+    std::vector<uint32_t> numbers;
+    for (int tick = 1; tick <= 12; ++tick) {
+      if (tick == c.dataAt) {
+        SetValue(variable, Int32Value(tick));
+        SamplingTicks(2, made.size() - 1);
+      }
+      if (queue->Count() == 0) QueueRequest(uint32_t(tick));
+      size_t before = session->publishResponses.size();
+      PublishTick(made.size() - 1);
+      if (session->publishResponses.size() == before) continue;
+      const PublishResponse_t& sent = LastPublished();
+      (NotificationKind(sent) == 0 ? keepAlivesAt : dataAt).push_back(tick);
+      numbers.push_back(sent.NotificationMessage().SequenceNumber().Value());
+    }
+    EXPECT_EQ((std::vector<int>{1, c.dataAt}), dataAt);
+    EXPECT_EQ(c.keepAlivesAt, keepAlivesAt);
+    // Data messages take 1 and 2; keep-alives carry the next number without taking it.
+    std::vector<uint32_t> expected{1, 2};
+    expected.resize(2 + c.keepAlivesAt.size(), 3);
+    EXPECT_EQ(expected, numbers);
+    subscription->Terminate();
+    while (queue->TakeFirst().is_set()) {
+    }
+  }
 }
 
 TEST_F(SubscriptionPublishTest, ANotificationMessageCarriesTheQueuedChangesAndTheRequestsContext)
@@ -200,19 +250,37 @@ TEST_F(SubscriptionPublishTest, NoLimitSendsTheWholeBacklogInOneMessageAndOverfl
   EXPECT_EQ(0u, seen[2].status);
 }
 
-TEST_F(SubscriptionPublishTest, AnItemDrainedBeforeThePublishStillCostsASequenceNumber)
+// An item disabled after its sample was queued leaves a message with nothing in it: it
+// goes out as a keep-alive, so the numbers the client sees have no gap.
+TEST_F(SubscriptionPublishTest, AMessageThatEndsUpEmptyUsesNoSequenceNumber)
 {
-  VariableWith(1, Int32Value(1));
+  IntrusivePtr_t<IVariableNode_t> variable = VariableWith(1, Int32Value(1));
   IntrusivePtr_t<Subscription_t> subscription = Make();
   uint32_t id = ReportingItem(subscription, 1, 1);
-  // The item's queue is emptied while the item stands in the report queue.
-  Item(subscription, id)->ClearNotifications();
   QueueRequest(1);
   PublishTick();
   ASSERT_EQ(1u, session->publishResponses.size());
-  EXPECT_EQ(0u, NotificationKind(LastPublished()));
   EXPECT_EQ(1u, LastPublished().NotificationMessage().SequenceNumber().Value());
+
+  SetValue(variable, Int32Value(2));
+  SamplingTicks(2);
+  ASSERT_TRUE(subscription->ReportQueue()->HasItems());
+  StatusCode_t code(Good);
+  ASSERT_TRUE(Item(subscription, id)->SetMonitoringMode(0, code).IsGood());
+  QueueRequest(2);
+  PublishTick();
+  ASSERT_EQ(2u, session->publishResponses.size());
+  EXPECT_EQ(0u, NotificationKind(LastPublished()));
+  EXPECT_EQ(2u, LastPublished().NotificationMessage().SequenceNumber().Value());
   EXPECT_EQ(2u, subscription->NextSequenceNumber());
+
+  ASSERT_TRUE(Item(subscription, id)->SetMonitoringMode(2, code).IsGood());
+  SamplingTicks(2);
+  QueueRequest(3);
+  PublishTick();
+  ASSERT_EQ(3u, session->publishResponses.size());
+  EXPECT_EQ(809u, NotificationKind(LastPublished()));
+  EXPECT_EQ(2u, LastPublished().NotificationMessage().SequenceNumber().Value());
 }
 
 TEST_F(SubscriptionPublishTest, LateAsksForARequestAndAnswersTheOneItIsHanded)

@@ -73,6 +73,7 @@ const Setting_t kSettings[] = {
     NUMBER(MaxSubscriptionsPerSession, 10),
     NUMBER(MinKeepAliveCount, 1),
     NUMBER(MaxKeepAliveCount, 1000),
+    NUMBER(MaxLifetimeCount, 10000),
     NUMBER(MaxQueuedPublishResponses, 10),
     NUMBER(MaxPublishRequestsPerSession, 15),
     NUMBER(MaxReferencesPerBrowseNode, 1000),

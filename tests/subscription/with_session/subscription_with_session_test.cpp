@@ -201,18 +201,19 @@ TEST_F(SubscriptionWithSessionTest, ChangesReachTheClientAndCanBeRepublishedAndA
   ASSERT_EQ(1u, changes->MonitoredItems().Count());
   EXPECT_EQ(77u, changes->MonitoredItems()[0]->ClientHandle().Value());
 
-  // The kept message comes back once.
-  ResponseMessage_t* republished = Republish(subscriptionId, 1);
-  ASSERT_NE(nullptr, republished);
-  uint16_t namespaceIndex = 0;
-  ASSERT_EQ(RepublishResponse_t::kTypeId, republished->TypeId(namespaceIndex));
-  EXPECT_EQ(1u, static_cast<RepublishResponse_t*>(republished)
-                    ->PublishResponse()
-                    ->NotificationMessage()
-                    .SequenceNumber()
-                    .Value());
-  Republish(subscriptionId, 1);
-  EXPECT_EQ(BadMessageNotAvailable, bed.LastResult(*bed.channel));
+  // The kept message comes back as often as it is asked for, until it is acknowledged.
+  for (int time = 0; time < 2; ++time) {
+    SCOPED_TRACE(time);
+    ResponseMessage_t* republished = Republish(subscriptionId, 1);
+    ASSERT_NE(nullptr, republished);
+    uint16_t namespaceIndex = 0;
+    ASSERT_EQ(RepublishResponse_t::kTypeId, republished->TypeId(namespaceIndex));
+    EXPECT_EQ(1u, static_cast<RepublishResponse_t*>(republished)
+                      ->PublishResponse()
+                      ->NotificationMessage()
+                      .SequenceNumber()
+                      .Value());
+  }
 
   // The next message carries the verdict on the acknowledgement of the republished one.
   bed.channel->Clear();
@@ -224,7 +225,9 @@ TEST_F(SubscriptionWithSessionTest, ChangesReachTheClientAndCanBeRepublishedAndA
   ASSERT_EQ(1u, published.size());
   EXPECT_EQ(2u, published[0]->NotificationMessage().SequenceNumber().Value());
   ASSERT_EQ(1u, published[0]->Results().Count());
-  EXPECT_EQ(BadSequenceNumberUnknown, published[0]->Results()[0]->Value().Value());
+  EXPECT_EQ(Good, published[0]->Results()[0]->Value().Value());
+  Republish(subscriptionId, 1);
+  EXPECT_EQ(BadMessageNotAvailable, bed.LastResult(*bed.channel));
 
   // Acknowledging the second one succeeds; with nothing to send a keep-alive carries it.
   bed.channel->Clear();
