@@ -7,7 +7,8 @@
 
 namespace travo {
 
-// Session to the subscription it chose: this PublishRequest is yours to answer.
+// Session to the subscription it chose: this PublishRequest is yours to answer. A
+// subscription that has no use for it sends it back to the session the same way.
 class PublishRequestAssignedEvent_t
     : public ActorEventOf_t<PublishRequestAssignedEvent_t, ActorEventId_t::PublishRequestAssigned,
                             &ActorEventHandler_t::OnPublishRequestAvailable> {

@@ -175,7 +175,16 @@ public:
   IntrusivePtr_t<SubscriptionEntry_t> TakeWaitingSubscription();
   Status_t MarkSubscriptionWaiting(uint32_t subscriptionId, uint8_t priority);
   Status_t Republish(IntrusivePtr_t<RepublishRequest_t> request, RepublishResponse_t& response);
+  // Answers every PublishRequest still open, queued or handed to a subscription, with
+  // BadNoSubscription: nobody else will once the session has no subscription left.
   Status_t FlushPublishRequests();
+  // Gives an open request to the waiting subscription of the highest priority, else
+  // queues it, answering the oldest queued one when the queue is full.
+  Status_t HandOutPublishRequest(const IntrusivePtr_t<PendingPublishRequest_t>& pending);
+  // Answers the oldest queued requests until the queue has room for one more.
+  Status_t MakeRoomForPublishRequest();
+  // Answers an open request with a ServiceFault of the status.
+  Status_t RefusePublishRequest(const IntrusivePtr_t<PendingPublishRequest_t>& pending, Status_t status);
 
   // What the session holds, for its owner's diagnostics and tests.
   StateId_t CurrentStateId() const { return machine_.CurrentStateId(); }
@@ -192,6 +201,7 @@ public:
   uint32_t SubscriptionCount() const { return subscriptions_.Count(); }
   uint32_t WaitingSubscriptionCount() const { return waitingSubscriptions_.Count(); }
   uint32_t RetainedResponseCount() const { return retainedResponses_.Count(); }
+  uint32_t OpenPublishRequestCount() const { return openPublishRequests_.Count(); }
 
   // The paths of the requests and events, as the states take them.
   // The steps every request of an activated session takes first: the time-out restart,
@@ -232,7 +242,10 @@ public:
   Status_t EnterActive();
   Status_t EnterClosed();
   Status_t HandlePublishRequestNeeded(uint32_t subscriptionId, uint8_t priority);
-  Status_t HandlePublishResponse(IntrusivePtr_t<PublishResponse_t> response);
+  Status_t HandlePublishResponse(const IntrusivePtr_t<PendingPublishRequest_t>& pending,
+                                 IntrusivePtr_t<PublishResponse_t> response);
+  // A request a subscription handed back unused.
+  Status_t HandlePublishRequestReturned(const IntrusivePtr_t<PendingPublishRequest_t>& pending);
   Status_t HandleSubscriptionClosed(uint32_t subscriptionId);
   Status_t HandleGetMonitoredItems(GetMonitoredItemsEvent_t& event);
   Status_t HandleSubscriptionResponse(IntrusivePtr_t<ResponseMessage_t> response);
@@ -274,6 +287,9 @@ private:
   IntrusiveList_t<SubscriptionEntry_t> subscriptions_;
   IntrusiveList_t<SubscriptionEntry_t> waitingSubscriptions_;
   IntrusivePtr_t<PublishRequestQueue_t> publishRequests_;
+  // Every PublishRequest taken on and not yet answered: queued, handed to a subscription
+  // or taken by one. Whatever a subscription does not answer, the session does.
+  IntrusiveList_t<PendingPublishRequest_t> openPublishRequests_;
   IntrusiveList_t<PublishResponse_t> retainedResponses_;
   IntrusivePtr_t<ISubscriptionFactory_t> subscriptionFactory_;
   bool counted_;

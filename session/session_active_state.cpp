@@ -178,7 +178,9 @@ Status_t Active_t::OnActivateSessionRequest(ActivateSessionEvent_t& event)
 Status_t Active_t::OnPublishResponseReady(PublishResponseEvent_t& event)
 {
   return WithSession(Owner(), "travo::Session_t::StateMachine_t::Active_t::OnPublishResponseReady",
-                     [&event](Session_t& session) { return session.HandlePublishResponse(event.Response()); });
+                     [&event](Session_t& session) {
+                       return session.HandlePublishResponse(event.PendingRequest(), event.Response());
+                     });
 }
 
 Status_t Active_t::OnSubscriptionNotice(SubscriptionClosedEvent_t& event)
@@ -193,6 +195,12 @@ Status_t Active_t::OnPublishRequestNeeded(PublishRequestNeededEvent_t& event)
                      [&event](Session_t& session) {
                        return session.HandlePublishRequestNeeded(event.SubscriptionId(), event.Priority());
                      });
+}
+
+Status_t Active_t::OnPublishRequestAvailable(PublishRequestAssignedEvent_t& event)
+{
+  return WithSession(Owner(), "travo::Session_t::StateMachine_t::Active_t::OnPublishRequestAvailable",
+                     [&event](Session_t& session) { return session.HandlePublishRequestReturned(event.PendingRequest()); });
 }
 
 Status_t Active_t::OnGetMonitoredItems(GetMonitoredItemsEvent_t& event)

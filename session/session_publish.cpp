@@ -37,6 +37,28 @@ bool HoldsMessage(PublishResponse_t& response, uint32_t subscriptionId, uint32_t
          response.NotificationMessage().SequenceNumber().Value() == sequenceNumber;
 }
 
+bool Holds(IntrusiveList_t<PendingPublishRequest_t>& requests, const PendingPublishRequest_t* request)
+{
+  requests.ResetCurrent();
+  for (IntrusivePtr_t<PendingPublishRequest_t> open = requests.GetNext(); open.is_set(); open = requests.GetNext()) {
+    if (open.get() == request) return true;
+  }
+  return false;
+}
+
+// Hands a request to the subscription of the entry, noting to whom it went.
+Status_t Assign(Session_t& session, Session_t::SubscriptionEntry_t& entry,
+                const IntrusivePtr_t<PendingPublishRequest_t>& pending, const char* functionName)
+{
+  if (!entry.subscription.is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
+  ScopedPtr_t<PublishRequestAssignedEvent_t> assigned(new (std::nothrow) PublishRequestAssignedEvent_t());
+  if (!assigned.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
+  pending->AssignedTo() = entry.subscriptionId;
+  assigned->PendingRequest() = pending;
+  session.SendEvent(entry.subscription.get(), assigned);
+  return Status_t();
+}
+
 }  // namespace
 
 Status_t Session_t::AnswerPublish(PublishRequestEvent_t& event)
@@ -58,35 +80,58 @@ Status_t Session_t::Publish(PublishRequestEvent_t& event)
   if (!publishRequests_.is_set() || !configuration_.is_set()) {
     return TRAVO_REPORT("travo::Session_t::Publish", BadUnexpectedError);
   }
+  Status_t status = MakeRoomForPublishRequest();
+  if (status.IsBad()) return status;
 
+  IntrusivePtr_t<PendingPublishRequest_t> pending(new (std::nothrow) SafeRefCount_t<PendingPublishRequest_t>());
+  if (!pending.is_set()) return TRAVO_REPORT("travo::Session_t::Publish", BadOutOfMemory);
+  pending->RequestId() = request.GetRequestId();
+  pending->RequestHandle() = request.GetRequestHeader().RequestHandle().Value();
+  status = ProcessAcknowledgements(request, pending->AcknowledgementResults());
+  if (status.IsBad()) return status;
+
+  status = openPublishRequests_.AddToTail(pending);
+  if (status.IsBad()) return status;
+  status = HandOutPublishRequest(pending);
+  // The caller answers a request that could not be handed out.
+  if (status.IsBad()) openPublishRequests_.Remove(pending.get());
+  return status;
+}
+
+Status_t Session_t::MakeRoomForPublishRequest()
+{
   // A client may keep only so many requests waiting: the oldest ones give way, so the
   // queue never grows past its bound whatever the client sends.
   uint32_t maximum = configuration_->GetMaxPublishRequestsPerSession();
   while (publishRequests_->Count() > 0 && publishRequests_->Count() >= maximum) {
     IntrusivePtr_t<PendingPublishRequest_t> oldest = publishRequests_->TakeFirst();
     if (!oldest.is_set()) break;
-    Status_t status = SendResponse(BadTooManyPublishRequests, channel_.get(), oldest->RequestId(),
-                                   oldest->RequestHandle());
+    Status_t status = RefusePublishRequest(oldest, Status_t(BadTooManyPublishRequests));
     if (status.IsBad()) return status;
     Trace(0, "Session (ID %s) sent PublishResponse (OpcUa_BadTooManyPublishRequests) (StackRequest ID: %lu)",
           SessionIdText(), static_cast<unsigned long>(oldest->RequestId()));
   }
-
-  IntrusivePtr_t<PendingPublishRequest_t> pending(new (std::nothrow) SafeRefCount_t<PendingPublishRequest_t>());
-  if (!pending.is_set()) return TRAVO_REPORT("travo::Session_t::Publish", BadOutOfMemory);
-  pending->RequestId() = request.GetRequestId();
-  pending->RequestHandle() = request.GetRequestHeader().RequestHandle().Value();
-  Status_t status = ProcessAcknowledgements(request, pending->AcknowledgementResults());
-  if (status.IsBad()) return status;
-
-  IntrusivePtr_t<SubscriptionEntry_t> waiting = TakeWaitingSubscription();
-  if (!waiting.is_set()) return publishRequests_->AddToTail(pending);
-  if (!waiting->subscription.is_set()) return TRAVO_REPORT("travo::Session_t::Publish", BadUnexpectedError);
-  ScopedPtr_t<PublishRequestAssignedEvent_t> assigned(new (std::nothrow) PublishRequestAssignedEvent_t());
-  if (!assigned.is_set()) return TRAVO_REPORT("travo::Session_t::Publish", BadOutOfMemory);
-  assigned->PendingRequest() = pending;
-  SendEvent(waiting->subscription.get(), assigned);
   return Status_t();
+}
+
+Status_t Session_t::HandOutPublishRequest(const IntrusivePtr_t<PendingPublishRequest_t>& pending)
+{
+  IntrusivePtr_t<SubscriptionEntry_t> waiting = TakeWaitingSubscription();
+  if (waiting.is_set()) return Assign(*this, *waiting, pending, "travo::Session_t::HandOutPublishRequest");
+  if (!publishRequests_.is_set() || !configuration_.is_set()) {
+    return TRAVO_REPORT("travo::Session_t::HandOutPublishRequest", BadUnexpectedError);
+  }
+  Status_t status = MakeRoomForPublishRequest();
+  if (status.IsBad()) return status;
+  pending->AssignedTo() = 0;
+  return publishRequests_->AddToTail(pending);
+}
+
+Status_t Session_t::RefusePublishRequest(const IntrusivePtr_t<PendingPublishRequest_t>& pending, Status_t status)
+{
+  Status_t sent = SendResponse(status, channel_.get(), pending->RequestId(), pending->RequestHandle());
+  if (sent.IsGood()) openPublishRequests_.Remove(pending.get());
+  return sent;
 }
 
 Status_t Session_t::ProcessAcknowledgements(const PublishRequest_t& request, ArrayUA_t<StatusCode_t>& results)
@@ -156,26 +201,35 @@ Status_t Session_t::HandlePublishRequestNeeded(uint32_t subscriptionId, uint8_t 
   IntrusivePtr_t<PendingPublishRequest_t> pending = publishRequests_->TakeFirst();
   if (!pending.is_set()) return Status_t();
   IntrusivePtr_t<SubscriptionEntry_t> waiting = TakeWaitingSubscription();
-  if (!waiting.is_set() || !waiting->subscription.is_set()) {
-    return TRAVO_REPORT("travo::Session_t::HandlePublishRequestNeeded", BadUnexpectedError);
-  }
-  ScopedPtr_t<PublishRequestAssignedEvent_t> assigned(new (std::nothrow) PublishRequestAssignedEvent_t());
-  if (!assigned.is_set()) return TRAVO_REPORT("travo::Session_t::HandlePublishRequestNeeded", BadOutOfMemory);
-  assigned->PendingRequest() = pending;
-  SendEvent(waiting->subscription.get(), assigned);
-  return Status_t();
+  if (!waiting.is_set()) return TRAVO_REPORT("travo::Session_t::HandlePublishRequestNeeded", BadUnexpectedError);
+  return Assign(*this, *waiting, pending, "travo::Session_t::HandlePublishRequestNeeded");
 }
 
-Status_t Session_t::HandlePublishResponse(IntrusivePtr_t<PublishResponse_t> response)
+Status_t Session_t::HandlePublishRequestReturned(const IntrusivePtr_t<PendingPublishRequest_t>& pending)
+{
+  // One answered meanwhile (the session's last subscription went) needs nothing more.
+  if (!pending.is_set() || !Holds(openPublishRequests_, pending.get())) return Status_t();
+  pending->AssignedTo() = 0;
+  if (subscriptions_.Count() == 0) return RefusePublishRequest(pending, Status_t(BadNoSubscription));
+  return HandOutPublishRequest(pending);
+}
+
+Status_t Session_t::HandlePublishResponse(const IntrusivePtr_t<PendingPublishRequest_t>& pending,
+                                          IntrusivePtr_t<PublishResponse_t> response)
 {
   if (!response.is_set()) return TRAVO_REPORT("travo::Session_t::HandlePublishResponse", BadUnexpectedError);
+  // The session answered this request itself when its last subscription went; a
+  // second answer would reach a client that no longer waits for one.
+  if (!pending.is_set() || !openPublishRequests_.Remove(pending.get()).is_set()) return Status_t();
   ArrayUA_t<ExtensibleParameter_t>& notifications = response->NotificationMessage().NotificationData();
   uint32_t count = notifications.Count();
   // Checked before the response is kept: a message the client could not read is
-  // neither sent nor offered for Republish.
+  // neither sent nor offered for Republish, and its request gets a fault instead.
   for (uint32_t i = count; i > 0; --i) {
     if (!IsNotificationKnown(notifications[i - 1])) {
-      return TRAVO_REPORT("travo::Session_t::HandlePublishResponse", BadUnexpectedError);
+      Status_t status = TRAVO_REPORT("travo::Session_t::HandlePublishResponse", BadUnexpectedError);
+      SendResponse(status, channel_.get(), pending->RequestId(), pending->RequestHandle());
+      return status;
     }
   }
   if (count > 0) {
@@ -268,9 +322,12 @@ Status_t Session_t::FlushPublishRequests()
 {
   retainedResponses_.DeleteAll();
   if (!publishRequests_.is_set()) return TRAVO_REPORT("travo::Session_t::FlushPublishRequests", BadUnexpectedError);
-  for (IntrusivePtr_t<PendingPublishRequest_t> pending = publishRequests_->TakeFirst(); pending.is_set();
-       pending = publishRequests_->TakeFirst()) {
-    Status_t status = SendResponse(BadNoSubscription, channel_.get(), pending->RequestId(), pending->RequestHandle());
+  // The queued ones are open ones too, answered below in the order they came.
+  while (publishRequests_->TakeFirst().is_set()) {
+  }
+  for (IntrusivePtr_t<PendingPublishRequest_t> pending = openPublishRequests_.GetFirst(); pending.is_set();
+       pending = openPublishRequests_.GetFirst()) {
+    Status_t status = RefusePublishRequest(pending, Status_t(BadNoSubscription));
     if (status.IsBad()) return status;
   }
   return Status_t();

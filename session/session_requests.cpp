@@ -16,8 +16,11 @@ Status_t Session_t::AnswerCloseSession(CloseSessionRequestEvent_t& event)
   status = BuildResponse(*event.Request(), response, responseEvent);
   if (status.IsBad()) return status;
   if (!channel_.is_set()) return TRAVO_REPORT("travo::Session_t::AnswerCloseSession", BadUnexpectedError);
-  // The answer is on its way before the session closes. Closing ends every
-  // subscription, whatever the request's DeleteSubscriptions says.
+  // The PublishRequests the client still waits on are answered first, then the answer
+  // is on its way before the session closes. Closing ends every subscription, whatever
+  // the request's DeleteSubscriptions says.
+  status = FlushPublishRequests();
+  if (status.IsBad()) return status;
   SendEvent(channel_.get(), responseEvent);
   return StateMachine_t::ToClosed_t(&machine_).Execute();
 }

@@ -84,6 +84,8 @@ public:
   Status_t OnPublishResponseReady(PublishResponseEvent_t& event) override;
   Status_t OnSubscriptionNotice(SubscriptionClosedEvent_t& event) override;
   Status_t OnPublishRequestNeeded(PublishRequestNeededEvent_t& event) override;
+  // A PublishRequest a subscription handed back unused.
+  Status_t OnPublishRequestAvailable(PublishRequestAssignedEvent_t& event) override;
   Status_t OnGetMonitoredItems(GetMonitoredItemsEvent_t& event) override;
   Status_t OnSendResponse(ResponseEvent_t& event) override;
 

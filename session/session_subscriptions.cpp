@@ -190,7 +190,24 @@ void Session_t::RemoveSubscription(uint32_t subscriptionId)
 Status_t Session_t::HandleSubscriptionClosed(uint32_t subscriptionId)
 {
   RemoveSubscription(subscriptionId);
-  return Status_t();
+  if (subscriptions_.Count() == 0) return FlushPublishRequests();
+  // This is the subscription's last word: what the session handed it and it has not
+  // answered was lost with it, and goes to the others.
+  IntrusiveList_t<PendingPublishRequest_t> lost;
+  openPublishRequests_.ResetCurrent();
+  for (IntrusivePtr_t<PendingPublishRequest_t> pending = openPublishRequests_.GetNext(); pending.is_set();
+       pending = openPublishRequests_.GetNext()) {
+    if (pending->AssignedTo() != subscriptionId) continue;
+    Status_t status = lost.AddToTail(pending);
+    if (status.IsBad()) return status;
+  }
+  Status_t first;
+  for (IntrusivePtr_t<PendingPublishRequest_t> pending = lost.GetFirst(); pending.is_set(); pending = lost.GetFirst()) {
+    lost.DeleteFirst();
+    Status_t status = HandOutPublishRequest(pending);
+    if (status.IsBad() && first.IsGood()) first = status;
+  }
+  return first;
 }
 
 Status_t Session_t::HandleGetMonitoredItems(GetMonitoredItemsEvent_t& event)

@@ -111,7 +111,7 @@ public:
   Status_t PublishRequestInNormal(const IntrusivePtr_t<PendingPublishRequest_t>& request);
   Status_t PublishRequestInLate(const IntrusivePtr_t<PendingPublishRequest_t>& request);
   Status_t PublishRequestInLifetimeExpired(const IntrusivePtr_t<PendingPublishRequest_t>& request);
-  // A request handed over that the subscription has no use for goes back to the queue.
+  // A request handed over that the subscription has no use for goes back to the session.
   Status_t ReturnPublishRequest(const IntrusivePtr_t<PendingPublishRequest_t>& request);
   Status_t RequestPublishRequest();
   Status_t ReturnNotifications(IntrusivePtr_t<PendingPublishRequest_t> request);

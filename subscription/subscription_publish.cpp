@@ -2,6 +2,7 @@
 
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
+#include "session/publish_request_assigned_event.h"
 #include "session/publish_request_needed_event.h"
 #include "session/publish_response_event.h"
 #include "session/subscription_closed_event.h"
@@ -160,19 +161,26 @@ Status_t Subscription_t::PublishRequestInLifetimeExpired(const IntrusivePtr_t<Pe
 {
   if (!request.is_set()) return RequestPublishRequest();
   // The session is told only now, so that it still hands this request over and the
-  // client learns why the subscription ended.
-  Status_t status = PostSubscriptionClosed();
-  if (status.IsBad()) return status;
-  status = SendStatusChange(*request);
+  // client learns why the subscription ended; and only after the notice, which the
+  // session must pass on before it answers what no subscription is left for.
+  Status_t status = SendStatusChange(*request);
   if (status.IsOutOfMemory()) return status;
+  status = PostSubscriptionClosed();
+  if (status.IsBad()) return status;
   return StateMachine_t::ToClosed_t(&machine_).Execute();
 }
 
 Status_t Subscription_t::ReturnPublishRequest(const IntrusivePtr_t<PendingPublishRequest_t>& request)
 {
-  // Unanswered it would be lost to the client; queued it waits for the next tick.
-  if (!request.is_set() || !pendingPublishRequests_.is_set()) return Status_t();
-  return pendingPublishRequests_->AddToTail(request);
+  // Back to the session, which passes it on or answers it: kept here it would be lost
+  // to the client should this subscription end first.
+  if (!request.is_set()) return Status_t();
+  ScopedPtr_t<PublishRequestAssignedEvent_t> event(new (std::nothrow) PublishRequestAssignedEvent_t());
+  if (!event.is_set()) return TRAVO_REPORT("travo::Subscription_t::ReturnPublishRequest", BadOutOfMemory);
+  if (!session_.is_set()) return TRAVO_REPORT("travo::Subscription_t::ReturnPublishRequest", BadUnexpectedError);
+  event->PendingRequest() = request;
+  SendEvent(session_.get(), event);
+  return Status_t();
 }
 
 Status_t Subscription_t::RequestPublishRequest()
@@ -226,6 +234,7 @@ Status_t Subscription_t::StartPublishResponse(PendingPublishRequest_t& request,
   if (!event.is_set()) return TRAVO_REPORT("travo::Subscription_t::StartPublishResponse", BadOutOfMemory);
   event->Subscription() = IntrusivePtr_t<IActiveObject_t>(this);
   event->Response() = response;
+  event->PendingRequest() = IntrusivePtr_t<PendingPublishRequest_t>(&request);
 
   ArrayUA_t<StatusCode_t>& acknowledgements = request.AcknowledgementResults();
   uint32_t count = acknowledgements.Count();
@@ -368,8 +377,9 @@ Status_t Subscription_t::ExpireLifetime()
     return TRAVO_REPORT("travo::Subscription_t::ExpireLifetime", BadUnexpectedError);
   IntrusivePtr_t<PendingPublishRequest_t> request = TakePublishRequest();
   if (!request.is_set()) return StateMachine_t::ToLifetimeExpired_t(&machine_).Execute();
-  if (session_.is_set()) SendEvent(session_.get(), closed);
+  // The notice first: the closing is the last the session hears of this subscription.
   Status_t status = SendStatusChange(*request);
+  if (session_.is_set()) SendEvent(session_.get(), closed);
   if (status.IsOutOfMemory()) return status;
   return StateMachine_t::ToClosed_t(&machine_).Execute();
 }

@@ -32,13 +32,6 @@ IntrusivePtr_t<PublishResponse_t> Notification(uint32_t subscriptionId, uint32_t
   return response;
 }
 
-void Respond(SessionTestBed_t& bed, Session_t& session, const IntrusivePtr_t<PublishResponse_t>& response)
-{
-  ScopedPtr_t<PublishResponseEvent_t> event(new PublishResponseEvent_t());
-  event->Response() = response;
-  bed.Send(&session, event);
-}
-
 void NeedsRequest(SessionTestBed_t& bed, Session_t& session, uint32_t subscriptionId, uint8_t priority)
 {
   ScopedPtr_t<PublishRequestNeededEvent_t> event(new PublishRequestNeededEvent_t(subscriptionId, priority));
@@ -46,7 +39,26 @@ void NeedsRequest(SessionTestBed_t& bed, Session_t& session, uint32_t subscripti
 }
 
 void Publish(SessionTestBed_t& bed, Session_t& session, uint32_t requestId,
-             std::initializer_list<std::pair<uint32_t, uint32_t>> acknowledgements = {})
+             std::initializer_list<std::pair<uint32_t, uint32_t>> acknowledgements = {});
+
+// A subscription's answer to the request, or to a request it takes from the queue as a
+// subscription does at its publishing tick.
+void Respond(SessionTestBed_t& bed, Session_t& session, const IntrusivePtr_t<PublishResponse_t>& response,
+             IntrusivePtr_t<PendingPublishRequest_t> pending = IntrusivePtr_t<PendingPublishRequest_t>())
+{
+  if (!pending.is_set()) {
+    Publish(bed, session, 900);
+    pending = session.PublishRequests()->TakeFirst();
+    ASSERT_TRUE(pending.is_set());
+  }
+  ScopedPtr_t<PublishResponseEvent_t> event(new PublishResponseEvent_t());
+  event->Response() = response;
+  event->PendingRequest() = pending;
+  bed.Send(&session, event);
+}
+
+void Publish(SessionTestBed_t& bed, Session_t& session, uint32_t requestId,
+             std::initializer_list<std::pair<uint32_t, uint32_t>> acknowledgements)
 {
   IntrusivePtr_t<PublishRequest_t> request = bed.NewRequest<PublishRequest_t>(requestId);
   EXPECT_EQ(request->SubscriptionAcknowledgements().Initialise(int32_t(acknowledgements.size())), Good);
@@ -254,9 +266,14 @@ TEST(PublishTest, OnlyTheKnownKindsOfNotificationGoOut)
     SessionTestBed_t bed;
     IntrusivePtr_t<Session_t> session = bed.ActiveSession();
     uint32_t id = bed.Subscribe(*session);
-    Respond(bed, *session, Notification(id, 1, c.content));
-    EXPECT_EQ(bed.channel->Count(), c.sent ? 1u : 0u);
+    IntrusivePtr_t<PublishResponse_t> response = Notification(id, 1, c.content);
+    Respond(bed, *session, response);
+    // A message that is not sent still answers its request, with a fault.
+    ASSERT_EQ(bed.channel->Count(), 1u);
+    EXPECT_EQ(SessionTestBed_t::LastResponse(*bed.channel) == response.get(), c.sent);
+    EXPECT_EQ(SessionTestBed_t::LastResult(*bed.channel), c.sent ? uint32_t(Good) : uint32_t(BadUnexpectedError));
     EXPECT_EQ(session->RetainedResponseCount(), c.sent ? 1u : 0u);
+    EXPECT_EQ(session->OpenPublishRequestCount(), 0u);
   }
 }
 
@@ -378,4 +395,164 @@ TEST(PublishTest, EveryQueuedRequestGoesToExactlyOneTaker)
     }
   }
   EXPECT_EQ(total, size_t(kRequests));
+}
+
+namespace {
+
+IntrusivePtr_t<ArrayUA_t<UInt32_t>> IdList(uint32_t id)
+{
+  IntrusivePtr_t<ArrayUA_t<UInt32_t>> ids = Make<ArrayUA_t<UInt32_t>>();
+  EXPECT_EQ(ids->Initialise(1), Good);
+  (*ids)[0] = Make<UInt32_t>();
+  *(*ids)[0] = id;
+  return ids;
+}
+
+void Closed(SessionTestBed_t& bed, Session_t& session, uint32_t subscriptionId)
+{
+  ScopedPtr_t<SubscriptionClosedEvent_t> closed(new SubscriptionClosedEvent_t(subscriptionId));
+  bed.Send(&session, closed);
+}
+
+void HandBack(SessionTestBed_t& bed, Session_t& session, const IntrusivePtr_t<PendingPublishRequest_t>& pending)
+{
+  ScopedPtr_t<PublishRequestAssignedEvent_t> event(new PublishRequestAssignedEvent_t());
+  event->PendingRequest() = pending;
+  bed.Send(&session, event);
+}
+
+}  // namespace
+
+// However the session's last subscription goes, every PublishRequest it holds, queued or
+// handed to the subscription, is answered at once and before anything else; an answer
+// the subscription still makes for one of them afterwards is not sent a second time.
+TEST(PublishTest, WhenTheLastSubscriptionGoesEveryRequestIsAnsweredOnce)
+{
+  enum How_t { kClosedItself, kDeleted, kSessionClosed };
+  const How_t kCases[] = {kClosedItself, kDeleted, kSessionClosed};
+  for (How_t how : kCases) {
+    SCOPED_TRACE(how);
+    SessionTestBed_t bed;
+    IntrusivePtr_t<Session_t> session = bed.ActiveSession();
+    uint32_t id = bed.Subscribe(*session);
+    NeedsRequest(bed, *session, id, 0);
+    Publish(bed, *session, 300);  // handed to the waiting subscription
+    Publish(bed, *session, 301);  // queued
+    Publish(bed, *session, 302);
+    IntrusivePtr_t<PendingPublishRequest_t> handed =
+        bed.Subscription(0).Last<PublishRequestAssignedEvent_t>()->PendingRequest();
+    ASSERT_EQ(handed->AssignedTo(), id);
+    ASSERT_EQ(session->PublishRequests()->Count(), 2u);
+    ASSERT_EQ(bed.channel->Count(), 0u);
+
+    if (how == kClosedItself) {
+      Closed(bed, *session, id);
+    } else if (how == kDeleted) {
+      IntrusivePtr_t<DeleteSubscriptionsRequest_t> request = bed.NewRequest<DeleteSubscriptionsRequest_t>(303);
+      request->SubscriptionIds().CopyFrom(*IdList(id));
+      bed.Deliver<DeleteSubscriptionsRequestEvent_t>(session.get(), request, bed.channel.get());
+    } else {
+      IntrusivePtr_t<CloseSessionRequest_t> request = bed.NewRequest<CloseSessionRequest_t>(303);
+      request->DeleteSubscriptions().Value(true);
+      bed.Deliver<CloseSessionRequestEvent_t>(session.get(), request, bed.channel.get());
+    }
+    ASSERT_EQ(bed.channel->CountOf<ResponseEvent_t>(), how == kClosedItself ? 3u : 4u);
+    for (uint32_t request = 0; request < 4; ++request) {
+      ResponseEvent_t* event = bed.channel->At<ResponseEvent_t>(request);
+      if (event == nullptr) continue;
+      EXPECT_EQ(event->GetResponse()->GetRequestId(), 300u + request);
+      EXPECT_EQ(event->GetResponse()->GetResponseHeader().GetServiceResult().Value().Value(),
+                request < 3 ? BadNoSubscription : Good);
+    }
+    EXPECT_EQ(session->PublishRequests()->Count(), 0u);
+    EXPECT_EQ(session->OpenPublishRequestCount(), 0u);
+
+    // The subscription answers the one it was handed after all: the client has its answer.
+    size_t before = bed.channel->Count();
+    if (how != kSessionClosed) {
+      Respond(bed, *session, Notification(id, 0), handed);
+      EXPECT_EQ(bed.channel->Count(), before);
+    }
+  }
+}
+
+// A subscription that ends before it reads the request it was handed takes the request
+// with it; the session hands it to the next one that asks.
+TEST(PublishTest, ARequestLostWithAnEndedSubscriptionGoesToAnother)
+{
+  struct Case_t {
+    const char* what;
+    bool otherWaits;
+  };
+  const Case_t kCases[] = {
+      {"to one that waits", true},
+      {"to the queue when none waits", false},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    SessionTestBed_t bed;
+    IntrusivePtr_t<Session_t> session = bed.ActiveSession();
+    uint32_t ending = bed.Subscribe(*session);
+    uint32_t other = bed.Subscribe(*session);
+    NeedsRequest(bed, *session, ending, 9);
+    Publish(bed, *session, 310);
+    ASSERT_EQ(bed.Subscription(0).CountOf<PublishRequestAssignedEvent_t>(), 1u);
+    if (c.otherWaits) NeedsRequest(bed, *session, other, 0);
+
+    Closed(bed, *session, ending);
+    EXPECT_EQ(bed.channel->Count(), 0u);
+    EXPECT_EQ(session->OpenPublishRequestCount(), 1u);
+    if (c.otherWaits) {
+      PublishRequestAssignedEvent_t* assigned = bed.Subscription(1).Last<PublishRequestAssignedEvent_t>();
+      ASSERT_NE(assigned, nullptr);
+      EXPECT_EQ(assigned->PendingRequest()->RequestId(), 310u);
+      EXPECT_EQ(assigned->PendingRequest()->AssignedTo(), other);
+    } else {
+      EXPECT_EQ(session->PublishRequests()->Count(), 1u);
+      NeedsRequest(bed, *session, other, 0);
+      EXPECT_EQ(bed.Subscription(1).CountOf<PublishRequestAssignedEvent_t>(), 1u);
+    }
+  }
+}
+
+// A request a subscription had no use for comes back to the session, which passes it on
+// as it would a new one, or answers it when no subscription is left.
+TEST(PublishTest, ARequestHandedBackIsPassedOnOrAnswered)
+{
+  enum Then_t { kAnotherWaits, kNoneWaits, kNoneLeft };
+  const Then_t kCases[] = {kAnotherWaits, kNoneWaits, kNoneLeft};
+  for (Then_t then : kCases) {
+    SCOPED_TRACE(then);
+    SessionTestBed_t bed;
+    IntrusivePtr_t<Session_t> session = bed.ActiveSession();
+    uint32_t first = bed.Subscribe(*session);
+    uint32_t second = bed.Subscribe(*session);
+    NeedsRequest(bed, *session, first, 0);
+    Publish(bed, *session, 320);
+    IntrusivePtr_t<PendingPublishRequest_t> pending =
+        bed.Subscription(0).Last<PublishRequestAssignedEvent_t>()->PendingRequest();
+    if (then == kAnotherWaits) NeedsRequest(bed, *session, second, 0);
+    if (then == kNoneLeft) {
+      // Deleted while the request was on its way back: answered with the deletion.
+      IntrusivePtr_t<DeleteSubscriptionsRequest_t> request = bed.NewRequest<DeleteSubscriptionsRequest_t>(321);
+      ASSERT_EQ(request->SubscriptionIds().Initialise(2), Good);
+      request->SubscriptionIds()[0] = Make<UInt32_t>();
+      *request->SubscriptionIds()[0] = first;
+      request->SubscriptionIds()[1] = Make<UInt32_t>();
+      *request->SubscriptionIds()[1] = second;
+      bed.Deliver<DeleteSubscriptionsRequestEvent_t>(session.get(), request, bed.channel.get());
+      bed.channel->Clear();
+    }
+
+    HandBack(bed, *session, pending);
+    if (then == kAnotherWaits) {
+      ASSERT_EQ(bed.Subscription(1).CountOf<PublishRequestAssignedEvent_t>(), 1u);
+      EXPECT_EQ(bed.Subscription(1).Last<PublishRequestAssignedEvent_t>()->PendingRequest().get(), pending.get());
+    } else if (then == kNoneWaits) {
+      EXPECT_EQ(session->PublishRequests()->Count(), 1u);
+      EXPECT_EQ(pending->AssignedTo(), 0u);
+    }
+    EXPECT_EQ(bed.channel->Count(), 0u) << "answered once, and not again";
+    EXPECT_EQ(session->OpenPublishRequestCount(), then == kNoneLeft ? 0u : 1u);
+  }
 }

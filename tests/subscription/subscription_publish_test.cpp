@@ -318,23 +318,26 @@ TEST_F(SubscriptionPublishTest, LateWithNothingToSendAnswersWithAKeepAlive)
   EXPECT_TRUE(subscription->MessageSent());
 }
 
-TEST_F(SubscriptionPublishTest, ARequestHandedOverWithoutUseGoesBackToTheQueue)
+TEST_F(SubscriptionPublishTest, ARequestHandedOverWithoutUseGoesBackToTheSession)
 {
   IntrusivePtr_t<Subscription_t> subscription = Make();
   IntrusivePtr_t<PendingPublishRequest_t> request(new SafeRefCount_t<PendingPublishRequest_t>());
   Assign(subscription, request);
   EXPECT_EQ(Subscription_t::kNormal, subscription->CurrentStateId());
-  EXPECT_EQ(1u, queue->Count());
+  ASSERT_EQ(1u, session->returned.size());
+  EXPECT_EQ(request.get(), session->returned[0].get());
+  EXPECT_EQ(0u, queue->Count()) << "the session decides where it goes";
   EXPECT_TRUE(session->publishResponses.empty());
 
   // In KeepAlive likewise.
+  QueueRequest(1);
   PublishTick();
   PublishTick();
   ASSERT_EQ(Subscription_t::kKeepAlive, subscription->CurrentStateId());
   IntrusivePtr_t<PendingPublishRequest_t> another(new SafeRefCount_t<PendingPublishRequest_t>());
   Assign(subscription, another);
-  EXPECT_EQ(1u, queue->Count());
-  EXPECT_EQ(another.get(), queue->TakeFirst().get());
+  ASSERT_EQ(2u, session->returned.size());
+  EXPECT_EQ(another.get(), session->returned[1].get());
 }
 
 TEST_F(SubscriptionPublishTest, WithoutRequestsTheLifetimeRunsOutAndTheNextRequestCarriesTheNotice)

@@ -37,6 +37,11 @@ public:
     recorder_.closed.push_back(event.SubscriptionId());
     return Good;
   }
+  Status_t OnPublishRequestAvailable(PublishRequestAssignedEvent_t& event) override
+  {
+    recorder_.returned.push_back(event.PendingRequest());
+    return Good;
+  }
   Status_t OnSendResponse(ResponseEvent_t& event) override
   {
     recorder_.responses.push_back(event.GetResponse());
@@ -56,9 +61,11 @@ void SessionRecorder_t::Post(ScopedPtr_t<ActorEvent_t>& event)
   taken.swap(event);
   if (!taken.is_set()) return;
   Sorter_t sorter(*this);
-  size_t before = publishResponses.size() + needed.size() + closed.size() + responses.size();
+  size_t before = publishResponses.size() + needed.size() + closed.size() + returned.size() + responses.size();
   taken->Dispatch(sorter);
-  if (publishResponses.size() + needed.size() + closed.size() + responses.size() == before) ++others;
+  if (publishResponses.size() + needed.size() + closed.size() + returned.size() + responses.size() == before) {
+    ++others;
+  }
 }
 
 void SessionRecorder_t::Clear()
@@ -67,6 +74,7 @@ void SessionRecorder_t::Clear()
   needed.clear();
   neededPriorities.clear();
   closed.clear();
+  returned.clear();
   responses.clear();
   others = 0;
 }

@@ -43,6 +43,8 @@ public:
   std::vector<uint32_t> needed;
   std::vector<uint8_t> neededPriorities;
   std::vector<uint32_t> closed;
+  // The PublishRequests handed back unused.
+  std::vector<IntrusivePtr_t<PendingPublishRequest_t>> returned;
   // The answers to the requests the subscription serves itself.
   std::vector<IntrusivePtr_t<ResponseMessage_t>> responses;
   int others = 0;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "addressspace/address_space.h"
 #include "core/i_user_permissions_provider.h"
+#include "core/post_event.h"
 #include "session/create_monitored_items_request_event.h"
 #include "session/create_subscription_request_event.h"
 #include "session/delete_subscriptions_request_event.h"
@@ -275,6 +277,127 @@ TEST_F(SubscriptionWithSessionTest, AnUnansweredSubscriptionExpiresAndTheSession
   EXPECT_EQ(0u, session->SubscriptionCount());
   Publish(41);
   EXPECT_EQ(BadNoSubscription, bed.LastResult(*bed.channel));
+}
+
+// What the channel was sent for each request id: the ServiceResults of its answers in
+// order, and the kind of notification of a PublishResponse (0 for a fault).
+struct Answer_t {
+  uint32_t result;
+  uint32_t notification;
+};
+std::map<uint32_t, std::vector<Answer_t>> AnswersOf(travo_test::EventSink_t& channel)
+{
+  std::map<uint32_t, std::vector<Answer_t>> answers;
+  for (size_t i = 0; i < channel.Count(); ++i) {
+    ResponseEvent_t* event = channel.At<ResponseEvent_t>(i);
+    if (event == nullptr) continue;
+    ResponseMessage_t& response = *event->GetResponse();
+    uint16_t namespaceIndex = 0;
+    uint32_t notification = 0;
+    if (response.TypeId(namespaceIndex) == PublishResponse_t::kTypeId) {
+      const ArrayUA_t<ExtensibleParameter_t>& data =
+          static_cast<PublishResponse_t&>(response).NotificationMessage().NotificationData();
+      notification = data.Count() == 0 ? 1 : data[0]->TypeId(namespaceIndex);
+    }
+    answers[response.GetRequestId()].push_back(
+        Answer_t{response.GetResponseHeader().GetServiceResult().Value().Value(), notification});
+  }
+  return answers;
+}
+
+constexpr uint32_t kStatusChange = 818;
+
+// A subscription whose lifetime ran out waits for one request to carry the notice; a
+// client that sends several at once gets the notice on the first and an answer on each
+// of the others, and nothing is left waiting in the session.
+TEST_F(SubscriptionWithSessionTest, ThreeRequestsQueuedAtLifetimeExpiryAreAllAnswered)
+{
+  uint32_t subscriptionId = Subscribe();
+  ASSERT_NE(0u, subscriptionId);
+  for (int tick = 0; tick < 30; ++tick) PublishingTick();
+  ASSERT_TRUE(bed.timers->At(firstTimer).deleted) << "expired, waiting for a request";
+  bed.channel->Clear();
+
+  for (uint32_t id = 50; id < 53; ++id) {
+    ScopedPtr_t<PublishRequestEvent_t> event(new PublishRequestEvent_t());
+    event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(bed.channel.get());
+    event->Request() = bed.NewRequest<PublishRequest_t>(id);
+    PostEvent(session.get(), event);
+  }
+  bed.Run();
+
+  std::map<uint32_t, std::vector<Answer_t>> answers = AnswersOf(*bed.channel);
+  ASSERT_EQ(3u, answers.size());
+  ASSERT_EQ(1u, answers[50].size());
+  EXPECT_EQ(kStatusChange, answers[50][0].notification);
+  for (uint32_t id = 51; id < 53; ++id) {
+    ASSERT_EQ(1u, answers[id].size()) << id;
+    EXPECT_EQ(BadNoSubscription, answers[id][0].result) << id;
+  }
+  EXPECT_EQ(50u, bed.channel->At<ResponseEvent_t>(0)->GetResponse()->GetRequestId()) << "the notice goes first";
+  EXPECT_EQ(0u, session->SubscriptionCount());
+  EXPECT_EQ(0u, session->OpenPublishRequestCount());
+  EXPECT_EQ(0u, session->PublishRequests()->Count());
+}
+
+// Eight sessions whose subscriptions expire at the same tick, each with a different
+// number of requests arriving with the expiry: however the session's, the
+// subscription's and the others' events interleave, every request gets exactly one answer.
+TEST_F(SubscriptionWithSessionTest, EightSessionsWithRequestsAtExpiryAnswerEveryRequestOnce)
+{
+  const uint32_t kSessions = 8;
+  std::vector<IntrusivePtr_t<Session_t>> sessions;
+  std::vector<size_t> publishingTimers;
+  for (uint32_t n = 0; n < kSessions; ++n) {
+    uint32_t token = 100 + n;
+    IntrusivePtr_t<Session_t> one = bed.ActiveSession(token);
+    one->SetSubscriptionFactory(Make<SubscriptionFactory_t>());
+    publishingTimers.push_back(bed.timers->Count());
+    IntrusivePtr_t<CreateSubscriptionRequest_t> request = bed.NewRequest<CreateSubscriptionRequest_t>(10, token);
+    request->RequestedPublishingInterval() = 100.0;
+    request->RequestedLifetimeCount() = 3;
+    request->RequestedMaxKeepAliveCount() = 1;
+    request->PublishingEnabled() = Boolean_t(true);
+    bed.Deliver<CreateSubscriptionRequestEvent_t>(one.get(), request, bed.channel.get());
+    ASSERT_EQ(Good, bed.LastResult(*bed.channel));
+    sessions.push_back(one);
+  }
+  // Late, asking for requests that do not come, one tick before the lifetime runs out.
+  for (int tick = 0; tick < 2; ++tick) {
+    for (size_t timer : publishingTimers) bed.timers->Fire(timer);
+    bed.Run();
+  }
+  bed.channel->Clear();
+
+  // The expiring tick and session n's n + 1 requests are all posted before anything runs.
+  for (size_t timer : publishingTimers) bed.timers->Fire(timer);
+  for (uint32_t n = 0; n < kSessions; ++n) {
+    for (uint32_t k = 0; k <= n; ++k) {
+      ScopedPtr_t<PublishRequestEvent_t> event(new PublishRequestEvent_t());
+      event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(bed.channel.get());
+      event->Request() = bed.NewRequest<PublishRequest_t>(1000 * (n + 1) + k, 100 + n);
+      PostEvent(sessions[n].get(), event);
+    }
+  }
+  bed.Run();
+
+  std::map<uint32_t, std::vector<Answer_t>> answers = AnswersOf(*bed.channel);
+  for (uint32_t n = 0; n < kSessions; ++n) {
+    SCOPED_TRACE(n);
+    int notices = 0;
+    for (uint32_t k = 0; k <= n; ++k) {
+      const std::vector<Answer_t>& got = answers[1000 * (n + 1) + k];
+      ASSERT_EQ(1u, got.size()) << "request " << k;
+      if (got[0].notification == kStatusChange) {
+        ++notices;
+      } else {
+        EXPECT_EQ(BadNoSubscription, got[0].result) << "request " << k;
+      }
+    }
+    EXPECT_EQ(1, notices);
+    EXPECT_EQ(0u, sessions[n]->SubscriptionCount());
+    EXPECT_EQ(0u, sessions[n]->OpenPublishRequestCount());
+  }
 }
 
 }  // namespace
