@@ -12,6 +12,25 @@
 
 namespace travo {
 
+namespace {
+
+// First samples that fail for what the request asks: the client has to ask otherwise.
+// Any other failure is the value's state now, which may pass (a source still waiting
+// for its first value): the item is made and its first notification carries it.
+bool RefusesItem(Status_t status)
+{
+  static const uint32_t kRefusals[] = {BadNodeIdUnknown,    BadAttributeIdInvalid, BadIndexRangeInvalid,
+                                       BadIndexRangeNoData, BadNotReadable,        BadUserAccessDenied,
+                                       BadTypeMismatch,     BadNotSupported,       BadOutOfMemory,
+                                       BadUnexpectedError,  BadInternalError};
+  for (uint32_t refusal : kRefusals) {
+    if (status == refusal) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 DataChangeMonitoredItem_t::DataChangeMonitoredItem_t() : samplingDepth_(0), triggersDue_(false)
 {
   filter_.Trigger() = DataChangeFilter_t::kTriggerStatusValue;
@@ -59,6 +78,10 @@ Status_t DataChangeMonitoredItem_t::Initialise(
     monitoringMode_ = request.MonitoringMode().Value();
     IntrusivePtr_t<IAddressSpace_t> addressSpace = configuration_->GetAddressSpace();
     if (!addressSpace.is_set()) return TRAVO_REPORT("travo::DataChangeMonitoredItem_t::Initialise", BadUnexpectedError);
+    if (monitoringMode_ < kDisabled || monitoringMode_ > kReporting) {
+      result.StatusCode() = TRAVO_REPORT("travo::DataChangeMonitoredItem_t::Initialise", BadMonitoringModeInvalid);
+      return Status_t();
+    }
 
     const ReadValueId_t& item = request.ItemToMonitor();
     nodeId_ = item.NodeId();
@@ -77,6 +100,12 @@ Status_t DataChangeMonitoredItem_t::Initialise(
     attributeId_ = item.AttributeId().Value();
     if (!AddressSpaceUtilities_t::IsAttributeValidForNodeClass(attributeId_, node_->NodeClass())) {
       result.StatusCode() = TRAVO_REPORT("travo::DataChangeMonitoredItem_t::Initialise", BadAttributeIdInvalid);
+      return Status_t();
+    }
+    // Items on the EventNotifier watch events, which are not sampled here: one made
+    // would never report.
+    if (attributeId_ == kEventNotifierAttribute) {
+      result.StatusCode() = TRAVO_REPORT("travo::DataChangeMonitoredItem_t::Initialise", BadFilterNotAllowed);
       return Status_t();
     }
 
@@ -101,7 +130,7 @@ Status_t DataChangeMonitoredItem_t::Initialise(
   int32_t mode = MonitoringMode();
   if (mode == kSampling || mode == kReporting) {
     status = Sample();
-    if (status.IsBad()) {
+    if (status.IsBad() && RefusesItem(status)) {
       // A range the value cannot serve is a range that selects nothing of it.
       result.StatusCode() = status == BadIndexRangeInvalid ? Status_t(BadIndexRangeNoData) : status;
       return Status_t();
@@ -205,18 +234,6 @@ Status_t DataChangeMonitoredItem_t::CollectNotifications(IntrusiveList_t<Structu
     if (status.IsBad()) return status;
   }
   return Status_t();
-}
-
-Status_t DataChangeMonitoredItem_t::WriteValueAttributeCompleted(Status_t result,
-                                                                 const IntrusivePtr_t<DiagnosticInfo_t>&)
-{
-  return WriteValueAttributeCompleted(result);
-}
-
-Status_t DataChangeMonitoredItem_t::WriteValueAttributeCompleted(Status_t)
-{
-  // An item only reads.
-  return TRAVO_REPORT("travo::DataChangeMonitoredItem_t::WriteValueAttributeCompleted", BadNothingToDo);
 }
 
 DataChangeFilter_t DataChangeMonitoredItem_t::Filter()

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "addressspace/i_callback_node_value_attribute_access_completed.h"
 #include "addressspace/i_variable_node.h"
 #include "runtime/allocatable.h"
 #include "subscription/monitored_item.h"
@@ -18,11 +17,9 @@ namespace travo {
 // The monitored item of every CreateMonitoredItems element: it samples one attribute
 // of one node at its sampling interval, lets its data-change filter decide whether a
 // sample is a change, and queues each change as a notification. Values that the data
-// source delivers later come back through the completion interface, on the source's
-// thread.
-class DataChangeMonitoredItem_t : public MonitoredItem_t,
-                                  public ICallbackNodeValueAttributeAccessCompleted_t,
-                                  public Allocatable_t {
+// source delivers later come back through a completion made for each read, on the
+// source's thread; one read is out at a time.
+class DataChangeMonitoredItem_t : public MonitoredItem_t, public Allocatable_t {
 public:
   // The configuration values a revision reads, fetched once per creation or change.
   struct Limits_t {
@@ -54,12 +51,10 @@ public:
   void Close() override;
   Status_t Sample() override;
 
-  Status_t ReadValueAttributeCompleted(const IntrusivePtr_t<DataValue_t>& value,
-                                       const IntrusivePtr_t<DiagnosticInfo_t>& diagnosticInfo) override;
-  Status_t ReadValueAttributeCompleted(const IntrusivePtr_t<DataValue_t>& value) override;
-  Status_t WriteValueAttributeCompleted(Status_t result,
-                                        const IntrusivePtr_t<DiagnosticInfo_t>& diagnosticInfo) override;
-  Status_t WriteValueAttributeCompleted(Status_t result) override;
+  // The end of the asynchronous read of that number. Only the outstanding read counts:
+  // a completion of an earlier one, repeated or late, would put an older value after a
+  // newer one and is dropped.
+  Status_t CompleteRead(uint32_t read, const IntrusivePtr_t<DataValue_t>& value);
 
   // The interval an item samples at: the request (NaN or negative: the publishing
   // interval; 0: the fastest supported rate), at least that rate and the variable's
@@ -85,6 +80,9 @@ private:
   Status_t ValidateFilter();
   Status_t SampleLocked();
   Status_t ProcessSample(const IntrusivePtr_t<DataValue_t>& value);
+  // A sample that failed reaches the client as a value of that status, once for each
+  // run of equal failures.
+  Status_t ProcessFailedSample(Status_t failure);
   // Every sample comes through here: the triggers that queued samples set off run
   // only when the outermost call has let go of the lock.
   Status_t RunDeferredTriggers();

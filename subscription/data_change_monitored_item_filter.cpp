@@ -96,7 +96,9 @@ Status_t DataChangeMonitoredItem_t::TakeFilter(const ExtensibleParameter_t& filt
 {
   uint16_t namespaceIndex = 0;
   uint32_t type = filter.TypeId(namespaceIndex);
-  if (type == 0) {
+  // A filter of a kind without a class here still names its kind: it is refused, never
+  // taken for no filter.
+  if (type == 0 && !filter.HoldsUnknownType()) {
     filter_.Trigger() = DataChangeFilter_t::kTriggerStatusValue;
     filter_.DeadbandType() = DataChangeFilter_t::kDeadbandNone;
     return Status_t();

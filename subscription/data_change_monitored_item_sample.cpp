@@ -9,6 +9,7 @@
 #include "runtime/scoped_lock.h"
 #include "runtime/trace.h"
 #include "subscription/data_change_monitored_item.h"
+#include "subscription/sample_read_completion.h"
 #include "types/access_level.h"
 #include "types/date_time.h"
 #include "types/node_class.h"
@@ -18,6 +19,8 @@ namespace travo {
 namespace {
 
 constexpr uint8_t kCurrentRead = 0x01;
+// InfoType DataValue and Overflow, which the notification queue sets on a code.
+constexpr uint32_t kOverflowBits = 0x480;
 
 // The sampling interval as the read's time-out hint.
 uint32_t TimeoutHintOf(uint64_t samplingInterval)
@@ -34,15 +37,42 @@ Status_t DataChangeMonitoredItem_t::Sample()
     ScopedLock_t guard(ItemLock());
     ++samplingDepth_;
     status = SampleLocked();
+    // Memory that ran out says nothing of the value; any other failure does. The failure
+    // is still returned, for the sampling cycle's trace.
+    if (status.IsBad() && !status.IsOutOfMemory()) {
+      Status_t queued = ProcessFailedSample(status);
+      if (queued.IsOutOfMemory()) status = queued;
+    }
     --samplingDepth_;
   }
   Status_t triggered = RunDeferredTriggers();
   return status.IsBad() ? status : triggered;
 }
 
+Status_t DataChangeMonitoredItem_t::ProcessFailedSample(Status_t failure)
+{
+  const IntrusivePtr_t<QueuedDataValue_t>& last = queue_.Last();
+  DataValue_t* lastValue = last.is_set() ? last->Value() : nullptr;
+  // The queue may have marked the last entry's code with its overflow bits.
+  if (lastValue != nullptr && !lastValue->Value().is_set() && lastValue->StatusCode().is_set() &&
+      (lastValue->StatusCode()->Value().Value() & ~kOverflowBits) == failure.Value()) {
+    return Status_t();
+  }
+  IntrusivePtr_t<DataValue_t> value(new (std::nothrow) SafeRefCount_t<DataValue_t>());
+  if (!value.is_set()) return TRAVO_REPORT("travo::DataChangeMonitoredItem_t::ProcessFailedSample", BadOutOfMemory);
+  value->StatusCode().reset(new (std::nothrow) SafeRefCount_t<StatusCode_t>());
+  if (!value->StatusCode().is_set()) {
+    return TRAVO_REPORT("travo::DataChangeMonitoredItem_t::ProcessFailedSample", BadOutOfMemory);
+  }
+  *value->StatusCode() = failure;
+  return ProcessSample(value);
+}
+
 Status_t DataChangeMonitoredItem_t::SampleLocked()
 {
-  if (monitoringMode_ == kDisabled || attributeId_ == kEventNotifierAttribute) return Status_t();
+  if (monitoringMode_ == kDisabled) return Status_t();
+  // The read still out brings this interval's value: a second one could overtake it.
+  if (readPending_) return Status_t();
   if (!node_.is_set() || !configuration_.is_set()) {
     return TRAVO_REPORT("travo::DataChangeMonitoredItem_t::Sample", BadUnexpectedError);
   }
@@ -94,10 +124,13 @@ Status_t DataChangeMonitoredItem_t::SampleLocked()
     return ProcessSample(value);
   }
 
+  IntrusivePtr_t<SampleReadCompletion_t> completion(new (std::nothrow) SafeRefCount_t<SampleReadCompletion_t>());
+  if (!completion.is_set()) return TRAVO_REPORT("travo::DataChangeMonitoredItem_t::Sample", BadOutOfMemory);
+  completion->Initialise(IntrusivePtr_t<DataChangeMonitoredItem_t>(this), readNumber_ + 1);
   // Marked before the read starts: a source that completes at once, on this thread,
   // finds the mark and clears it.
   readPending_ = true;
-  IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t> completion(this);
+  ++readNumber_;
   Status_t status =
       variable->BeginReadValue(0, timestamps, IntrusivePtr_t<const ArrayUA_t<String_t>>(localeIds_),
                                IntrusivePtr_t<const ArrayRef_t<IndexRange_t>>(indexRange_), 0, timeoutHint, completion);
@@ -105,24 +138,23 @@ Status_t DataChangeMonitoredItem_t::SampleLocked()
   return status;
 }
 
-Status_t DataChangeMonitoredItem_t::ReadValueAttributeCompleted(const IntrusivePtr_t<DataValue_t>& value,
-                                                                const IntrusivePtr_t<DiagnosticInfo_t>&)
-{
-  return ReadValueAttributeCompleted(value);
-}
-
-Status_t DataChangeMonitoredItem_t::ReadValueAttributeCompleted(const IntrusivePtr_t<DataValue_t>& value)
+Status_t DataChangeMonitoredItem_t::CompleteRead(uint32_t read, const IntrusivePtr_t<DataValue_t>& value)
 {
   Status_t status;
   {
     ScopedLock_t guard(ItemLock());
-    // A read that outlived its item has nobody left to report to.
-    if (closed_) return Status_t();
+    // A read that outlived its item has nobody left to report to; one that is not the
+    // outstanding read brings an older value than the one on its way.
+    if (closed_ || !readPending_ || read != readNumber_) return Status_t();
     readPending_ = false;
-    if (!value.is_set())
-      return TRAVO_REPORT("travo::DataChangeMonitoredItem_t::ReadValueAttributeCompleted", BadNoData);
     ++samplingDepth_;
-    status = ProcessSample(value);
+    if (value.is_set()) {
+      status = ProcessSample(value);
+    } else {
+      status = TRAVO_REPORT("travo::DataChangeMonitoredItem_t::CompleteRead", BadNoData);
+    }
+    Status_t applied = ApplyDeferredModeLocked();
+    if (status.IsGood()) status = applied;
     --samplingDepth_;
   }
   Status_t triggered = RunDeferredTriggers();

@@ -22,6 +22,8 @@ MonitoredItem_t::MonitoredItem_t()
     closed_(false),
     inReportQueue_(false),
     readPending_(false),
+    readNumber_(0),
+    deferredMode_(kNoDeferredMode),
     counted_(false),
     subscriptionId_(0)
 {
@@ -108,14 +110,34 @@ Status_t MonitoredItem_t::JoinReportQueueLocked(const char* functionName)
 Status_t MonitoredItem_t::SetMonitoringMode(int32_t mode, StatusCode_t& result)
 {
   ScopedLock_t guard(lock_);
-  // The outstanding read decides what its sample means; a change now would race it.
-  if (readPending_) return Status_t();
   if (!configuration_.is_set()) return TRAVO_REPORT("travo::MonitoredItem_t::SetMonitoringMode", BadUnexpectedError);
-  IntrusivePtr_t<IMonitoredItemListener_t> listener = configuration_->GetMonitoredItemListener();
-  Status_t status;
   if (mode < kDisabled || mode > kReporting) {
     result = BadMonitoringModeInvalid;
-  } else if (mode != monitoringMode_) {
+    NotifyModeChanged(configuration_->GetMonitoredItemListener());
+    return Status_t();
+  }
+  // The outstanding read was started for the mode in force and its sample belongs to
+  // it; the new mode takes over when the read is in, instead of being lost.
+  if (readPending_) {
+    deferredMode_ = mode;
+    return Status_t();
+  }
+  return ApplyModeLocked(mode);
+}
+
+Status_t MonitoredItem_t::ApplyDeferredModeLocked()
+{
+  if (deferredMode_ == kNoDeferredMode || !configuration_.is_set()) return Status_t();
+  int32_t mode = deferredMode_;
+  deferredMode_ = kNoDeferredMode;
+  return ApplyModeLocked(mode);
+}
+
+Status_t MonitoredItem_t::ApplyModeLocked(int32_t mode)
+{
+  IntrusivePtr_t<IMonitoredItemListener_t> listener = configuration_->GetMonitoredItemListener();
+  Status_t status;
+  if (mode != monitoringMode_) {
     monitoringMode_ = mode;
     if (mode == kDisabled) {
       ClearNotifications();

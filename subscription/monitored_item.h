@@ -78,6 +78,7 @@ public:
   void Abandon();
 
   // A mode outside 0..2 sets BadMonitoringModeInvalid in the result and changes nothing.
+  // While an asynchronous sample read is out, the new mode waits for its completion.
   Status_t SetMonitoringMode(int32_t mode, StatusCode_t& result);
   // From a linked item that queued a sample: a Sampling item with notifications joins
   // the report queue.
@@ -115,6 +116,8 @@ protected:
   void CloseLocked();
   // Joins the report queue; the caller holds the lock and has checked InReportQueue.
   Status_t JoinReportQueueLocked(const char* functionName);
+  // The mode a SetMonitoringMode left waiting for the outstanding read, once it is in.
+  Status_t ApplyDeferredModeLocked();
 
   IntrusivePtr_t<SubscriptionRecord_t> reportQueue_;
   int32_t monitoringMode_;
@@ -135,10 +138,16 @@ protected:
   bool closed_;
   bool inReportQueue_;
   bool readPending_;
+  // Which asynchronous read is the outstanding one, and the mode waiting for it.
+  uint32_t readNumber_;
+  int32_t deferredMode_;
   bool counted_;
   uint32_t subscriptionId_;
 
 private:
+  static constexpr int32_t kNoDeferredMode = -1;
+
+  Status_t ApplyModeLocked(int32_t mode);
   template <typename T>
   T ReadLocked(const T& field);
 

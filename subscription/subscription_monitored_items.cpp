@@ -265,11 +265,15 @@ Status_t Subscription_t::SetMonitoringMode(const SetMonitoringModeRequest_t& req
     if (configuration_->GetEnforceOperationLimits() && count > configuration_->GetMaxMonitoredItemsPerCall()) {
       return TRAVO_REPORT(kName, BadTooManyOperations);
     }
+    // One mode for every item: a mode out of range refuses the request as a whole.
+    int32_t mode = request.MonitoringMode().Value();
+    if (mode < MonitoredItem_t::kDisabled || mode > MonitoredItem_t::kReporting) {
+      return TRAVO_REPORT(kName, BadMonitoringModeInvalid);
+    }
     ResetLifetimeCounter();
     Status_t status = response.Results().Initialise(int32_t(count));
     if (status.IsBad()) return status;
     Status_t overall;
-    int32_t mode = request.MonitoringMode().Value();
     status = ForEachNamedItem(*this, request.MonitoredItemIds(), response.Results(), kName,
                               [&](const IntrusivePtr_t<MonitoredItem_t>& item, StatusCode_t& result) {
                                 KeepFirstBad(overall, item->SetMonitoringMode(mode, result));

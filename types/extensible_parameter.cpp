@@ -1,6 +1,8 @@
 #include "types/extensible_parameter.h"
 
+#include "encoding/i_buffer.h"
 #include "encoding/i_codec.h"
+#include "types/node_id.h"
 
 namespace travo {
 
@@ -33,6 +35,7 @@ bool ExtensibleParameter_t::operator>(const ExtensibleParameter_t& other) const
 
 Status_t ExtensibleParameter_t::CopyFrom(const ExtensibleParameter_t& source)
 {
+  unknownType_ = source.unknownType_;
   if (!source.payload_.is_set()) {
     payload_.reset();
     return Status_t();
@@ -52,9 +55,24 @@ Status_t ExtensibleParameter_t::Encode(ICodec_t& codec, IBuffer_t& buffer) const
 
 Status_t ExtensibleParameter_t::Decode(IBuffer_t& buffer, ICodec_t& codec, ExtensibleParameter_t& result)
 {
-  Status_t status = Structure_t::Decode(buffer, codec, result.payload_);
+  uint32_t start = buffer.ReadIndex();
+  IntrusivePtr_t<Structure_t> decoded;
+  Status_t status = Structure_t::Decode(buffer, codec, decoded);
   if (status.IsBad()) return status;
-  return Status_t();
+  result.unknownType_ = false;
+  if (decoded.is_set()) {
+    result.payload_ = decoded;
+    return Status_t();
+  }
+  // Nothing came of it: read the type id again to tell an absent object from one of a
+  // type that is not built here. The object decoded whole once, so this cannot fail short.
+  uint32_t end = buffer.ReadIndex();
+  IntrusivePtr_t<NodeId_t> typeId;
+  status = buffer.ReadIndex(start);
+  if (status.IsGood()) status = codec.Decode(buffer, typeId);
+  if (status.IsGood()) result.unknownType_ = typeId.is_set() && !typeId->IsNull();
+  Status_t restored = buffer.ReadIndex(end);
+  return status.IsBad() ? status : restored;
 }
 
 }  // namespace travo

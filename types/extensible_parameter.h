@@ -21,7 +21,7 @@ public:
   static constexpr uint32_t kTypeId = 0;
   static constexpr const char* kCopyFromName = "travo::ExtensibleParameter_t::CopyFrom";
 
-  ExtensibleParameter_t() {}
+  ExtensibleParameter_t() : unknownType_(false) {}
   ~ExtensibleParameter_t() override {}
 
   uint32_t TypeId(uint16_t& namespaceIndex) const override;
@@ -39,9 +39,13 @@ public:
 
   IntrusivePtr_t<Structure_t>& Payload() { return payload_; }
   IntrusivePtr_t<const Structure_t> Payload() const { return IntrusivePtr_t<const Structure_t>(payload_); }
+  // The last decode met an extension object that named a type but gave no structure (a
+  // type without a class here, or an XML body): what the peer sent is not "nothing".
+  bool HoldsUnknownType() const { return unknownType_; }
 
 private:
   IntrusivePtr_t<Structure_t> payload_;
+  bool unknownType_;
 };
 
 }  // namespace travo

@@ -7,13 +7,16 @@
 
 namespace travo {
 
-// Whether a monitored item samples, and whether it reports.
+// Whether a monitored item samples, and whether it reports. A number outside the
+// members reads as Invalid, which the services refuse for the items that carry it: one
+// bad item must not cost the client its channel.
 class MonitoringMode_t : public EnumerationValue_t<MonitoringMode_t> {
 public:
   enum Enum_t : int32_t {
     Disabled = 0,
     Sampling = 1,
-    Reporting = 2
+    Reporting = 2,
+    Invalid = 3
   };
 
   static constexpr uint32_t kTypeId = 716;
@@ -21,7 +24,7 @@ public:
   static constexpr const char* kWriteIntToValueName = "travo::MonitoringMode_t::WriteIntToValue";
   static constexpr int32_t kDefault = Disabled;
   static constexpr int32_t kWriteMax = 2;
-  static constexpr int32_t kInvalid = -1;
+  static constexpr int32_t kInvalid = Invalid;
   static constexpr int32_t kCopyMax = 3;
   static constexpr bool kReportsCopyFailure = false;
   static constexpr int32_t kGreaterGuardMax = -1;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "encoding/ua_binary_codec.h"
+#include "encoding/wrap_buffer.h"
 #include "tests/subscription/support/subscription_fixture.h"
 #include "tests/support/trace_recorder.h"
 #include "types/access_level.h"
@@ -99,6 +102,7 @@ TEST_F(MonitoredItemCreationTest, RefusalsLandInTheResultAndLeaveTheCountAsItWas
   ASSERT_TRUE(refusing->ValueAttributeReaderWriter(reader).IsGood());
   reader->refuse = BadIndexRangeInvalid;
   IntrusivePtr_t<IVariableNode_t> noRange = VariableWith(7, DoubleValue(1), 11);
+  IntrusivePtr_t<IObjectNode_t> notifier = Object(8);
 
   struct Case_t {
     const char* name;
@@ -123,10 +127,16 @@ TEST_F(MonitoredItemCreationTest, RefusalsLandInTheResultAndLeaveTheCountAsItWas
   badRange.indexRange = "1:x";
   WantedItem_t badAttribute = wanted(1);
   badAttribute.attribute = 21;
+  WantedItem_t badMode = wanted(1);
+  badMode.mode = MonitoringMode_t::Invalid;
+  WantedItem_t events = wanted(8);
+  events.attribute = 12;
   const Case_t cases[] = {
       {"UnknownNode", wanted(99), BadNodeIdUnknown},
       {"HiddenNode", wanted(3), BadNodeIdUnknown},
       {"AttributeOfAnotherClass", badAttribute, BadAttributeIdInvalid},
+      {"ModeOutOfRange", badMode, BadMonitoringModeInvalid},
+      {"EventNotifierWithoutEvents", events, BadFilterNotAllowed},
       {"RangeThatDoesNotParse", badRange, BadIndexRangeInvalid},
       {"NotReadable", wanted(2), BadNotReadable},
       {"SourceRefusesRangeAsNoData", wanted(6), BadIndexRangeNoData},
@@ -146,32 +156,84 @@ TEST_F(MonitoredItemCreationTest, RefusalsLandInTheResultAndLeaveTheCountAsItWas
   }
 }
 
+// A filter of another kind never passes for no filter: an event filter that the codec
+// skips still names its kind, and is refused like a structure of another class.
 TEST_F(MonitoredItemCreationTest, AFilterOfAnotherKindIsRefusedDifferentlyAtCreationAndModification)
 {
   VariableWith(1, Int32Value(1));
   WantedItem_t wanted;
   wanted.node = 1;
-  IntrusivePtr_t<MonItemCreateRequest_t> request = CreateItem(wanted);
-  // A range stands for any filter structure that is no data-change filter.
-  IntrusivePtr_t<Range_t> other(new SafeRefCount_t<Range_t>());
-  request->RequestedParameters().Filter().Payload() = other;
+  struct Case_t {
+    const char* what;
+    std::function<void(ExtensibleParameter_t&)> set;
+  };
+  const Case_t kCases[] = {
+      {"a structure of another class", [](ExtensibleParameter_t& filter) {
+         filter.Payload() = IntrusivePtr_t<Structure_t>(new SafeRefCount_t<Range_t>());
+       }},
+      {"an event filter as it arrives", [](ExtensibleParameter_t& filter) {
+         // EventFilter (727) with an empty body.
+         uint8_t bytes[] = {0x01, 0x00, 0xD7, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00};
+         WrapBuffer_t buffer(bytes, sizeof(bytes));
+         ASSERT_TRUE(buffer.WriteIndex(sizeof(bytes)).IsGood());
+         UABinaryCodec_t codec;
+         ASSERT_TRUE(ExtensibleParameter_t::Decode(buffer, codec, filter).IsGood());
+         ASSERT_TRUE(filter.HoldsUnknownType());
+       }},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    IntrusivePtr_t<MonItemCreateRequest_t> request = CreateItem(wanted);
+    c.set(request->RequestedParameters().Filter());
 
-  IntrusivePtr_t<DataChangeMonitoredItem_t> refused(new SafeRefCount_t<DataChangeMonitoredItem_t>());
+    IntrusivePtr_t<DataChangeMonitoredItem_t> refused(new SafeRefCount_t<DataChangeMonitoredItem_t>());
+    MonItemCreateResult_t result;
+    ASSERT_TRUE(refused
+                    ->Initialise(1, 3, standaloneReports, IntrusivePtr_t<IRefCount_t>(&user),
+                                 IntrusivePtr_t<ArrayUA_t<String_t>>(new SafeRefCount_t<ArrayUA_t<String_t>>()),
+                                 TimestampsToReturn_t(2), *request, 100, configuration, false, result)
+                    .IsGood());
+    EXPECT_EQ(BadFilterNotAllowed, result.StatusCode().Value().Value());
+    refused->Abandon();
+
+    MonItemCreateResult_t created;
+    IntrusivePtr_t<DataChangeMonitoredItem_t> item = StandaloneItem(wanted, created);
+    ASSERT_EQ(Good, created.StatusCode().Value().Value());
+    MonItemModifyResult_t modified;
+    ASSERT_TRUE(item->Modify(request->RequestedParameters(), TimestampsToReturn_t(2), 100, modified).IsGood());
+    EXPECT_EQ(BadMonitoredItemFilterUnsupported, modified.StatusCode().Value().Value());
+  }
+}
+
+// A first sample that fails for what may pass (a source still waiting for its first
+// value) makes the item all the same, and the client hears of the status; one that
+// fails for what the request asks refuses it (the table above).
+TEST_F(MonitoredItemCreationTest, AFirstSampleThatMayStillSucceedKeepsTheItem)
+{
+  constexpr uint32_t kWaitingForInitialData = 0x80320000u;
+  IntrusivePtr_t<IVariableNode_t> variable = Variable(1);
+  ASSERT_TRUE(variable->DataType(helpers_test::Id(6, 0)).IsGood());
+  IntrusivePtr_t<LaterReader_t> reader(new SafeRefCount_t<LaterReader_t>());
+  ASSERT_TRUE(variable->ValueAttributeReaderWriter(reader).IsGood());
+  reader->refuse = kWaitingForInitialData;
+  configuration->SetMaxMonitoredItemQueueSize(10);
+  WantedItem_t wanted;
+  wanted.node = 1;
+  wanted.queueSize = 10;
   MonItemCreateResult_t result;
-  ASSERT_TRUE(refused
-                  ->Initialise(1, 3, standaloneReports, IntrusivePtr_t<IRefCount_t>(&user),
-                               IntrusivePtr_t<ArrayUA_t<String_t>>(new SafeRefCount_t<ArrayUA_t<String_t>>()),
-                               TimestampsToReturn_t(2), *request, 100, configuration, false, result)
-                  .IsGood());
-  EXPECT_EQ(BadFilterNotAllowed, result.StatusCode().Value().Value());
-  refused->Abandon();
+  IntrusivePtr_t<DataChangeMonitoredItem_t> item = StandaloneItem(wanted, result);
+  ASSERT_EQ(Good, result.StatusCode().Value().Value());
+  ASSERT_EQ(1u, item->QueuedCount());
+  EXPECT_FALSE(item->QueuedAt(0)->Value()->Value().is_set());
+  EXPECT_EQ(kWaitingForInitialData, item->QueuedAt(0)->Value()->StatusCode()->Value().Value());
+  EXPECT_TRUE(item->InReportQueue());
 
-  MonItemCreateResult_t created;
-  IntrusivePtr_t<DataChangeMonitoredItem_t> item = StandaloneItem(wanted, created);
-  ASSERT_EQ(Good, created.StatusCode().Value().Value());
-  MonItemModifyResult_t modified;
-  ASSERT_TRUE(item->Modify(request->RequestedParameters(), TimestampsToReturn_t(2), 100, modified).IsGood());
-  EXPECT_EQ(BadMonitoredItemFilterUnsupported, modified.StatusCode().Value().Value());
+  // The value comes: the client gets it.
+  reader->refuse = Good;
+  ASSERT_TRUE(item->Sample().IsGood());
+  ASSERT_TRUE(reader->Complete(Int32Value(8)));
+  ASSERT_EQ(2u, item->QueuedCount());
+  EXPECT_TRUE(item->QueuedAt(1)->Value()->Value().is_set());
 }
 
 TEST_F(MonitoredItemCreationTest, PercentDeadbandSwitchesRefuseTheirKinds)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -264,28 +265,34 @@ TEST_F(MonitoredItemSamplingTest, RemovingALinkReportsAClosedItemAndUnknownIds)
   EXPECT_EQ(0u, triggering->TriggeredItemCount());
 }
 
-TEST_F(MonitoredItemSamplingTest, AReadTheSourceCompletesLaterIsQueuedThen)
-{
-  IntrusivePtr_t<IVariableNode_t> variable = Variable(1);
-  ASSERT_TRUE(variable->DataType(helpers_test::Id(6, 0)).IsGood());
-  IntrusivePtr_t<LaterReader_t> reader(new SafeRefCount_t<LaterReader_t>());
-  ASSERT_TRUE(variable->ValueAttributeReaderWriter(reader).IsGood());
+class AsynchronousSamplingTest : public MonitoredItemSamplingTest {
+protected:
+  // A Sampling item on a variable whose source answers when the test says so.
+  IntrusivePtr_t<DataChangeMonitoredItem_t> LaterItem(double samplingInterval = 0)
+  {
+    if (!reader.is_set()) {
+      IntrusivePtr_t<IVariableNode_t> variable = Variable(1);
+      EXPECT_TRUE(variable->DataType(helpers_test::Id(6, 0)).IsGood());
+      reader.reset(new SafeRefCount_t<LaterReader_t>());
+      EXPECT_TRUE(variable->ValueAttributeReaderWriter(reader).IsGood());
+    }
+    WantedItem_t wanted = Wanted(1);
+    wanted.samplingInterval = samplingInterval;
+    MonItemCreateResult_t result;
+    IntrusivePtr_t<DataChangeMonitoredItem_t> item = StandaloneItem(wanted, result);
+    EXPECT_EQ(Good, result.StatusCode().Value().Value());
+    return item;
+  }
+  IntrusivePtr_t<LaterReader_t> reader;
+};
 
-  WantedItem_t wanted = Wanted(1);
-  wanted.samplingInterval = 250;
-  MonItemCreateResult_t result;
-  IntrusivePtr_t<DataChangeMonitoredItem_t> item = StandaloneItem(wanted, result);
-  ASSERT_EQ(Good, result.StatusCode().Value().Value());
+TEST_F(AsynchronousSamplingTest, AReadTheSourceCompletesLaterIsQueuedThen)
+{
+  IntrusivePtr_t<DataChangeMonitoredItem_t> item = LaterItem(250);
   ASSERT_EQ(1u, reader->Outstanding());
   EXPECT_EQ(250u, reader->timeoutHints[0]) << "the sampling interval is the read's time-out hint";
   EXPECT_TRUE(item->ReadPending());
   EXPECT_EQ(0u, item->QueuedCount());
-
-  // A mode change waits for the outstanding read.
-  StatusCode_t code(Good);
-  ASSERT_TRUE(item->SetMonitoringMode(0, code).IsGood());
-  EXPECT_EQ(Good, code.Value().Value());
-  EXPECT_EQ(1, item->MonitoringMode());
 
   ASSERT_TRUE(reader->Complete(Int32Value(4)));
   EXPECT_FALSE(item->ReadPending());
@@ -306,6 +313,70 @@ TEST_F(MonitoredItemSamplingTest, AReadTheSourceCompletesLaterIsQueuedThen)
   item->Close();
   ASSERT_TRUE(reader->Complete(Int32Value(9)));
   EXPECT_EQ(0u, item->QueuedCount());
+}
+
+// One read is out at a time: the samples due meanwhile are skipped, and a completion
+// of an earlier read, repeated by the source after a newer read began, is dropped, so
+// that an older value never follows a newer one.
+TEST_F(AsynchronousSamplingTest, ASampleDueWhileAReadIsOutIsSkippedAndAStaleCompletionDropped)
+{
+  IntrusivePtr_t<DataChangeMonitoredItem_t> item = LaterItem();
+  ASSERT_TRUE(item->Sample().IsGood());
+  ASSERT_TRUE(item->Sample().IsGood());
+  EXPECT_EQ(1u, reader->Outstanding()) << "no second read while one is out";
+
+  IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t> first = reader->completions.front();
+  ASSERT_TRUE(reader->Complete(Int32Value(1)));
+  ASSERT_TRUE(item->Sample().IsGood());
+  ASSERT_EQ(1u, reader->Outstanding());
+  EXPECT_TRUE(first->ReadValueAttributeCompleted(Int32Value(0)).IsGood());
+  EXPECT_TRUE(item->ReadPending()) << "the newer read is still awaited";
+  ASSERT_TRUE(reader->Complete(Int32Value(2)));
+  EXPECT_TRUE(first->ReadValueAttributeCompleted(Int32Value(0)).IsGood());
+  EXPECT_EQ((std::vector<double>{1, 2}), Queued(*item));
+}
+
+// A SetMonitoringMode while a read is out is answered Good and takes effect when the read
+// is in, for that read's sample; a mode out of range is refused at once.
+TEST_F(AsynchronousSamplingTest, AModeChangeDuringAPendingReadTakesEffectWhenTheReadIsIn)
+{
+  struct Case_t {
+    const char* what;
+    int32_t mode;
+    uint32_t result;
+    int32_t modeAfter;
+    size_t queuedAfter;
+    bool reported;
+  };
+  const Case_t kCases[] = {
+      {"to Reporting: the sample is reported", 2, Good, 2, 1, true},
+      {"to Disabled: the sample goes with the queue", 0, Good, 0, 0, false},
+      {"to the same mode", 1, Good, 1, 1, false},
+      {"out of range", 3, BadMonitoringModeInvalid, 1, 1, false},
+  };
+  CountingListener_t listener;
+  configuration->SetMonitoredItemListener(IntrusivePtr_t<IMonitoredItemListener_t>(&listener));
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    standaloneReports->Clear();
+    listener.modeChanges = 0;
+    IntrusivePtr_t<DataChangeMonitoredItem_t> item = LaterItem();
+    ASSERT_TRUE(item->ReadPending());
+    StatusCode_t code(Good);
+    ASSERT_TRUE(item->SetMonitoringMode(c.mode, code).IsGood());
+    EXPECT_EQ(c.result, code.Value().Value());
+    EXPECT_EQ(1, item->MonitoringMode()) << "not while the read is out";
+    EXPECT_EQ(c.result == Good ? 0 : 1, listener.modeChanges);
+
+    ASSERT_TRUE(reader->Complete(Int32Value(5)));
+    EXPECT_EQ(c.modeAfter, item->MonitoringMode());
+    EXPECT_EQ(c.queuedAfter, item->QueuedCount());
+    EXPECT_EQ(c.reported, item->InReportQueue());
+    EXPECT_EQ(c.reported ? 1u : 0u, standaloneReports->Count());
+    EXPECT_EQ(1, listener.modeChanges);
+    item->Close();
+  }
+  configuration->SetMonitoredItemListener(IntrusivePtr_t<IMonitoredItemListener_t>());
 }
 
 TEST_F(MonitoredItemSamplingTest, ASourceThatCompletesAtOnceLeavesNoReadPending)
@@ -334,27 +405,40 @@ TEST_F(MonitoredItemSamplingTest, CompletionsFromAnotherThreadQueueUnderTheItems
   wanted.mode = 2;
   MonItemCreateResult_t result;
   IntrusivePtr_t<DataChangeMonitoredItem_t> item = StandaloneItem(wanted, result);
-  for (int i = 0; i < 199; ++i) ASSERT_TRUE(item->Sample().IsGood());
-  ASSERT_EQ(200u, reader->Outstanding());
+  ASSERT_EQ(1u, reader->Outstanding());
 
-  // The source's thread delivers while this one drains the report queue.
-  std::atomic<bool> delivered{false};
+  // The source's thread completes each read as it comes, while this one samples, which
+  // starts the next read once the last is in, and drains the report queue.
+  const int kReads = 200;
+  std::atomic<int> completed{0};
+  std::atomic<bool> done{false};
   std::thread source([&] {
-    for (int i = 0; i < 200; ++i) reader->Complete(Int32Value(i));
-    delivered = true;
+    // A hang guard only: a working item keeps the reads coming.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (completed < kReads && std::chrono::steady_clock::now() < giveUp) {
+      if (reader->Complete(Int32Value(completed))) {
+        ++completed;
+      } else {
+        std::this_thread::yield();
+      }
+    }
+    done = true;
   });
   IntrusiveList_t<Structure_t> collected;
-  while (collected.Count() < 200) {
-    bool done = delivered;
+  while (!done) {
+    if (reader->Outstanding() == 0) {
+      EXPECT_TRUE(item->Sample().IsGood());
+    }
     IntrusivePtr_t<MonitoredItem_t> reported = standaloneReports->RemoveHead();
     if (reported.is_set()) {
-      ASSERT_TRUE(reported->CollectNotifications(collected, 0).IsGood());
+      EXPECT_TRUE(reported->CollectNotifications(collected, 0).IsGood());
     }
-    if (!reported.is_set() && done) break;
+    std::this_thread::yield();
   }
   source.join();
+  EXPECT_EQ(kReads, completed);
   while (item->HasNotificationsLocked()) ASSERT_TRUE(item->CollectNotifications(collected, 0).IsGood());
-  EXPECT_EQ(200u, collected.Count());
+  EXPECT_EQ(uint32_t(kReads), collected.Count());
 }
 
 TEST_F(MonitoredItemSamplingTest, ANodePutBackUnderItsIdIsFollowedAndAMissingOneFailsEachSample)
@@ -367,10 +451,20 @@ TEST_F(MonitoredItemSamplingTest, ANodePutBackUnderItsIdIsFollowedAndAMissingOne
   ASSERT_TRUE(item->Sample().IsGood());
   EXPECT_EQ(2u, item->QueuedCount());
 
+  // The client hears that the value went bad, once for the run of equal failures.
   ASSERT_TRUE(space->RemoveNode(*helpers_test::Id(1)).IsGood());
-  EXPECT_TRUE(item->Sample().IsBad());
-  EXPECT_TRUE(item->Sample().IsBad());
-  EXPECT_EQ(2u, item->QueuedCount());
+  Status_t failure = item->Sample();
+  EXPECT_TRUE(failure.IsBad());
+  EXPECT_EQ(failure.Value(), item->Sample().Value());
+  ASSERT_EQ(3u, item->QueuedCount());
+  DataValue_t* notified = item->QueuedAt(2)->Value();
+  EXPECT_FALSE(notified->Value().is_set());
+  EXPECT_EQ(failure.Value(), notified->StatusCode()->Value().Value());
+
+  // The node back again: its value follows the failure.
+  VariableWith(1, Int32Value(3));
+  ASSERT_TRUE(item->Sample().IsGood());
+  EXPECT_EQ(4u, item->QueuedCount());
 }
 
 }  // namespace

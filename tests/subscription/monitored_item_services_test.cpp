@@ -265,11 +265,31 @@ TEST_F(MonitoredItemServicesTest, SetMonitoringModeSetsEachFoundItem)
   EXPECT_EQ((std::vector<uint32_t>{Good, BadMonitoredItemIdInvalid}), Codes(response->Results()));
   EXPECT_EQ(0, subscription->FindMonitoredItem(2)->MonitoringMode());
   EXPECT_EQ(2, subscription->FindMonitoredItem(1)->MonitoringMode());
-  // A mode the decoder would never let through is refused item by item.
-  SetMonitoringModeResponse_t* invalid = SetMode({1}, 7);
-  ASSERT_NE(nullptr, invalid);
-  EXPECT_EQ((std::vector<uint32_t>{BadMonitoringModeInvalid}), Codes(invalid->Results()));
-  EXPECT_EQ(2, subscription->FindMonitoredItem(1)->MonitoringMode());
+  // The one mode of the request out of range: the request is refused as a whole.
+  for (int32_t mode : {3, 7, -1}) {
+    SCOPED_TRACE(mode);
+    SetMonitoringModeResponse_t* invalid = SetMode({1, 2}, mode);
+    ASSERT_NE(nullptr, invalid);
+    EXPECT_EQ(BadMonitoringModeInvalid, ServiceResult(*invalid));
+    EXPECT_EQ(0u, invalid->Results().Count());
+    EXPECT_EQ(2, subscription->FindMonitoredItem(1)->MonitoringMode());
+    EXPECT_EQ(0, subscription->FindMonitoredItem(2)->MonitoringMode());
+  }
+}
+
+// Each item carries its own mode: one out of range refuses that item alone.
+TEST_F(MonitoredItemServicesTest, CreateRefusesAnItemWhoseModeIsOutOfRange)
+{
+  std::vector<WantedItem_t> wantedItems{Wanted(), Wanted(), Wanted()};
+  wantedItems[0].mode = MonitoringMode_t::Invalid;
+  wantedItems[2].mode = -5;
+  CreateMonitoredItemsResponse_t* response = CreateItems(subscription, wantedItems);
+  ASSERT_NE(nullptr, response);
+  EXPECT_EQ(Good, ServiceResult(*response));
+  EXPECT_EQ((std::vector<uint32_t>{BadMonitoringModeInvalid, Good, BadMonitoringModeInvalid}),
+            ResultCodes(response->Results()));
+  EXPECT_EQ(1u, subscription->MonitoredItemCount());
+  EXPECT_EQ(1u, configuration->GetMonitoredItemCount());
 }
 
 TEST_F(MonitoredItemServicesTest, SetTriggeringRemovesBeforeItAdds)
@@ -334,6 +354,7 @@ TEST_F(MonitoredItemServicesTest, EachServiceResetsTheLifetimeOnlyPastItsEarlyCh
       {"Modify", [&] { Modify({5}, 100, 1); }, true},
       {"DeleteEmpty", [&] { Delete({}); }, true},
       {"SetModeEmpty", [&] { SetMode({}, 1); }, false},
+      {"SetModeOutOfRange", [&] { SetMode({5}, 3); }, false},
       {"SetMode", [&] { SetMode({5}, 1); }, true},
       {"SetTriggeringUnknown", [&] { Link(8, {}, {}); }, true},
   };

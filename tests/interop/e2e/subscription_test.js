@@ -1,7 +1,8 @@
 "use strict";
 // Subscriptions as a client drives them with its publish loop: data changes of a value
 // that moves on its own and of one the client writes, monitored items modified,
-// disabled and deleted, keep-alives, and the revisions and refusals of the services.
+// disabled and deleted, keep-alives and their rhythm after data, and the revisions and
+// refusals of the services, filters of other kinds among them.
 
 const assert = require("node:assert/strict");
 const { describe, it } = require("node:test");
@@ -12,6 +13,8 @@ const {
     CreateSubscriptionRequest,
     DataType,
     DeleteSubscriptionsRequest,
+    EventFilter,
+    ModifyMonitoredItemsRequest,
     ModifySubscriptionRequest,
     MonitoringMode,
     PublishRequest,
@@ -289,6 +292,92 @@ describe("subscriptions", () => {
             const resumed = await withTimeout(subscription.setPublishingMode(true), "SetPublishingMode");
             assert.equal(resumed, StatusCodes.Good);
             await waitUntil(() => values.length > whilePaused, "data changes after publishing resumed");
+        } finally {
+            await withTimeout(subscription.terminate(), "DeleteSubscriptions");
+        }
+    });
+});
+
+describe("publishing rhythm", () => {
+    // A keep-alive follows the last message by MaxKeepAliveCount intervals, wherever in
+    // the count the data fell; an early one would spend one of the client's requests.
+    it("sends the keep-alive after data no sooner than MaxKeepAliveCount intervals", async () => {
+        const keepAliveCount = 3;
+        const subscription = await subscribe({ requestedMaxKeepAliveCount: keepAliveCount });
+        try {
+            const messages = [];
+            subscription.on("raw_notification", (message) => messages.push({
+                sequenceNumber: message.sequenceNumber,
+                publishTime: message.publishTime.getTime(),
+                data: (message.notificationData || []).length > 0
+            }));
+            await monitor(subscription, nodes.MyStoredVariable);
+            await waitUntil(() => messages.some((m) => !m.data), "a first keep-alive");
+
+            // The writes land at different points of the keep-alive count.
+            for (const [i, offset] of [0, 1, 2].entries()) {
+                const seen = messages.length;
+                await waitUntil(() => messages.length > seen && !messages[messages.length - 1].data, "a keep-alive");
+                await delay(offset * TICK_MS);
+                const before = messages.length;
+                await withTimeout(session.write({ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Value,
+                    value: { value: { dataType: DataType.UInt32, value: 7000 + i } } }), "Write");
+                await waitUntil(() => messages.slice(before).some((m) => m.data), "the data message");
+                const dataAt = before + messages.slice(before).findIndex((m) => m.data);
+                await waitUntil(() => messages.length > dataAt + 1, "the message after the data");
+                const data = messages[dataAt];
+                const next = messages[dataAt + 1];
+                assert.equal(next.data, false, "nothing else changed");
+                // The server's own clock; a loaded machine only makes the gap longer.
+                const gap = next.publishTime - data.publishTime;
+                assert.ok(gap >= (keepAliveCount - 1) * TICK_MS,
+                    `keep-alive ${gap} ms after the data, not ${keepAliveCount} intervals (write ${offset} ticks in)`);
+                // The keep-alive carries the next number; data never skips one.
+                assert.equal(next.sequenceNumber, data.sequenceNumber + 1);
+            }
+            const numbers = messages.filter((m) => m.data).map((m) => m.sequenceNumber);
+            numbers.forEach((n, i) => assert.equal(n, numbers[0] + i, `data messages skip a number: ${numbers}`));
+        } finally {
+            await withTimeout(subscription.terminate(), "DeleteSubscriptions");
+        }
+    });
+});
+
+describe("filters", () => {
+    it("refuses an event filter at creation and at modification", async () => {
+        const subscription = await subscribe();
+        try {
+            const eventFilter = new EventFilter({
+                selectClauses: [{ typeDefinitionId: "i=2041", browsePath: [{ name: "Message" }], attributeId: AttributeIds.Value }]
+            });
+            const request = new CreateMonitoredItemsRequest({
+                subscriptionId: subscription.subscriptionId,
+                timestampsToReturn: TimestampsToReturn.Both,
+                itemsToCreate: [
+                    ["i=2253", AttributeIds.EventNotifier, eventFilter],
+                    [nodes.MyStoredVariable, AttributeIds.Value, eventFilter],
+                    [nodes.MyStoredVariable, AttributeIds.Value, null]
+                ].map(([nodeId, attributeId, filter], i) => ({
+                    itemToMonitor: { nodeId, attributeId },
+                    monitoringMode: MonitoringMode.Reporting,
+                    requestedParameters: { clientHandle: 9100 + i, samplingInterval: TICK_MS, queueSize: 1, discardOldest: true, filter }
+                }))
+            });
+            const { response, fault } = await transact(session, request);
+            assert.equal(fault, undefined);
+            assert.deepEqual(response.results.map((r) => r.statusCode.name),
+                ["BadFilterNotAllowed", "BadFilterNotAllowed", "Good"]);
+
+            const modified = await transact(session, new ModifyMonitoredItemsRequest({
+                subscriptionId: subscription.subscriptionId,
+                timestampsToReturn: TimestampsToReturn.Both,
+                itemsToModify: [{
+                    monitoredItemId: response.results[2].monitoredItemId,
+                    requestedParameters: { clientHandle: 9102, samplingInterval: TICK_MS, queueSize: 1, discardOldest: true, filter: eventFilter }
+                }]
+            }));
+            assert.equal(modified.fault, undefined);
+            assert.deepEqual(modified.response.results.map((r) => r.statusCode.name), ["BadMonitoredItemFilterUnsupported"]);
         } finally {
             await withTimeout(subscription.terminate(), "DeleteSubscriptions");
         }

@@ -85,20 +85,28 @@ Status_t LaterReader_t::ReadValueAttributeBegin(
     const IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t>& completion)
 {
   if (refuse != Good) return Status_t(refuse);
-  timeoutHints.push_back(timeoutHint);
-  if (completeAtOnce.is_set()) {
-    completion->ReadValueAttributeCompleted(completeAtOnce);
-    return Good;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    timeoutHints.push_back(timeoutHint);
+    if (!completeAtOnce.is_set()) {
+      completions.push_back(completion);
+      return Good;
+    }
   }
-  completions.push_back(completion);
+  completion->ReadValueAttributeCompleted(completeAtOnce);
   return Good;
 }
 
 bool LaterReader_t::Complete(const IntrusivePtr_t<DataValue_t>& value)
 {
-  if (completions.empty()) return false;
-  IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t> completion = completions.front();
-  completions.erase(completions.begin());
+  IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t> completion;
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    if (completions.empty()) return false;
+    completion = completions.front();
+    completions.erase(completions.begin());
+  }
+  // Outside the reader's lock, as a source delivers: the item takes its own.
   completion->ReadValueAttributeCompleted(value);
   return true;
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "addressspace/i_callback_node_value_attribute_access_completed.h"
 #include "addressspace/i_node_value_attribute_reader_writer.h"
 #include "core/actor_event.h"
 #include "core/i_active_object.h"
@@ -94,9 +95,14 @@ public:
     return BadNothingToDo;
   }
 
-  // Delivers the oldest outstanding read; false when none is outstanding.
+  // Delivers the oldest outstanding read; false when none is outstanding. Safe from
+  // another thread than the one that samples.
   bool Complete(const IntrusivePtr_t<DataValue_t>& value);
-  size_t Outstanding() const { return completions.size(); }
+  size_t Outstanding()
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    return completions.size();
+  }
 
   std::vector<IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t>> completions;
   std::vector<uint32_t> timeoutHints;
@@ -104,6 +110,7 @@ public:
   uint32_t refuse = Good;
   // Completes within the call that starts the read, with this value, when set.
   IntrusivePtr_t<DataValue_t> completeAtOnce;
+  std::mutex mutex;
 };
 
 // A listener that counts what it is told.

@@ -38,40 +38,58 @@ TEST(MonParametersTest, DefaultsAndWireForm)
   EXPECT_EQ(Hex(body), "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
 }
 
-TEST(MonItemCreateRequestTest, MonitoringModeIsChecked)
+// A mode out of range reads as Invalid and the rest of the item is read: the service
+// refuses that one item, not the whole message.
+TEST(MonItemCreateRequestTest, AModeOutOfRangeReadsAsInvalid)
 {
   struct Case {
     uint32_t mode;
-    uint32_t expected;
+    int32_t expected;
   };
-  const Case kCases[] = {{0, Good}, {2, Good}, {3, BadDecodingError}, {0xFFFFFFFFu, BadDecodingError}};
+  const Case kCases[] = {{0, 0}, {2, 2}, {3, MonitoringMode_t::Invalid}, {7, MonitoringMode_t::Invalid},
+                         {0xFFFFFFFFu, MonitoringMode_t::Invalid}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mode);
     travo_test::TraceRecorder_t recorder;
     MonItemCreateRequest_t request;
-    EXPECT_EQ(DecodeFrom(CreateRequestBody(c.mode, kEmptyExtensionObject), request).Value(), c.expected);
-    if (c.expected == Good) {
-      EXPECT_EQ(request.MonitoringMode().Value(), int32_t(c.mode));
-      EXPECT_EQ(request.RequestedParameters().QueueSize().Value(), 10u);
-    } else {
-      // Decoding ends at the mode: the parameters keep their defaults.
-      EXPECT_EQ(request.RequestedParameters().ClientHandle().Value(), 0u);
-      ASSERT_EQ(recorder.CountReports(BadDecodingError), 1u);
-      EXPECT_EQ(recorder.Reports()[0].function, "travo::MonitoringMode_t::WriteIntToValue");
-    }
+    ASSERT_TRUE(DecodeFrom(CreateRequestBody(c.mode, kEmptyExtensionObject), request).IsGood());
+    EXPECT_EQ(request.MonitoringMode().Value(), c.expected);
+    EXPECT_EQ(request.RequestedParameters().ClientHandle().Value(), 77u);
+    EXPECT_EQ(request.RequestedParameters().QueueSize().Value(), 10u);
+    EXPECT_EQ(recorder.CountReports(BadDecodingError), 0u);
   }
 }
 
-// A filter of a kind without a class (here an event filter, 727) is skipped and the
-// fields after it are read.
-TEST(MonItemCreateRequestTest, UnknownFilterIsSkipped)
+// A filter of a kind without a class (here an event filter, 727) is skipped, the
+// fields after it are read, and the field still tells that a filter was there.
+TEST(MonItemCreateRequestTest, UnknownFilterIsSkippedButKnownToBeThere)
 {
-  MonItemCreateRequest_t request;
-  Bytes_t eventFilter = FromHex("01 00 D7 02 01 08 00 00 00 00 00 00 00 00 00 00 00");
-  ASSERT_TRUE(DecodeFrom(CreateRequestBody(2, eventFilter), request).IsGood());
-  EXPECT_FALSE(request.RequestedParameters().Filter().Payload().is_set());
-  EXPECT_EQ(request.RequestedParameters().QueueSize().Value(), 10u);
-  EXPECT_TRUE(request.RequestedParameters().DiscardOldest().Value());
+  struct Case {
+    const char* what;
+    Bytes_t filter;
+    bool payload;
+    bool unknown;
+  };
+  const Case kCases[] = {
+      {"an event filter", FromHex("01 00 D7 02 01 08 00 00 00 00 00 00 00 00 00 00 00"), false, true},
+      {"an event filter without a body", FromHex("01 00 D7 02 00"), false, true},
+      {"no filter", kEmptyExtensionObject, false, false},
+      {"a data change filter", DataChangeFilterObject(), true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    MonItemCreateRequest_t request;
+    ASSERT_TRUE(DecodeFrom(CreateRequestBody(2, c.filter), request).IsGood());
+    const ExtensibleParameter_t& filter = request.RequestedParameters().Filter();
+    EXPECT_EQ(filter.Payload().is_set(), c.payload);
+    EXPECT_EQ(filter.HoldsUnknownType(), c.unknown);
+    EXPECT_EQ(request.RequestedParameters().QueueSize().Value(), 10u);
+    EXPECT_TRUE(request.RequestedParameters().DiscardOldest().Value());
+    // A copy keeps telling it.
+    MonParameters_t copy;
+    ASSERT_TRUE(copy.CopyFrom(request.RequestedParameters()).IsGood());
+    EXPECT_EQ(copy.Filter().HoldsUnknownType(), c.unknown);
+  }
 }
 
 TEST(MonItemCreateRequestTest, DataChangeFilterArrivesAsItsClassAndCopiesDeeply)

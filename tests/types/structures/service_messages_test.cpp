@@ -168,13 +168,18 @@ TEST(CreateMonitoredItemsRequestTest, UnknownTimestampsChoiceDecodesAsInvalid)
   EXPECT_EQ(request->TimestampsToReturn().Value(), TimestampsToReturn_t::Invalid);
 }
 
-TEST(SetMonitoringModeRequestTest, UnknownModeFails)
+// A mode out of range is the subscription's to refuse: the request decodes whole.
+TEST(SetMonitoringModeRequestTest, UnknownModeDecodesAsInvalid)
 {
   IntrusivePtr_t<SetMonitoringModeRequest_t> request = New<SetMonitoringModeRequest_t>();
   travo_test::TraceRecorder_t recorder;
-  EXPECT_EQ(DecodeRequest(Concat({UInt32Bytes(1), UInt32Bytes(3), kEmptyArray}), *request), BadDecodingError);
+  ASSERT_TRUE(DecodeRequest(Concat({UInt32Bytes(1), UInt32Bytes(7), UInt32Bytes(1), UInt32Bytes(43)}), *request)
+                  .IsGood());
+  EXPECT_EQ(request->MonitoringMode().Value(), MonitoringMode_t::Invalid);
+  EXPECT_EQ(recorder.CountReports(BadDecodingError), 0u);
   ASSERT_TRUE(DecodeRequest(Concat({UInt32Bytes(1), UInt32Bytes(2), UInt32Bytes(1), UInt32Bytes(44)}), *request)
                   .IsGood());
+  EXPECT_EQ(request->MonitoringMode().Value(), MonitoringMode_t::Reporting);
   ASSERT_EQ(request->MonitoredItemIds().Count(), 1u);
   EXPECT_EQ(request->MonitoredItemIds()[0]->Value(), 44u);
 }

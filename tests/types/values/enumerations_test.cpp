@@ -116,7 +116,7 @@ TEST(Enumerations, RangeTables)
   CheckRow<ApplicationType_t>({"ApplicationType_t", 307, 0, 3, -1, 4, true, 4});
   CheckRow<BrowseDirection_t>({"BrowseDirection_t", 510, 0, 3, 3, 4, false, 4});
   CheckRow<MessageSecurityMode_t>({"MessageSecurityMode_t", 302, 0, 3, -1, 4, false, -1});
-  CheckRow<MonitoringMode_t>({"MonitoringMode_t", 716, 0, 2, -1, 3, false, -1});
+  CheckRow<MonitoringMode_t>({"MonitoringMode_t", 716, 0, 2, 3, 3, false, -1});
   CheckRow<NodeClass_t>({"NodeClass_t", 257, 0, 128, -1, 129, false, -1});
   CheckRow<RedundancySupport_t>({"RedundancySupport_t", 851, 0, 5, -1, 6, true, 6});
   CheckRow<SecurityTokenRequestType_t>({"SecurityTokenRequestType_t", 315, 0, 1, -1, 1, false, -1});
@@ -169,8 +169,9 @@ TEST(Enumerations, CopyFromTakesTheOwnClassOrAnInt32)
   MonitoringMode_t mode;
   EXPECT_TRUE(mode.CopyFrom(static_cast<const BaseDataType_t&>(Int32_t(2))).IsGood());
   EXPECT_EQ(mode.Value(), MonitoringMode_t::Reporting);
-  EXPECT_EQ(mode.CopyFrom(static_cast<const BaseDataType_t&>(Int32_t(3))), BadDecodingError);
-  EXPECT_EQ(mode.Value(), MonitoringMode_t::Reporting);
+  // A number outside the members is taken as Invalid, for the service to refuse.
+  EXPECT_TRUE(mode.CopyFrom(static_cast<const BaseDataType_t&>(Int32_t(7))).IsGood());
+  EXPECT_EQ(mode.Value(), MonitoringMode_t::Invalid);
   EXPECT_TRUE(mode.CopyFrom(static_cast<const BaseDataType_t&>(MonitoringMode_t(MonitoringMode_t::Sampling))).IsGood());
   EXPECT_EQ(mode.Value(), MonitoringMode_t::Sampling);
 
