@@ -80,14 +80,12 @@ Status_t Session_t::Publish(PublishRequestEvent_t& event)
   if (!publishRequests_.is_set() || !configuration_.is_set()) {
     return TRAVO_REPORT("travo::Session_t::Publish", BadUnexpectedError);
   }
-  Status_t status = MakeRoomForPublishRequest();
-  if (status.IsBad()) return status;
 
   IntrusivePtr_t<PendingPublishRequest_t> pending(new (std::nothrow) SafeRefCount_t<PendingPublishRequest_t>());
   if (!pending.is_set()) return TRAVO_REPORT("travo::Session_t::Publish", BadOutOfMemory);
   pending->RequestId() = request.GetRequestId();
   pending->RequestHandle() = request.GetRequestHeader().RequestHandle().Value();
-  status = ProcessAcknowledgements(request, pending->AcknowledgementResults());
+  Status_t status = ProcessAcknowledgements(request, pending->AcknowledgementResults());
   if (status.IsBad()) return status;
 
   status = openPublishRequests_.AddToTail(pending);
