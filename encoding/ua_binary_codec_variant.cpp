@@ -1,5 +1,6 @@
 // Variants: a value of any built-in type, an array of one, or a matrix with its
 // dimensions after the elements.
+#include <cstdint>
 #include <new>
 
 #include "encoding/ua_binary_codec.h"
@@ -35,6 +36,21 @@ constexpr uint32_t kDataValueId = 23;
 constexpr uint32_t kVariantId = 24;
 constexpr uint32_t kDiagnosticInfoId = 25;
 constexpr uint32_t kNodeIdId = 17;
+
+// Dimensions describe the elements only when there is at least one, each is positive
+// and their product is the element count; the product is formed no further than the
+// count, so it cannot overflow.
+bool DimensionsFit(const ArrayUA_t<Int32_t>& dimensions, uint32_t elementCount)
+{
+  if (dimensions.Count() == 0) return false;
+  uint64_t product = 1;
+  for (uint32_t i = 0; i < dimensions.Count(); ++i) {
+    if (!dimensions[i].is_set() || dimensions[i]->Value() <= 0) return false;
+    product *= static_cast<uint64_t>(dimensions[i]->Value());
+    if (product > elementCount) return false;
+  }
+  return product == elementCount;
+}
 
 // The built-in id a value is written under, from its TypeId; false when it has none.
 // Enumerations travel as Int32, Duration as Double, structures (and every id the
@@ -207,6 +223,9 @@ Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, IntrusivePtr_t<BaseDataType_
     if (!dimensions.is_set()) return TRAVO_REPORT(kDecode, BadOutOfMemory);
     status = ArrayUA_t<Int32_t>::Decode(buffer, *this, *dimensions);
     if (status.IsBad()) return status;
+    // A matrix whose shape does not cover its elements would reach every reader of the
+    // value as it stands; it is refused here, where the shape comes in.
+    if (!DimensionsFit(*dimensions, array->Count())) return TRAVO_REPORT(kDecode, BadDecodingError);
     array->ArrayDimensions() = dimensions;
     return Status_t();
   }

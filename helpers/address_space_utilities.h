@@ -51,9 +51,9 @@ public:
   static constexpr uint32_t kHasSubtype = 45;
   static constexpr uint32_t kHasProperty = 46;
   static constexpr uint32_t kHasComponent = 47;
-  // How many identifiers GenerateUniqueNumericIdentifier draws before it gives up: far
-  // more than the random generator's 32767 values, so a namespace with a free one is
-  // almost never missed, yet a full namespace cannot hang the caller.
+  // How many identifiers GenerateUniqueNumericIdentifier draws before it gives up: a
+  // namespace would have to hold most of the 32-bit numbers for all of them to meet a
+  // node, yet one that does cannot hang the caller.
   static constexpr uint32_t kMaxIdentifierDraws = 1u << 18;
 
   // A two-way reference between two nodes that hold each other: forward at the source,
@@ -99,7 +99,7 @@ public:
   static Status_t GenerateOpaqueNodeId(uint16_t namespaceIndex, const ByteString_t& identifier,
                                        IntrusivePtr_t<const NodeId_t>& result);
 
-  // An identifier of 1..32767 that no node of the namespace has at the time of the
+  // A non-zero 32-bit identifier that no node of the namespace has at the time of the
   // lookups; 0 (reported) when the address space is missing or no free one was drawn.
   static uint32_t GenerateUniqueNumericIdentifier(uint16_t namespaceIndex,
                                                   const IntrusivePtr_t<IAddressSpace_t>& addressSpace);

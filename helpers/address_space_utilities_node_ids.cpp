@@ -19,6 +19,16 @@ namespace travo {
 
 namespace {
 
+// 32 random bits from the runtime's 15-bit generator: a namespace whose small numbers
+// are all taken still has room.
+uint32_t DrawIdentifier()
+{
+  uint32_t high = static_cast<uint32_t>(PlatformRandom());
+  uint32_t middle = static_cast<uint32_t>(PlatformRandom());
+  uint32_t low = static_cast<uint32_t>(PlatformRandom());
+  return (high << 17) | (middle << 2) | (low & 3u);
+}
+
 // One NodeId of kind X, its identifier a copy of the given one; the result changes only
 // on success.
 template <typename X, typename I>
@@ -135,7 +145,7 @@ uint32_t AddressSpaceUtilities_t::GenerateUniqueNumericIdentifier(uint16_t names
     return 0;
   }
   for (uint32_t draw = 0; draw < kMaxIdentifierDraws; ++draw) {
-    uint32_t identifier = static_cast<uint32_t>(PlatformRandom());
+    uint32_t identifier = DrawIdentifier();
     if (identifier == 0) continue;
     NodeIdNumeric_t nodeId(namespaceIndex, identifier);
     Status_t status;

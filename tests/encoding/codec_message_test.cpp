@@ -124,6 +124,28 @@ TEST(CodecMessages, CutRequestLeavesTheHolderAsItWas)
   EXPECT_EQ(request->RefCount(), 1);
 }
 
+// A Write of one Int32 matrix to ns=0;i=10's Value: a request whose value's shape does
+// not fit its elements does not decode, so no service ever sees it.
+TEST(CodecMessages, WriteOfAMatrixWhoseShapeDoesNotFitDoesNotDecode)
+{
+  const std::string kWrite = std::string("01 00 A1 02 ") + kRequestHeader +
+                             " 01 00 00 00 00 0A 0D 00 00 00 FF FF FF FF 01"
+                             " C6 04 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 ";
+  IntrusivePtr_t<RequestMessage_t> request;
+  ASSERT_TRUE(DecodeRequest(kWrite + "02 00 00 00 02 00 00 00 02 00 00 00", request).IsGood());
+  uint16_t namespaceIndex = 0;
+  EXPECT_EQ(request->TypeId(namespaceIndex), 671u);
+  const char* const kRefused[] = {"02 00 00 00 03 00 00 00 03 00 00 00", "02 00 00 00 02 00 00 00 FE FF FF FF",
+                                  "FF FF FF FF"};
+  for (const char* dimensions : kRefused) {
+    SCOPED_TRACE(dimensions);
+    travo_test::TraceRecorder_t recorder;
+    IntrusivePtr_t<RequestMessage_t> refused;
+    EXPECT_EQ(DecodeRequest(kWrite + dimensions, refused), BadDecodingError);
+    EXPECT_FALSE(refused.is_set());
+  }
+}
+
 TEST(CodecMessages, EncodingIdMustBeNumeric)
 {
   struct Case {

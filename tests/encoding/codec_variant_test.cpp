@@ -139,10 +139,51 @@ TEST(CodecVariants, ArraysAndMatrices)
   EXPECT_EQ((*array->ArrayDimensions())[0]->Value(), 2);
   EXPECT_EQ((*array->ArrayDimensions())[1]->Value(), 2);
   EXPECT_EQ(VariantHex(*decoded), kMatrix);
+}
 
-  // Dimensions are carried as they stand, even when they do not match the elements.
-  ASSERT_TRUE(
-      DecodeVariant(FromHex("C6 01 00 00 00 07 00 00 00 02 00 00 00 03 00 00 00 03 00 00 00"), decoded).IsGood());
+// Another reader of the value would take the shape for the truth: dimensions that do
+// not describe exactly the elements that came are refused, whatever their fault.
+TEST(CodecVariants, MatrixDimensionsMustDescribeTheElements)
+{
+  const char* kFourElements = "C6 04 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 ";
+  struct Case {
+    const char* name;
+    const char* elements;
+    const char* dimensions;
+    uint32_t status;
+  };
+  const Case kCases[] = {
+    {"2x2 for four", kFourElements, "02 00 00 00 02 00 00 00 02 00 00 00", Good},
+    {"one dimension of four", kFourElements, "01 00 00 00 04 00 00 00", Good},
+    {"1x1x4 for four", kFourElements, "03 00 00 00 01 00 00 00 01 00 00 00 04 00 00 00", Good},
+    {"3x3 for four", kFourElements, "02 00 00 00 03 00 00 00 03 00 00 00", BadDecodingError},
+    {"2x1 for four", kFourElements, "02 00 00 00 02 00 00 00 01 00 00 00", BadDecodingError},
+    {"a negative dimension", kFourElements, "02 00 00 00 FE FF FF FF FE FF FF FF", BadDecodingError},
+    {"a zero dimension", kFourElements, "02 00 00 00 04 00 00 00 00 00 00 00", BadDecodingError},
+    {"no dimensions", kFourElements, "00 00 00 00", BadDecodingError},
+    {"a dimensions count of -1", kFourElements, "FF FF FF FF", BadDecodingError},
+    {"dimensions whose product passes 32 bits", kFourElements, "03 00 00 00 00 00 01 00 00 00 01 00 04 00 00 00",
+     BadDecodingError},
+    {"a zero dimension for no elements", "C6 00 00 00 00 ", "01 00 00 00 00 00 00 00", BadDecodingError},
+    {"an element count of -1 with a dimension", "C6 FF FF FF FF ", "01 00 00 00 01 00 00 00", BadDecodingError},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    travo_test::TraceRecorder_t recorder;
+    IntrusivePtr_t<BaseDataType_t> decoded;
+    uint32_t unread = 0;
+    EXPECT_EQ(DecodeVariant(FromHex(std::string(c.elements) + c.dimensions), decoded, &unread).Value(), c.status);
+    if (c.status == Good) {
+      EXPECT_EQ(unread, 0u);
+      continue;
+    }
+    EXPECT_EQ(recorder.CountReports(BadDecodingError), 1u);
+    // What holds the value keeps no shape that was refused.
+    const ArrayUA_Base_t* array = RuntimeCast<const ArrayUA_Base_t*>(decoded.get());
+    if (array != nullptr) {
+      EXPECT_FALSE(array->ArrayDimensions().is_set());
+    }
+  }
 }
 
 TEST(CodecVariants, ArrayOfVariantsWritesANullElementAsEmpty)

@@ -107,11 +107,10 @@ class UniqueIdentifierTest : public SpaceTest_t {
 protected:
   UniqueIdentifierTest() { bucketCount = 65521; }
 
-  // Namespace 2 full but for the given identifiers.
-  void FillNamespaceBut(const std::set<uint32_t>& free)
+  // Every identifier the runtime's 15-bit generator gives on its own, taken in namespace 2.
+  void FillSmallIdentifiers()
   {
     for (uint32_t id = 1; id <= 32767; ++id) {
-      if (free.count(id) != 0) continue;
       Status_t status;
       space->CreateObjectNode(Id(id, 2), status);
       ASSERT_TRUE(status.IsGood());
@@ -119,30 +118,43 @@ protected:
   }
 };
 
-TEST_F(UniqueIdentifierTest, DrawsOnlyIdentifiersNoNodeHas)
+// A namespace whose small numbers are all in use still gets new ones, from the whole
+// 32-bit range, and never 0 nor one a node has.
+TEST_F(UniqueIdentifierTest, DrawsFromTheWholeRangePastTheSmallNumbers)
 {
   std::srand(7);
-  const std::set<uint32_t> kFree = {1, 77, 4000, 32767};
-  FillNamespaceBut(kFree);
+  FillSmallIdentifiers();
   IntrusivePtr_t<IAddressSpace_t> addressSpace(space);
   std::set<uint32_t> drawn;
-  for (int32_t i = 0; i < 40; ++i) {
+  for (int32_t i = 0; i < 200; ++i) {
     uint32_t id = U::GenerateUniqueNumericIdentifier(2, addressSpace);
-    EXPECT_EQ(1u, kFree.count(id)) << id;
+    EXPECT_GT(id, 32767u);
+    Status_t status;
+    EXPECT_FALSE(space->FindNode(NodeIdNumeric_t(2, id), status).is_set()) << id;
     drawn.insert(id);
   }
-  EXPECT_GT(drawn.size(), 1u);
-  // Another namespace is free everywhere.
-  uint32_t other = U::GenerateUniqueNumericIdentifier(3, addressSpace);
-  EXPECT_GE(other, 1u);
-  EXPECT_LE(other, 32767u);
+  EXPECT_EQ(200u, drawn.size());
+  // The top bits are drawn too, not only the low ones.
+  EXPECT_GT(*drawn.rbegin(), 0x80000000u);
 }
 
-TEST_F(UniqueIdentifierTest, FullNamespaceEndsWithNoIdentifier)
+// An address space in which every NodeId of every namespace is taken.
+class EveryIdentifierTaken_t : public AddressSpace_t {
+public:
+  using AddressSpace_t::FindNode;
+  IntrusivePtr_t<INode_t> FindNode(const NodeId_t&, Status_t& status) override
+  {
+    status = BadNodeIdExists;
+    return IntrusivePtr_t<INode_t>();
+  }
+};
+
+TEST(GenerateUniqueNumericIdentifier, ANamespaceWithNoFreeIdentifierEndsWithNone)
 {
-  FillNamespaceBut({});
+  IntrusivePtr_t<EveryIdentifierTaken_t> full(new SafeRefCount_t<EveryIdentifierTaken_t>(), true);
+  ASSERT_TRUE(full->Initialise(7).IsGood());
   travo_test::TraceRecorder_t recorder;
-  EXPECT_EQ(0u, U::GenerateUniqueNumericIdentifier(2, IntrusivePtr_t<IAddressSpace_t>(space)));
+  EXPECT_EQ(0u, U::GenerateUniqueNumericIdentifier(2, IntrusivePtr_t<IAddressSpace_t>(full)));
   EXPECT_EQ(1u, recorder.CountReports(BadNodeIdExists));
   EXPECT_EQ(0u, U::GenerateUniqueNumericIdentifier(2, IntrusivePtr_t<IAddressSpace_t>()));
   EXPECT_EQ(1u, recorder.CountReports(BadInvalidArgument));
