@@ -35,6 +35,7 @@ class Range_t;
 class StatusCode_t;
 class String_t;
 class TimestampsToReturn_t;
+class UInt32_t;
 
 // Static helpers over the address space and its nodes, used by the node builders, the
 // services, the subscriptions and applications, on any thread. They keep no state and
@@ -169,6 +170,13 @@ public:
   // UInt64_t, Float_t and Double_t.
   template <typename T>
   static bool IsInRange(const Range_t& range, const BaseDataType_t& value, Status_t& status);
+  // Whether the value may stand where the DataType (null: any), the ValueRank and the
+  // ArrayDimensions (null: none) are declared: its type is the DataType or one of its
+  // subtypes (an enumeration as Int32, a subtype of a built-in type as that built-in
+  // type), its rank the declared one, its lengths within the declared ones. A null
+  // value fits nowhere. Good or BadTypeMismatch; read-only on the address space.
+  static Status_t CheckValueType(const BaseDataType_t* value, const NodeId_t* dataType, int32_t valueRank,
+                                 const ArrayUA_t<UInt32_t>* arrayDimensions, const IAddressSpace_t& addressSpace);
   // Checks a call's arguments against the method's InputArguments property and gives
   // each argument its own result.
   static Status_t ValidateInputArguments(const ArrayUA_t<BaseDataType_t>& inputArguments, const IMethodNode_t* method,

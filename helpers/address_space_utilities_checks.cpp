@@ -11,7 +11,6 @@
 #include "types/array_ua.h"
 #include "types/data_value.h"
 #include "types/engineering_unit_structures.h"
-#include "types/node_id_numeric.h"
 #include "types/numbers.h"
 #include "types/status_code.h"
 #include "types/string.h"
@@ -117,8 +116,12 @@ Status_t AddressSpaceUtilities_t::ValidateInputArguments(const ArrayUA_t<BaseDat
   IntrusivePtr_t<const IVariableNode_t> property;
   status = GetProperty(static_cast<const INode_t&>(*method), addressSpace, propertyName, property);
   if (status.IsBad() || !property.is_set()) {
-    // A method declared without arguments has no InputArguments property.
-    if (status == BadNotFound && inputArguments.Count() == 0) return Status_t();
+    // A method declared without arguments has no InputArguments property: any
+    // argument is one too many.
+    if (status == BadNotFound) {
+      if (inputArguments.Count() == 0) return Status_t();
+      return TRAVO_REPORT(kName, BadTooManyArguments);
+    }
     return TRAVO_REPORT(kName, BadInvalidArgument);
   }
   IntrusivePtr_t<const DataValue_t> declaration = property->Value();
@@ -128,15 +131,17 @@ Status_t AddressSpaceUtilities_t::ValidateInputArguments(const ArrayUA_t<BaseDat
 
   uint32_t count = inputArguments.Count();
   if (count < declared->Count()) return TRAVO_REPORT(kName, BadArgumentsMissing);
-  if (count > declared->Count()) return TRAVO_REPORT(kName, BadInvalidArgument);
+  if (count > declared->Count()) return TRAVO_REPORT(kName, BadTooManyArguments);
   status = inputArgumentResults.Initialise(static_cast<int32_t>(count));
   if (status.IsBad()) return status;
 
+  // Each argument is checked by the rule a written value is checked by; one that does
+  // not fit its declaration (an empty variant fits none, nor does a declaration
+  // without a type) is that argument's BadTypeMismatch, and the others are checked on.
   Status_t overall;
   for (uint32_t i = 0; i < count; ++i) {
     const IntrusivePtr_t<Argument_t>& expected = (*declared)[i];
-    const IntrusivePtr_t<BaseDataType_t>& given = inputArguments[i];
-    if (!expected.is_set() || !given.is_set()) {
+    if (!expected.is_set()) {
       inputArgumentResults.Clear();
       return TRAVO_REPORT(kName, BadUnexpectedError);
     }
@@ -147,15 +152,14 @@ Status_t AddressSpaceUtilities_t::ValidateInputArguments(const ArrayUA_t<BaseDat
     }
     inputArgumentResults[i] = result;
 
-    uint16_t namespaceIndex = 0;
-    uint32_t typeId = given->TypeId(namespaceIndex);
-    NodeIdNumeric_t givenType(namespaceIndex, typeId);
-    IntrusivePtr_t<const NodeId_t> dataType = static_cast<const Argument_t&>(*expected).DataType();
-    int32_t valueRank = expected->ValueRank().Value();
-    bool wrong = !dataType.is_set() || !(*dataType == givenType) || (valueRank >= 0 && !given->IsArray()) ||
-                 (valueRank == -1 && given->IsArray());
-    if (wrong) {
-      *result = BadInvalidArgument;
+    const Argument_t& argument = *expected;
+    IntrusivePtr_t<const NodeId_t> dataType = argument.DataType();
+    Status_t fits = dataType.is_set() ? CheckValueType(inputArguments[i].get(), dataType.get(),
+                                                       argument.ValueRank().Value(), &argument.ArrayDimensions(),
+                                                       addressSpace)
+                                      : TRAVO_REPORT(kName, BadTypeMismatch);
+    if (fits.IsBad()) {
+      *result = fits;
       overall = BadInvalidArgument;
     }
   }

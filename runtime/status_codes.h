@@ -37,6 +37,7 @@ constexpr uint32_t BadAttributeIdInvalid = 0x80350000u;
 constexpr uint32_t BadIndexRangeInvalid = 0x80360000u;
 constexpr uint32_t BadIndexRangeNoData = 0x80370000u;
 constexpr uint32_t BadDataEncodingInvalid = 0x80380000u;
+constexpr uint32_t BadDataEncodingUnsupported = 0x80390000u;
 constexpr uint32_t BadNotReadable = 0x803A0000u;
 constexpr uint32_t BadNotWritable = 0x803B0000u;
 constexpr uint32_t BadOutOfRange = 0x803C0000u;
@@ -86,6 +87,8 @@ constexpr uint32_t BadNoDataAvailable = 0x80B10000u;
 constexpr uint32_t BadWouldBlock = 0x80B50000u;
 constexpr uint32_t BadIdentityChangeNotSupported = 0x80C60000u;
 constexpr uint32_t BadTooManyMonitoredItems = 0x80DB0000u;
+constexpr uint32_t BadTooManyArguments = 0x80E50000u;
+constexpr uint32_t BadNotExecutable = 0x81110000u;
 
 }  // namespace travo
 

@@ -45,6 +45,7 @@ const StatusName_t kStatusNames[] = {
     TRAVO_STATUS_NAME(BadIndexRangeInvalid),
     TRAVO_STATUS_NAME(BadIndexRangeNoData),
     TRAVO_STATUS_NAME(BadDataEncodingInvalid),
+    TRAVO_STATUS_NAME(BadDataEncodingUnsupported),
     TRAVO_STATUS_NAME(BadNotReadable),
     TRAVO_STATUS_NAME(BadNotWritable),
     TRAVO_STATUS_NAME(BadOutOfRange),
@@ -94,6 +95,8 @@ const StatusName_t kStatusNames[] = {
     TRAVO_STATUS_NAME(BadWouldBlock),
     TRAVO_STATUS_NAME(BadIdentityChangeNotSupported),
     TRAVO_STATUS_NAME(BadTooManyMonitoredItems),
+    TRAVO_STATUS_NAME(BadTooManyArguments),
+    TRAVO_STATUS_NAME(BadNotExecutable),
 };
 
 #undef TRAVO_STATUS_NAME

@@ -6,6 +6,7 @@
 #include "addressspace/i_view_node.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
+#include "services/operation_limit.h"
 #include "types/browse_continuation_point.h"
 
 namespace travo {
@@ -31,20 +32,24 @@ bool Admits(ServerConfiguration_t& configuration, uint32_t count, StatusCode_t& 
     serviceResult = BadNothingToDo;
     return false;
   }
-  if (configuration.GetEnforceOperationLimits() && count > configuration.GetMaxNodesPerBrowse()) {
+  if (ExceedsOperationLimit(configuration, count, configuration.GetMaxNodesPerBrowse())) {
     serviceResult = BadTooManyOperations;
     return false;
   }
   return true;
 }
 
-// A client's continuation point, unpacked into the state it carries.
+// A client's continuation point, unpacked into the state it carries. Bytes that do not
+// decode are no point this server made: the point stays invalid, and only the server's
+// own failure (out of memory) is returned.
 Status_t Unpack(const IntrusivePtr_t<ByteString_t>& bytes, BrowseContinuationPoint_t& point, const char* functionName)
 {
   if (!bytes.is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
   Status_t status = point.CopyFrom(*bytes);
   if (status.IsBad()) return status;
-  return point.DecodeState();
+  status = point.DecodeState();
+  if (status.IsOutOfMemory()) return status;
+  return Status_t();
 }
 
 }  // namespace

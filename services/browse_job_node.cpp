@@ -62,19 +62,23 @@ Status_t Describe(const IReference_t& reference, const INode_t* target, int32_t 
   if (status.IsBad()) return status;
 
   if (target != nullptr) {
+    // A target without a name is still a reference the client is owed: its names stay
+    // empty rather than fail the whole request.
     if ((resultMask & BrowseDescription_t::kResultBrowseName) != 0) {
       IntrusivePtr_t<const QualifiedName_t> browseName = target->BrowseName();
-      if (!browseName.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-      status = description->BrowseName().CopyFrom(*browseName);
-      if (status.IsBad()) return status;
+      if (browseName.is_set()) {
+        status = description->BrowseName().CopyFrom(*browseName);
+        if (status.IsBad()) return status;
+      }
     }
     if ((resultMask & BrowseDescription_t::kResultDisplayName) != 0) {
       Status_t textStatus;
       IntrusivePtr_t<const LocalizedText_t> displayName = target->DisplayName(localeIds, textStatus);
-      if (textStatus.IsBad()) return textStatus;
-      if (!displayName.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-      status = description->DisplayName().CopyFrom(*displayName);
-      if (status.IsBad()) return status;
+      if (textStatus.IsOutOfMemory()) return textStatus;
+      if (textStatus.IsGood() && displayName.is_set()) {
+        status = description->DisplayName().CopyFrom(*displayName);
+        if (status.IsBad()) return status;
+      }
     }
     // Only instances have a type definition; one that cannot be had stays null.
     if ((resultMask & BrowseDescription_t::kResultTypeDefinition) != 0 &&
@@ -106,6 +110,23 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
     return TRAVO_REPORT(kName, BadUnexpectedError);
   }
   IAddressSpace_t& addressSpace = *context.addressSpace;
+
+  // A description that asks for no direction, or for a type that is no reference
+  // type, is wrong whatever the node holds: it is answered before the node is looked at.
+  int32_t direction = description.BrowseDirection().Value();
+  if (direction != BrowseDirection_t::Forward && direction != BrowseDirection_t::Inverse &&
+      direction != BrowseDirection_t::Both) {
+    result.StatusCode() = BadBrowseDirectionInvalid;
+    return Status_t();
+  }
+  IntrusivePtr_t<const NodeId_t> wantedType = description.ReferenceTypeId();
+  bool anyType = !wantedType.is_set() || wantedType->IsNull();
+  if (!anyType && !AddressSpaceUtilities_t::IsSubtypeOf(
+                      *wantedType, NodeIdNumeric_t(0, AddressSpaceUtilities_t::kReferences), addressSpace)) {
+    result.StatusCode() = BadReferenceTypeIdInvalid;
+    return Status_t();
+  }
+
   Status_t lookup;
   IntrusivePtr_t<INode_t> node =
       addressSpace.FindNodeForUser(*nodeId, *context.userPermissions, context.secureChannel, lookup);
@@ -126,44 +147,24 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
   }
   uint32_t position = startPosition;
 
-  IntrusivePtr_t<const NodeId_t> wantedType = description.ReferenceTypeId();
-  bool anyType = !wantedType.is_set() || wantedType->IsNull();
   bool includeSubtypes = description.IncludeSubtypes().Value();
-  int32_t direction = description.BrowseDirection().Value();
   uint32_t resultMask = description.ResultMask().Value();
   int32_t browsedClass = node->NodeClass().Value();
   IntrusivePtr_t<const NodeId_t> viewId;
   if (view.is_set()) viewId = view->NodeId();
-  const NodeIdNumeric_t references_(0, AddressSpaceUtilities_t::kReferences);
-  bool typeChecked = false;
 
   IntrusiveList_t<ReferenceDescription_t> found;
   for (; reference.is_set(); reference = references->Next(), ++position) {
     if (viewId.is_set() && !reference->IsInView(*viewId)) continue;
     if (!anyType) {
-      // The requested type must be a reference type; the answer does not change during
-      // one walk, so it is asked at the first reference only.
-      if (!typeChecked) {
-        if (!AddressSpaceUtilities_t::IsSubtypeOf(*wantedType, references_, addressSpace)) {
-          result.StatusCode() = BadReferenceTypeIdInvalid;
-          return Status_t();
-        }
-        typeChecked = true;
-      }
       IntrusivePtr_t<const NodeId_t> type = reference->ReferenceTypeId();
       if (!type.is_set()) continue;
       bool matches = includeSubtypes ? AddressSpaceUtilities_t::IsSubtypeOf(*type, *wantedType, addressSpace)
                                      : *type == *wantedType;
       if (!matches) continue;
     }
-    if (direction == BrowseDirection_t::Forward) {
-      if (reference->IsInverse()) continue;
-    } else if (direction == BrowseDirection_t::Inverse) {
-      if (!reference->IsInverse()) continue;
-    } else if (direction != BrowseDirection_t::Both) {
-      result.StatusCode() = BadBrowseDirectionInvalid;
-      return Status_t();
-    }
+    if (direction == BrowseDirection_t::Forward && reference->IsInverse()) continue;
+    if (direction == BrowseDirection_t::Inverse && !reference->IsInverse()) continue;
 
     Status_t targetStatus;
     IntrusivePtr_t<INode_t> target =

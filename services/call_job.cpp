@@ -9,12 +9,15 @@
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 #include "services/call_completion.h"
+#include "types/node_class.h"
 
 namespace travo {
 
 namespace {
 
 const char* const kCallMethodName = "travo::CallJob_t::CallMethod";
+// No type ends the search along an ObjectType's supertypes before the top.
+constexpr uint32_t kNoStopType = 0;
 
 }  // namespace
 
@@ -41,22 +44,29 @@ Status_t CallJob_t::ProcessOperation(uint32_t index, const CallMethodRequest_t& 
   if (addressSpace == nullptr || user == nullptr) return TRAVO_REPORT(kCallMethodName, BadUnexpectedError);
 
   Status_t lookup;
-  IntrusivePtr_t<IObjectNode_t> object = addressSpace->FindObjectNode(*objectId, *user, secure, lookup);
-  if (!object.is_set()) {
-    // A node that exists but is no Object cannot own a method call.
-    return SettleWith(*result, lookup.IsBad() ? lookup : TRAVO_REPORT(kCallMethodName, BadNodeIdInvalid));
+  IntrusivePtr_t<INode_t> owner = addressSpace->FindNodeForUser(*objectId, *user, secure, lookup);
+  if (!owner.is_set()) return SettleWith(*result, lookup.IsBad() ? lookup : Status_t(BadNodeIdUnknown));
+  // A method is called on an Object, or on an ObjectType that has it (itself or through
+  // a supertype); the handler of a call on a type is given no object. A node of any
+  // other class cannot own a method call.
+  IntrusivePtr_t<IObjectNode_t> object;
+  bool onType = owner->NodeClass().Value() == NodeClass_t::ObjectType;
+  if (!onType) {
+    if (owner->NodeClass().Value() == NodeClass_t::Object) object = RuntimeCast<IObjectNode_t*>(owner.get());
+    if (!object.is_set()) return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadNodeIdInvalid));
   }
   IntrusivePtr_t<IMethodNode_t> method = addressSpace->FindMethodNode(*methodId, *user, secure, lookup);
   if (!method.is_set()) return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadMethodInvalid));
-  if (!AddressSpaceUtilities_t::IsMethodOfObject(*method, *object, *addressSpace)) {
-    return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadMethodInvalid));
-  }
+  bool owned = onType ? AddressSpaceUtilities_t::IsMethodOfObjectOrSupertypes(*method, *owner, *addressSpace, true,
+                                                                            kNoStopType)
+                      : AddressSpaceUtilities_t::IsMethodOfObject(*method, *owner, *addressSpace);
+  if (!owned) return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadMethodInvalid));
   // The codes per argument stay in the result's InputArgumentResults.
   Status_t status = AddressSpaceUtilities_t::ValidateInputArguments(entry.InputArguments(), method.get(), *addressSpace,
                                                                     result->InputArgumentResults());
   if (status.IsOutOfMemory()) return status;
   if (status.IsBad()) return SettleWith(*result, status);
-  if (!method->Executable()) return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadNotSupported));
+  if (!method->Executable()) return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadNotExecutable));
   if (!method->UserExecutable(*user)) return SettleWith(*result, TRAVO_REPORT(kCallMethodName, BadUserAccessDenied));
 
   IntrusivePtr_t<CallCompletion_t> completion(new (std::nothrow) SafeRefCount_t<CallCompletion_t>(), true);

@@ -11,6 +11,7 @@
 #include "runtime/safe_ref_count.h"
 #include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
+#include "services/operation_limit.h"
 #include "services/response_event.h"
 #include "services/service_job_of.h"
 
@@ -121,11 +122,12 @@ private:
     Status_t status = response_->Results().Initialise(static_cast<int32_t>(count));
     if (status.IsBad()) return status;
     uint32_t maxOperations = Derived::MaxOperations(*configuration);
-    bool enforceLimits = configuration->GetEnforceOperationLimits();
     if (count == 0) return TRAVO_REPORT(functionName, BadNothingToDo);
     status = self.CheckRequest();
     if (status.IsBad()) return status;
-    if (enforceLimits && count > maxOperations) return TRAVO_REPORT(functionName, BadTooManyOperations);
+    if (ExceedsOperationLimit(*configuration, count, maxOperations)) {
+      return TRAVO_REPORT(functionName, BadTooManyOperations);
+    }
 
     // Taken once for all operations: every lookup through the configuration costs its lock.
     addressSpace_ = configuration->GetAddressSpace();

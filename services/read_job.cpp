@@ -1,10 +1,12 @@
 #include "services/read_job.h"
 
+#include <cstring>
 #include <new>
 
 #include "addressspace/i_address_space.h"
 #include "addressspace/i_variable_node.h"
 #include "helpers/address_space_utilities.h"
+#include "platform/memory_ops.h"
 #include "runtime/array.h"
 #include "runtime/array_ref.h"
 #include "runtime/index_range.h"
@@ -37,17 +39,26 @@ uint32_t WholeMilliseconds(double maxAge)
   return static_cast<uint32_t>(maxAge);
 }
 
-// Only the binary encoding is offered, and only a Value has encodings; the name is
-// compared, not the namespace.
-Status_t CheckDataEncoding(uint32_t attributeId, const String_t& name, uint32_t maxStringLength)
+bool NameIs(const String_t& name, const char* text)
+{
+  StringView_t view = name.View();
+  size_t length = std::strlen(text);
+  return view.length >= 0 && size_t(view.length) == length &&
+         PlatformMemCompare(view.data, text, uint32_t(length)) == 0;
+}
+
+// Only a Value has encodings, and only the binary one is offered, under the standard's
+// name and under the name without the space that clients also send. The other
+// encodings the standard names are known but not served. The name is compared, not
+// the namespace.
+Status_t CheckDataEncoding(uint32_t attributeId, const String_t& name)
 {
   if (attributeId != kValueAttribute) return TRAVO_REPORT(kReadNodeName, BadDataEncodingInvalid);
-  String_t binary;
-  Status_t status = binary.CopyFrom(
-      "DefaultBinary", static_cast<int32_t>(maxStringLength > 0x7FFFFFFFu ? 0x7FFFFFFFu : maxStringLength));
-  if (status.IsBad()) return status;
-  if (!(name == binary)) return TRAVO_REPORT(kReadNodeName, BadDataEncodingInvalid);
-  return Status_t();
+  if (NameIs(name, "Default Binary") || NameIs(name, "DefaultBinary")) return Status_t();
+  if (NameIs(name, "Default XML") || NameIs(name, "Default JSON")) {
+    return TRAVO_REPORT(kReadNodeName, BadDataEncodingUnsupported);
+  }
+  return TRAVO_REPORT(kReadNodeName, BadDataEncodingInvalid);
 }
 
 // A value read may have replaced the result's status holder, or dropped it.
@@ -104,6 +115,12 @@ Status_t ReadJob_t::ProcessOperation(uint32_t index, const ReadValueId_t& entry,
   if (!value.is_set()) return TRAVO_REPORT(kReadNodeName, BadOutOfMemory);
   value->StatusCode().reset(new (std::nothrow) SafeRefCount_t<StatusCode_t>());
   if (!value->StatusCode().is_set()) return TRAVO_REPORT(kReadNodeName, BadOutOfMemory);
+  // Stamped before any check: a result that a check refuses was answered by the server
+  // at this time as much as one that was read.
+  if (WantsServerTimestamp()) {
+    Status_t status = StampServerTime(*value, kReadNodeName);
+    if (status.IsBad()) return status;
+  }
   result = value;
 
   IntrusivePtr_t<const NodeId_t> nodeId = entry.NodeId();
@@ -115,7 +132,7 @@ Status_t ReadJob_t::ProcessOperation(uint32_t index, const ReadValueId_t& entry,
     return SettleWith(*value, TRAVO_REPORT(kReadNodeName, BadIndexRangeNoData));
   }
   if (entry.DataEncoding().Name().Length() > 0) {
-    Status_t status = CheckDataEncoding(attributeId, entry.DataEncoding().Name(), configuration->GetMaxStringLength());
+    Status_t status = CheckDataEncoding(attributeId, entry.DataEncoding().Name());
     if (status.IsBad()) return SettleWith(*value, status);
   }
 
@@ -140,11 +157,6 @@ Status_t ReadJob_t::ProcessOperation(uint32_t index, const ReadValueId_t& entry,
     if ((variable->UserAccessLevel(*user).Value() & kCurrentRead) == 0) {
       return SettleWith(*value, TRAVO_REPORT(kReadNodeName, BadUserAccessDenied));
     }
-  }
-
-  if (WantsServerTimestamp()) {
-    Status_t status = StampServerTime(*value, kReadNodeName);
-    if (status.IsBad()) return status;
   }
 
   // A shared range list only where someone else may keep it: a reader/writer that

@@ -5,6 +5,7 @@
 #include "core/i_register_nodes_listener.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
+#include "services/operation_limit.h"
 
 namespace travo {
 
@@ -62,7 +63,6 @@ Status_t RegisterNodesJob_t::ProcessRegisterNodes(const RegisterNodesRequest_t& 
   const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
   if (!configuration.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
   uint32_t maxNodes = configuration->GetMaxNodesPerRegisterNodes();
-  bool enforceLimits = configuration->GetEnforceOperationLimits();
   StatusCode_t& serviceResult = response.GetResponseHeader().GetServiceResult();
   if (HasNoSession(request)) {
     serviceResult = BadSessionIdInvalid;
@@ -73,7 +73,7 @@ Status_t RegisterNodesJob_t::ProcessRegisterNodes(const RegisterNodesRequest_t& 
     serviceResult = BadNothingToDo;
     return Status_t();
   }
-  if (enforceLimits && nodes.Count() > maxNodes) {
+  if (ExceedsOperationLimit(*configuration, nodes.Count(), maxNodes)) {
     serviceResult = BadTooManyOperations;
     return TRAVO_REPORT(kName, BadTooManyOperations);
   }

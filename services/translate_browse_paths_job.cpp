@@ -9,6 +9,7 @@
 #include "helpers/address_space_utilities.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
+#include "services/operation_limit.h"
 #include "types/qualified_name.h"
 
 namespace travo {
@@ -46,7 +47,6 @@ Status_t TranslateBrowsePathsJob_t::ProcessTranslateRequest(const TranslateBrows
   const IntrusivePtr_t<ServerConfiguration_t>& configuration = ServerConfiguration();
   if (!configuration.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
   maxNodes_ = configuration->GetMaxNodesPerTranslateBrowsePathsToNodeIds();
-  bool enforceLimits = configuration->GetEnforceOperationLimits();
   StatusCode_t& serviceResult = response.GetResponseHeader().GetServiceResult();
   if (HasNoSession(request)) {
     serviceResult = BadSessionIdInvalid;
@@ -57,7 +57,7 @@ Status_t TranslateBrowsePathsJob_t::ProcessTranslateRequest(const TranslateBrows
     serviceResult = BadNothingToDo;
     return Status_t();
   }
-  if (enforceLimits && paths.Count() > maxNodes_) {
+  if (ExceedsOperationLimit(*configuration, paths.Count(), maxNodes_)) {
     serviceResult = BadTooManyOperations;
     return BadTooManyOperations;
   }

@@ -4,13 +4,17 @@
 
 #include "addressspace/i_address_space.h"
 #include "addressspace/i_variable_node.h"
+#include "addressspace/i_variable_type_node.h"
 #include "helpers/address_space_utilities.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 #include "runtime/utilities.h"
 #include "services/write_completion.h"
 #include "types/access_level.h"
+#include "types/array_ua.h"
+#include "types/data_value.h"
 #include "types/node_class.h"
+#include "types/numbers.h"
 #include "types/write_mask.h"
 
 namespace travo {
@@ -20,7 +24,25 @@ namespace {
 const char* const kWriteNodeName = "travo::WriteJob_t::WriteNode";
 constexpr uint32_t kValueAttribute = 13;
 constexpr uint32_t kArrayDimensionsAttribute = 16;
+constexpr uint32_t kUserWriteMaskAttribute = 7;
+constexpr uint32_t kUserAccessLevelAttribute = 18;
+constexpr uint32_t kUserExecutableAttribute = 22;
 constexpr uint8_t kCurrentWrite = 0x02;
+constexpr int32_t kAnyValueRank = -2;
+
+// The written value against the DataType, ValueRank and ArrayDimensions of a Variable or
+// a VariableType. A range writes a part of the value: its shape is the range's to
+// check, its type still the node's.
+template <typename I>
+Status_t FitsDeclaration(const I& node, const DataValue_t& written, bool ranged, const IAddressSpace_t& addressSpace)
+{
+  IntrusivePtr_t<const BaseDataType_t> value = written.Value();
+  IntrusivePtr_t<const NodeId_t> dataType = node.DataType();
+  IntrusivePtr_t<const ArrayUA_t<UInt32_t>> dimensions;
+  if (!ranged) dimensions = node.ArrayDimensions();
+  return AddressSpaceUtilities_t::CheckValueType(value.get(), dataType.get(), ranged ? kAnyValueRank : node.ValueRank(),
+                                                 dimensions.get(), addressSpace);
+}
 
 }  // namespace
 
@@ -60,6 +82,11 @@ Status_t WriteJob_t::ProcessOperation(uint32_t index, const WriteValue_t& entry,
   if (!AddressSpaceUtilities_t::IsAttributeValidForNodeClass(attributeId, nodeClass)) {
     return SettleWith(*result, BadAttributeIdInvalid);
   }
+  // What a user may do is worked out for each user; nobody writes it.
+  if (attributeId == kUserWriteMaskAttribute || attributeId == kUserAccessLevelAttribute ||
+      attributeId == kUserExecutableAttribute) {
+    return SettleWith(*result, BadNotWritable);
+  }
   // A Variable's Value is guarded by its access levels, everything else by the masks.
   bool variableValue = attributeId == kValueAttribute && nodeClass == NodeClass_t::Variable;
   bool synchronous = true;
@@ -90,9 +117,21 @@ Status_t WriteJob_t::ProcessOperation(uint32_t index, const WriteValue_t& entry,
     }
   }
 
+  // A Value is held to what its node declares before a store or a reader/writer sees it.
+  if (attributeId == kValueAttribute) {
+    Status_t fits = BadTypeMismatch;
+    if (variable != nullptr) {
+      fits = FitsDeclaration(*variable, *value, hasRange, *addressSpace);
+    } else {
+      const IVariableTypeNode_t* variableType = RuntimeCast<const IVariableTypeNode_t*>(node.get());
+      if (variableType != nullptr) fits = FitsDeclaration(*variableType, *value, hasRange, *addressSpace);
+    }
+    if (fits.IsBad()) return SettleWith(*result, fits);
+  }
+
   uint32_t timeoutHint = request_->GetRequestHeader().TimeoutHint().Value();
   if (synchronous) {
-    Status_t status = WriteAttribute(*user, *node, attributeId, Ranges_t(ranges), timeoutHint, value);
+    Status_t status = WriteAttribute(*node, attributeId, Ranges_t(ranges), timeoutHint, value);
     if (status.IsOutOfMemory()) return status;
     return SettleWith(*result, status);
   }
@@ -101,7 +140,10 @@ Status_t WriteJob_t::ProcessOperation(uint32_t index, const WriteValue_t& entry,
   if (!completion.is_set()) return TRAVO_REPORT(kWriteNodeName, BadOutOfMemory);
   Status_t status = completion->Initialise(index, IntrusivePtr_t<IActiveObject_t>(this));
   if (status.IsBad()) return status;
-  status = variable->BeginWriteValue(Ranges_t(ranges), value, jobId_, timeoutHint,
+  IntrusivePtr_t<const DataValue_t> dated;
+  status = Dated(value, dated);
+  if (status.IsBad()) return status;
+  status = variable->BeginWriteValue(Ranges_t(ranges), dated, jobId_, timeoutHint,
                                      IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t>(completion));
   // Good leaves the operation open until the reader/writer completes it.
   if (status.IsBad()) return SettleWith(*result, status);

@@ -14,7 +14,6 @@
 namespace travo {
 
 class INode_t;
-class IUserPermissions_t;
 class IVariableNode_t;
 class IVariableTypeNode_t;
 
@@ -59,10 +58,12 @@ private:
   // The checks of one WriteValue, then its write or the start of it.
   Status_t ProcessOperation(uint32_t index, const WriteValue_t& entry, IntrusivePtr_t<StatusCode_t>& result);
   Status_t SettleWith(StatusCode_t& result, Status_t status);
+  // The written data value, or a copy of it dated now when the client sent no source time.
+  static Status_t Dated(const IntrusivePtr_t<const DataValue_t>& written, IntrusivePtr_t<const DataValue_t>& dated);
 
   // The write of one attribute on the calling worker; the status is the operation's.
-  Status_t WriteAttribute(const IUserPermissions_t& userPermissions, INode_t& node, uint32_t attributeId,
-                          const Ranges_t& ranges, uint32_t timeoutHint, const IntrusivePtr_t<const DataValue_t>& value);
+  Status_t WriteAttribute(INode_t& node, uint32_t attributeId, const Ranges_t& ranges, uint32_t timeoutHint,
+                          const IntrusivePtr_t<const DataValue_t>& value);
   Status_t WriteVariableValue(IVariableNode_t& variable, const Ranges_t& ranges, uint32_t timeoutHint,
                               const IntrusivePtr_t<const DataValue_t>& value);
   Status_t WriteVariableTypeValue(IVariableTypeNode_t& variableType, const Ranges_t& ranges,

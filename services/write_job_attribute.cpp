@@ -12,6 +12,7 @@
 #include "addressspace/i_variable_node.h"
 #include "addressspace/i_variable_type_node.h"
 #include "addressspace/i_view_node.h"
+#include "core/server_configuration.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 #include "services/write_job.h"
@@ -164,9 +165,8 @@ Status_t WriteTypeAttribute(INode_t& node, uint32_t attributeId,
   return WriteArrayDimensions(*typed, ranges, value);
 }
 
-// The attributes 17 to 20, which only Variables have.
-Status_t WriteVariableAttribute(INode_t& node, uint32_t attributeId, const IUserPermissions_t& userPermissions,
-                                const BaseDataType_t& value)
+// AccessLevel, MinimumSamplingInterval and Historizing, which only Variables have.
+Status_t WriteVariableAttribute(INode_t& node, uint32_t attributeId, const BaseDataType_t& value)
 {
   IVariableNode_t* variable = NodeAs<IVariableNode_t>(node);
   if (variable == nullptr) return Mismatch();
@@ -175,11 +175,6 @@ Status_t WriteVariableAttribute(INode_t& node, uint32_t attributeId, const IUser
       const Byte_t* level = ValueAs<Byte_t>(value);
       if (level == nullptr) return Mismatch();
       return variable->AccessLevel(AccessLevel_t(level->Value()));
-    }
-    case 18: {
-      const Byte_t* level = ValueAs<Byte_t>(value);
-      if (level == nullptr) return Mismatch();
-      return variable->UserAccessLevel(AccessLevel_t(level->Value()), userPermissions);
     }
     case 19: {
       // A Duration arrives from a client as the Double it is on the wire.
@@ -195,39 +190,59 @@ Status_t WriteVariableAttribute(INode_t& node, uint32_t attributeId, const IUser
   }
 }
 
+// A write the client did not date is as new as the write itself: a held source time
+// would date the new value to the one it replaces. Picoseconds belong to the time they
+// refine, so none stay with the new one.
+Status_t DateNow(DataValue_t& value)
+{
+  if (value.SourceTimestamp().is_set()) return Status_t();
+  value.SourceTimestamp().reset(new (std::nothrow) SafeRefCount_t<DateTime_t>());
+  if (!value.SourceTimestamp().is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
+  *value.SourceTimestamp() = ServerConfiguration_t::Now();
+  value.SourcePicoseconds().reset();
+  return Status_t();
+}
+
 // A new value made from the one the node holds and the one written: the whole written
-// data value, or the written part of the value with the written status and times. A
-// source time or picoseconds that the client left out stay as they were.
+// data value, of whatever type the check let through, or the written part of the held
+// value with the written status and times.
 Status_t MergeValue(const DataValue_t& held, const IntrusivePtr_t<const ArrayRef_t<IndexRange_t>>& ranges,
                     const DataValue_t& written, IntrusivePtr_t<DataValue_t>& merged)
 {
   IntrusivePtr_t<DataValue_t> value(new (std::nothrow) SafeRefCount_t<DataValue_t>(), true);
   if (!value.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-  Status_t status = value->CopyFrom(held);
-  if (status.IsBad()) return status;
+  Status_t status;
   if (ranges.is_set() && !ranges->IsEmpty()) {
+    status = value->CopyFrom(held);
+    if (status.IsBad()) return status;
     status = value->WriteSubsetFrom(*ranges, written);
   } else {
     status = value->CopyFrom(written);
   }
   if (status.IsBad()) return status;
-  IntrusivePtr_t<const DateTime_t> heldTimestamp = held.SourceTimestamp();
-  if (!value->SourceTimestamp().is_set() && heldTimestamp.is_set()) {
-    value->SourceTimestamp().reset(new (std::nothrow) SafeRefCount_t<DateTime_t>());
-    if (!value->SourceTimestamp().is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-    *value->SourceTimestamp() = *heldTimestamp;
-  }
-  IntrusivePtr_t<const UInt16_t> heldPicoseconds = held.SourcePicoseconds();
-  if (!written.SourcePicoseconds().is_set() && heldPicoseconds.is_set()) {
-    value->SourcePicoseconds().reset(new (std::nothrow) SafeRefCount_t<UInt16_t>());
-    if (!value->SourcePicoseconds().is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-    *value->SourcePicoseconds() = *heldPicoseconds;
-  }
+  status = DateNow(*value);
+  if (status.IsBad()) return status;
   merged = value;
   return Status_t();
 }
 
 }  // namespace
+
+Status_t WriteJob_t::Dated(const IntrusivePtr_t<const DataValue_t>& written, IntrusivePtr_t<const DataValue_t>& dated)
+{
+  if (written->SourceTimestamp().is_set()) {
+    dated = written;
+    return Status_t();
+  }
+  IntrusivePtr_t<DataValue_t> copy(new (std::nothrow) SafeRefCount_t<DataValue_t>(), true);
+  if (!copy.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
+  Status_t status = copy->CopyFrom(*written);
+  if (status.IsBad()) return status;
+  status = DateNow(*copy);
+  if (status.IsBad()) return status;
+  dated = copy;
+  return Status_t();
+}
 
 Status_t WriteJob_t::WriteVariableValue(IVariableNode_t& variable, const Ranges_t& ranges, uint32_t timeoutHint,
                                         const IntrusivePtr_t<const DataValue_t>& value)
@@ -235,8 +250,11 @@ Status_t WriteJob_t::WriteVariableValue(IVariableNode_t& variable, const Ranges_
   IntrusivePtr_t<const DataValue_t> held = variable.Value();
   if (!held.is_set()) {
     // No value in memory: the node hands the write to its reader/writer.
+    IntrusivePtr_t<const DataValue_t> dated;
+    Status_t status = Dated(value, dated);
+    if (status.IsBad()) return status;
     IntrusivePtr_t<DiagnosticInfo_t> diagnosticInfo;
-    return variable.WriteValue(ranges, value, jobId_, timeoutHint, diagnosticInfo);
+    return variable.WriteValue(ranges, dated, jobId_, timeoutHint, diagnosticInfo);
   }
   IntrusivePtr_t<DataValue_t> merged;
   Status_t status = MergeValue(*held, ranges, *value, merged);
@@ -247,19 +265,17 @@ Status_t WriteJob_t::WriteVariableValue(IVariableNode_t& variable, const Ranges_
 Status_t WriteJob_t::WriteVariableTypeValue(IVariableTypeNode_t& variableType, const Ranges_t& ranges,
                                             const IntrusivePtr_t<const DataValue_t>& value)
 {
+  // The written value has been held to the type's declaration; the type must have a
+  // default value for one to be written.
   IntrusivePtr_t<const DataValue_t> held = variableType.Value();
   if (!held.is_set() || !held->Value().is_set()) return TRAVO_REPORT(kName, BadNotWritable);
-  // A default value keeps its type: no subtype, no conversion.
-  uint16_t heldNamespace = 0;
-  uint16_t writtenNamespace = 0;
-  if (held->Value()->TypeId(heldNamespace) != value->Value()->TypeId(writtenNamespace)) return Mismatch();
   IntrusivePtr_t<DataValue_t> merged;
   Status_t status = MergeValue(*held, ranges, *value, merged);
   if (status.IsBad()) return status;
   return variableType.Value(IntrusivePtr_t<const DataValue_t>(merged));
 }
 
-Status_t WriteJob_t::WriteAttribute(const IUserPermissions_t& userPermissions, INode_t& node, uint32_t attributeId,
+Status_t WriteJob_t::WriteAttribute(INode_t& node, uint32_t attributeId,
                                     const Ranges_t& ranges, uint32_t timeoutHint,
                                     const IntrusivePtr_t<const DataValue_t>& value)
 {
@@ -280,11 +296,6 @@ Status_t WriteJob_t::WriteAttribute(const IUserPermissions_t& userPermissions, I
       const UInt32_t* mask = ValueAs<UInt32_t>(written);
       if (mask == nullptr) return Mismatch();
       return node.WriteMask(WriteMask_t(mask->Value()));
-    }
-    case 7: {
-      const UInt32_t* mask = ValueAs<UInt32_t>(written);
-      if (mask == nullptr) return Mismatch();
-      return node.UserWriteMask(WriteMask_t(mask->Value()), userPermissions);
     }
     case 8:
       return WriteIsAbstract(node, written);
@@ -313,15 +324,11 @@ Status_t WriteJob_t::WriteAttribute(const IUserPermissions_t& userPermissions, I
       }
       return WriteTypeAttribute<IVariableTypeNode_t>(node, attributeId, ranges, written);
     case 17:
-    case 18:
     case 19:
     case 20:
-      return WriteVariableAttribute(node, attributeId, userPermissions, written);
+      return WriteVariableAttribute(node, attributeId, written);
     case 21:
       return WriteFlag<IMethodNode_t>(node, written, [](IMethodNode_t& n, bool v) { return n.Executable(v); });
-    case 22:
-      return WriteFlag<IMethodNode_t>(
-          node, written, [&userPermissions](IMethodNode_t& n, bool v) { return n.UserExecutable(v, userPermissions); });
     default:
       return TRAVO_REPORT(kName, BadAttributeIdInvalid);
   }

@@ -7,6 +7,7 @@
 
 #include "addressspace/i_method_node.h"
 #include "helpers/address_space_utilities.h"
+#include "tests/helpers/data_type_tree.h"
 #include "tests/helpers/helpers_fixture.h"
 #include "tests/support/trace_recorder.h"
 #include "types/argument.h"
@@ -16,6 +17,8 @@
 #include "types/engineering_unit_structures.h"
 #include "types/numbers.h"
 #include "types/status_code.h"
+#include "types/string.h"
+#include "types/structure.h"
 
 namespace {
 
@@ -102,6 +105,128 @@ TEST(IsInRange, ValueOfAnotherClassThanAskedFor)
   EXPECT_TRUE(status.IsGood());
 }
 
+IntrusivePtr_t<BaseDataType_t> Matrix(const std::vector<int32_t>& values, const std::vector<int32_t>& dimensions)
+{
+  IntrusivePtr_t<BaseDataType_t> array = Array<Int32_t>(values);
+  IntrusivePtr_t<ArrayUA_t<Int32_t>> lengths = RuntimeCast<ArrayUA_t<Int32_t>>(Array<Int32_t>(dimensions).get());
+  RuntimeCast<ArrayUA_Base_t*>(array.get())->ArrayDimensions() = lengths;
+  return array;
+}
+
+// An array whose elements may each be of any class, as variants and extension objects
+// come from the wire.
+template <typename Holder>
+IntrusivePtr_t<BaseDataType_t> Mixed(const std::vector<IntrusivePtr_t<BaseDataType_t>>& elements)
+{
+  IntrusivePtr_t<ArrayUA_t<Holder>> array = Make<ArrayUA_t<Holder>>();
+  EXPECT_TRUE(array->Initialise(int32_t(elements.size())).IsGood());
+  for (size_t i = 0; i < elements.size(); ++i) {
+    if (elements[i].is_set()) (*array)[uint32_t(i)] = RuntimeCast<Holder>(elements[i].get());
+  }
+  return array;
+}
+
+IntrusivePtr_t<BaseDataType_t> ArgumentValue() { return Make<Argument_t>(); }
+IntrusivePtr_t<BaseDataType_t> UnitValue() { return Make<EUInformation_t>(); }
+
+class ValueTypeTest : public SpaceTest_t {
+protected:
+  void SetUp() override
+  {
+    SpaceTest_t::SetUp();
+    AddDataTypeTree(*space);
+  }
+};
+
+// The one rule that written values and call arguments are held to: the DataType or a
+// subtype of it (abstract types take their subtypes, an enumeration takes the Int32 it
+// travels as, a subtype of a built-in type takes the built-in type it travels as), the
+// ValueRank, and lengths within ArrayDimensions.
+TEST_F(ValueTypeTest, AValueFitsItsDeclaredTypeRankAndDimensions)
+{
+  const int32_t kAny = -2;
+  struct Case_t {
+    const char* what;
+    IntrusivePtr_t<BaseDataType_t> value;
+    uint32_t dataType;  // ns=0; 0: none declared
+    int32_t valueRank;
+    std::vector<uint32_t> dimensions;
+    uint32_t expected;
+  };
+  const Case_t kCases[] = {
+      {"Int32 as Int32", Scalar<Int32_t>(1), 6, -1, {}, Good},
+      {"Int32 under the abstract Integer", Scalar<Int32_t>(1), 27, -1, {}, Good},
+      {"Int32 under the abstract Number", Scalar<Int32_t>(1), 26, -1, {}, Good},
+      {"Double under Number", Scalar<Double_t>(1.5), 26, -1, {}, Good},
+      {"UInt32 under UInteger", Scalar<UInt32_t>(1), 28, -1, {}, Good},
+      {"a String under BaseDataType", IntrusivePtr_t<BaseDataType_t>(Make<String_t>()), 24, -1, {}, Good},
+      {"anything without a declared type", IntrusivePtr_t<BaseDataType_t>(Make<String_t>()), 0, -1, {}, Good},
+      {"a Double as the Duration it travels as", Scalar<Double_t>(2.0), 290, -1, {}, Good},
+      {"a Duration under Double", IntrusivePtr_t<BaseDataType_t>(Make<Duration_t>()), 11, -1, {}, Good},
+      {"an Int32 as an enumeration", Scalar<Int32_t>(2), 257, -1, {}, Good},
+      {"an Int32 under Enumeration", Scalar<Int32_t>(2), 29, -1, {}, Good},
+      {"a structure under its own type", ArgumentValue(), 296, -1, {}, Good},
+      {"a structure under Structure", ArgumentValue(), 22, -1, {}, Good},
+      {"a String under UInt32", IntrusivePtr_t<BaseDataType_t>(Make<String_t>()), 7, -1, {}, BadTypeMismatch},
+      {"a String under Number", IntrusivePtr_t<BaseDataType_t>(Make<String_t>()), 26, -1, {}, BadTypeMismatch},
+      {"an Int32 under UInt32", Scalar<Int32_t>(1), 7, -1, {}, BadTypeMismatch},
+      {"a Double under Integer", Scalar<Double_t>(1.0), 27, -1, {}, BadTypeMismatch},
+      {"an Int32 under Duration", Scalar<Int32_t>(1), 290, -1, {}, BadTypeMismatch},
+      {"a UInt32 as an enumeration", Scalar<UInt32_t>(2), 257, -1, {}, BadTypeMismatch},
+      {"a structure under another structure", ArgumentValue(), 887, -1, {}, BadTypeMismatch},
+      {"a type the address space does not hold", Scalar<Int32_t>(1), 5000, -1, {}, BadTypeMismatch},
+      {"no value at all", IntrusivePtr_t<BaseDataType_t>(), 24, kAny, {}, BadTypeMismatch},
+
+      {"an array where a scalar is declared", Array<Int32_t>({1}), 6, -1, {}, BadTypeMismatch},
+      {"a scalar where one dimension is declared", Scalar<Int32_t>(1), 6, 1, {}, BadTypeMismatch},
+      {"an array of one dimension", Array<Int32_t>({1, 2}), 6, 1, {}, Good},
+      {"an array where one or more dimensions are declared", Array<Int32_t>({1}), 6, 0, {}, Good},
+      {"a scalar where one or more dimensions are declared", Scalar<Int32_t>(1), 6, 0, {}, BadTypeMismatch},
+      {"a matrix where one dimension is declared", Matrix({1, 2, 3, 4}, {2, 2}), 6, 1, {}, BadTypeMismatch},
+      {"a matrix of two dimensions", Matrix({1, 2, 3, 4}, {2, 2}), 6, 2, {}, Good},
+      {"a scalar where scalar or one dimension is declared", Scalar<Int32_t>(1), 6, -3, {}, Good},
+      {"an array where scalar or one dimension is declared", Array<Int32_t>({1}), 6, -3, {}, Good},
+      {"a matrix where scalar or one dimension is declared", Matrix({1, 2}, {1, 2}), 6, -3, {}, BadTypeMismatch},
+      {"a matrix under any rank", Matrix({1, 2}, {1, 2}), 6, kAny, {}, Good},
+      {"an array of the wrong element type", Array<UInt32_t>({1}), 6, 1, {}, BadTypeMismatch},
+
+      {"an array within its declared length", Array<Int32_t>({1, 2, 3}), 6, 1, {3}, Good},
+      {"an array past its declared length", Array<Int32_t>({1, 2, 3, 4}), 6, 1, {3}, BadTypeMismatch},
+      {"an array of a length declared unknown", Array<Int32_t>({1, 2, 3, 4}), 6, 1, {0}, Good},
+      {"a matrix within its declared lengths", Matrix({1, 2, 3, 4, 5, 6}, {2, 3}), 6, 2, {2, 3}, Good},
+      {"a matrix past one declared length", Matrix({1, 2, 3, 4, 5, 6}, {2, 3}), 6, 2, {3, 2}, BadTypeMismatch},
+      {"a matrix where lengths of another rank are declared", Matrix({1, 2, 3, 4}, {2, 2}), 6, kAny, {4},
+       BadTypeMismatch},
+      {"a scalar under any rank, lengths declared", Scalar<Int32_t>(1), 6, kAny, {4}, Good},
+
+      {"variants that each fit", Mixed<BaseDataType_t>({Scalar<Int32_t>(1), Scalar<Int32_t>(2)}), 27, 1, {}, Good},
+      {"variants one of which does not", Mixed<BaseDataType_t>({Scalar<Int32_t>(1), Scalar<Double_t>(2)}), 27, 1, {},
+       BadTypeMismatch},
+      {"variants with an empty one", Mixed<BaseDataType_t>({Scalar<Int32_t>(1), IntrusivePtr_t<BaseDataType_t>()}), 27,
+       1, {}, BadTypeMismatch},
+      {"variants holding an array", Mixed<BaseDataType_t>({Array<Int32_t>({1})}), 6, 1, {}, BadTypeMismatch},
+      {"variants with an empty one under BaseDataType",
+       Mixed<BaseDataType_t>({IntrusivePtr_t<BaseDataType_t>(), Scalar<Double_t>(2)}), 24, 1, {}, Good},
+      {"extension objects of the declared structure", Mixed<Structure_t>({ArgumentValue(), ArgumentValue()}), 296, 1,
+       {}, Good},
+      {"extension objects one of another structure", Mixed<Structure_t>({ArgumentValue(), UnitValue()}), 296, 1, {},
+       BadTypeMismatch},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    IntrusivePtr_t<ArrayUA_t<UInt32_t>> dimensions;
+    if (!c.dimensions.empty()) {
+      dimensions = RuntimeCast<ArrayUA_t<UInt32_t>>(Array<UInt32_t>(c.dimensions).get());
+    }
+    NodeIdNumeric_t dataType(0, c.dataType);
+    travo_test::TraceRecorder_t recorder;
+    EXPECT_EQ(c.expected, U::CheckValueType(c.value.get(), c.dataType == 0 ? nullptr : &dataType, c.valueRank,
+                                            dimensions.get(), *space)
+                              .Value());
+    EXPECT_EQ(c.expected == Good ? 0u : 1u, recorder.CountReports(BadTypeMismatch));
+  }
+}
+
 class ValidateArgumentsTest : public SpaceTest_t {
 protected:
   struct Declared_t {
@@ -170,7 +295,7 @@ TEST_F(ValidateArgumentsTest, MethodWithoutDeclaredArgumentsTakesNone)
   ASSERT_TRUE(results.Initialise(3).IsGood());
   EXPECT_TRUE(Validate({}).IsGood());
   EXPECT_EQ(3u, results.Count());
-  EXPECT_EQ(BadInvalidArgument, Validate({Scalar<UInt32_t>(1)}).Value());
+  EXPECT_EQ(BadTooManyArguments, Validate({Scalar<UInt32_t>(1)}).Value());
 }
 
 TEST_F(ValidateArgumentsTest, CountMustMatchTheDeclaration)
@@ -178,7 +303,7 @@ TEST_F(ValidateArgumentsTest, CountMustMatchTheDeclaration)
   Declare({{7, -1}, {7, -1}});
   travo_test::TraceRecorder_t recorder;
   EXPECT_EQ(BadArgumentsMissing, Validate({Scalar<UInt32_t>(1)}).Value());
-  EXPECT_EQ(BadInvalidArgument,
+  EXPECT_EQ(BadTooManyArguments,
             Validate({Scalar<UInt32_t>(1), Scalar<UInt32_t>(2), Scalar<UInt32_t>(3)}).Value());
   EXPECT_TRUE(Validate({Scalar<UInt32_t>(1), Scalar<UInt32_t>(2)}).IsGood());
   EXPECT_EQ(std::vector<uint32_t>({Good, Good}), Results());
@@ -197,16 +322,34 @@ TEST_F(ValidateArgumentsTest, EachArgumentGetsItsOwnResult)
   const Case_t kCases[] = {
       {"wrong type first, the rest still checked",
        {Scalar<Int32_t>(1), Array<Int32_t>({1}), Array<Double_t>({1.0}), Scalar<UInt32_t>(1)},
-       {BadInvalidArgument, Good, Good, BadInvalidArgument}},
+       {BadTypeMismatch, Good, Good, BadTypeMismatch}},
       {"a scalar where an array is declared, an array where a scalar is",
        {Array<UInt32_t>({1}), Scalar<Int32_t>(1), Scalar<Double_t>(1.0), Scalar<UInt32_t>(1)},
-       {BadInvalidArgument, BadInvalidArgument, Good, BadInvalidArgument}},
+       {BadTypeMismatch, BadTypeMismatch, Good, BadTypeMismatch}},
+      {"an empty variant fits no declaration",
+       {Scalar<UInt32_t>(1), Array<Int32_t>({1}), IntrusivePtr_t<BaseDataType_t>(), Scalar<UInt32_t>(1)},
+       {Good, Good, BadTypeMismatch, BadTypeMismatch}},
   };
   for (const Case_t& c : kCases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(BadInvalidArgument, Validate(c.given).Value());
     EXPECT_EQ(c.results, Results());
   }
+}
+
+// Arguments are held to the rule written values are: a Number, a BaseDataType and an
+// enumeration argument can be called with what those declarations take.
+TEST_F(ValidateArgumentsTest, ArgumentsFitBySubtypesAbstractTypesAndEnumerations)
+{
+  AddDataTypeTree(*space);
+  Declare({{26, -1}, {24, -2}, {257, -1}, {290, 1}});
+  travo_test::TraceRecorder_t recorder;
+  EXPECT_TRUE(Validate({Scalar<Double_t>(1.5), Array<Int32_t>({1}), Scalar<Int32_t>(2), Array<Double_t>({2.0})})
+                  .IsGood());
+  EXPECT_EQ(std::vector<uint32_t>({Good, Good, Good, Good}), Results());
+  IntrusivePtr_t<BaseDataType_t> text = Make<String_t>();
+  EXPECT_EQ(BadInvalidArgument, Validate({text, text, Scalar<UInt32_t>(2), Scalar<Double_t>(2.0)}).Value());
+  EXPECT_EQ(std::vector<uint32_t>({BadTypeMismatch, Good, BadTypeMismatch, BadTypeMismatch}), Results());
 }
 
 TEST_F(ValidateArgumentsTest, UnusableDeclarationsAndArguments)
@@ -228,13 +371,6 @@ TEST_F(ValidateArgumentsTest, DeclarationThatIsNoArgumentList)
   EXPECT_EQ(BadTypeMismatch, Validate({Scalar<UInt32_t>(1)}).Value());
 }
 
-TEST_F(ValidateArgumentsTest, EmptyArgumentClearsTheResults)
-{
-  Declare({{7, -1}, {7, -1}});
-  travo_test::TraceRecorder_t recorder;
-  EXPECT_EQ(BadUnexpectedError, Validate({Scalar<UInt32_t>(1), IntrusivePtr_t<BaseDataType_t>()}).Value());
-  EXPECT_EQ(0u, results.Count());
-}
 
 TEST(CastInputArguments, OneArgumentOfTheRightClassPerOutput)
 {

@@ -159,8 +159,12 @@ TEST_F(BrowseJobTest, DescribesEveryReferenceInTheNodesOrder)
   EXPECT_EQ(1u, director->FinishedJobs().size());
 }
 
-TEST_F(BrowseJobTest, FiltersByDirectionTypeAndNodeClass)
+// Each description of one request is filtered on its own. One that asks for no
+// direction or for a type that is no reference type is refused as such, whatever the
+// node holds and whether or not it exists, and the others are browsed.
+TEST_F(BrowseJobTest, FiltersByDirectionTypeAndNodeClassAndRefusesDescriptionsThatAskForNone)
 {
+  Object(25, "Lonely");
   struct Case {
     const char* name;
     IntrusivePtr_t<BrowseDescription_t> description;
@@ -178,24 +182,56 @@ TEST_F(BrowseJobTest, FiltersByDirectionTypeAndNodeClass)
        Good,
        {10, 11, 21, 12, 58}},
       {"the null type", Description(20, BrowseDirection_t::Forward, 0), Good, {10, 11, 21, 12, 58}},
-      {"a type that is no reference type",
-       Description(20, BrowseDirection_t::Forward, 20),
-       BadReferenceTypeIdInvalid,
-       {}},
-      {"an unknown type", Description(20, BrowseDirection_t::Forward, 9999), BadReferenceTypeIdInvalid, {}},
       {"variables only", Description(20, BrowseDirection_t::Forward, 0, false, 0x02), Good, {10, 11, 12}},
       {"objects and object types", Description(20, BrowseDirection_t::Forward, 0, false, 0x09), Good, {21, 58}},
-      {"an invalid direction", Description(20, 3), BadBrowseDirectionInvalid, {}},
-      {"an invalid direction where no reference has the type", Description(20, 3, 45), Good, {}},
+      {"direction 3", Description(20, 3), BadBrowseDirectionInvalid, {}},
+      {"direction 3 where no reference has the type", Description(20, 3, 45), BadBrowseDirectionInvalid, {}},
+      {"direction 7 on a node without references", Description(25, 7), BadBrowseDirectionInvalid, {}},
+      {"direction -1 on an unknown node", Description(99, -1), BadBrowseDirectionInvalid, {}},
+      {"a type that is no reference type", Description(20, BrowseDirection_t::Forward, 20), BadReferenceTypeIdInvalid,
+       {}},
+      {"a type that is no reference type on a node without references",
+       Description(25, BrowseDirection_t::Both, 21), BadReferenceTypeIdInvalid, {}},
+      {"an unknown type on an unknown node", Description(99, BrowseDirection_t::Forward, 9999),
+       BadReferenceTypeIdInvalid, {}},
+      {"an unknown node", Description(99), BadNodeIdUnknown, {}},
+      {"a node without references", Description(25), Good, {}},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    BrowseResponse_t* response = Browse(BrowseOf({c.description}));
-    ASSERT_NE(nullptr, response);
-    ASSERT_EQ(1u, response->Results().Count());
-    EXPECT_EQ(c.status, response->Results()[0]->StatusCode().Value().Value());
-    EXPECT_EQ(c.targets, Targets(*response->Results()[0]));
+  std::vector<IntrusivePtr_t<BrowseDescription_t>> descriptions;
+  for (const Case& c : kCases) descriptions.push_back(c.description);
+  BrowseResponse_t* response = Browse(BrowseOf(descriptions));
+  ASSERT_NE(nullptr, response);
+  EXPECT_EQ(Good, ServiceResultOf(*response));
+  ASSERT_EQ(descriptions.size(), response->Results().Count());
+  for (uint32_t i = 0; i < descriptions.size(); ++i) {
+    SCOPED_TRACE(kCases[i].name);
+    EXPECT_EQ(kCases[i].status, response->Results()[i]->StatusCode().Value().Value());
+    EXPECT_EQ(kCases[i].targets, Targets(*response->Results()[i]));
   }
+}
+
+// A target that has no names is described with empty ones; the request goes on.
+TEST_F(BrowseJobTest, ATargetWithoutNamesIsDescribedWithEmptyNames)
+{
+  Status_t status;
+  IntrusivePtr_t<IObjectNode_t> nameless = space->CreateObjectNode(Id(26), status);
+  ASSERT_TRUE(nameless.is_set());
+  nameless->Hide(false);
+  Link(pump, 35, nameless);
+  BrowseResponse_t* response = Browse(BrowseOf({Description(20), Description(26, BrowseDirection_t::Inverse)}));
+  ASSERT_NE(nullptr, response);
+  EXPECT_EQ(Good, ServiceResultOf(*response));
+  ASSERT_EQ(2u, response->Results().Count());
+  const BrowseResult_t& result = *response->Results()[0];
+  EXPECT_EQ(Good, result.StatusCode().Value().Value());
+  ASSERT_EQ((std::vector<uint32_t>{10, 11, 21, 12, 58, 26}), Targets(result));
+  const ReferenceDescription_t& described = *result.References()[5];
+  EXPECT_TRUE(described.BrowseName().Name().IsNull());
+  EXPECT_EQ(0, described.BrowseName().NamespaceIndex().Value());
+  EXPECT_TRUE(described.DisplayName().Text().IsNull());
+  EXPECT_EQ(NodeClass_t::Object, described.NodeClass().Value());
+  EXPECT_EQ("Speed", TextOf(result.References()[0]->DisplayName().Text()));
+  EXPECT_EQ(std::vector<uint32_t>{20}, Targets(*response->Results()[1]));
 }
 
 TEST_F(BrowseJobTest, TheResultMaskChoosesTheFieldsBesidesTheTarget)
@@ -272,7 +308,8 @@ TEST_F(BrowseJobTest, RequestWideChecksAnswerWithTheirStatusAndNoResults)
       {"nothing to browse", 0, false, 0, false, BadNothingToDo},
       {"101 nodes while limits are enforced", 101, false, 0, true, BadTooManyOperations},
       {"100 nodes while limits are enforced", 100, false, 0, true, Good},
-      {"101 nodes without enforcement", 101, false, 0, false, Good},
+      {"101 nodes without enforcement, past the configured limit", 101, false, 0, false, BadTooManyOperations},
+      {"100 nodes without enforcement", 100, false, 0, false, Good},
       {"a view that is not one", 1, false, 20, false, BadViewIdUnknown},
       {"an unknown view", 1, false, 99, false, BadViewIdUnknown},
       {"a view", 1, false, 30, false, Good},
@@ -380,30 +417,53 @@ TEST_F(BrowseJobTest, ReleasingPointsAnswersEachAndForgetsThem)
   EXPECT_EQ(BadNothingToDo, ServiceResultOf(*BrowseNext({}, false)));
 }
 
-TEST_F(BrowseJobTest, PointsTheServerCannotHaveMadeAreRefused)
+IntrusivePtr_t<ByteString_t> BytesOf(std::vector<uint8_t> bytes)
 {
-  Browse(BrowseOf({Description(20)}, 1));
-  // An empty point is no point; bytes that do not decode fail the request as a whole.
-  IntrusivePtr_t<ByteString_t> empty = Make<ByteString_t>();
-  BrowseNextResponse_t* next = BrowseNext({empty});
-  ASSERT_NE(nullptr, next);
-  EXPECT_EQ(BadContinuationPointInvalid, next->Results()[0]->StatusCode().Value().Value());
+  IntrusivePtr_t<ByteString_t> packed = Make<ByteString_t>();
+  EXPECT_TRUE(packed->CopyFrom(bytes.data(), int32_t(bytes.size())).IsGood());
+  return packed;
+}
 
-  IntrusivePtr_t<ByteString_t> garbage = Make<ByteString_t>();
-  const uint8_t kBytes[] = {0x01, 0x00};
-  ASSERT_TRUE(garbage->CopyFrom(kBytes, 2).IsGood());
-  next = BrowseNext({garbage});
-  ASSERT_NE(nullptr, next);
-  EXPECT_TRUE(next->GetResponseHeader().GetServiceResult().ToStatus().IsBad());
-  EXPECT_EQ(0u, next->Results().Count());
-
-  // A well-formed point that this session never got is refused too.
+// Only a point this session holds is taken up; anything else a client sends in its
+// place is that one point's BadContinuationPointInvalid, and the points beside it are
+// answered, whether they are taken up or released.
+TEST_F(BrowseJobTest, PointsTheServerCannotHaveMadeAreRefusedOneByOne)
+{
   BrowseContinuationPoint_t forged;
   ASSERT_TRUE(forged.SetState(IntrusivePtr_t<NodeId_t>(), *Description(20), 1, 3).IsGood());
-  next = BrowseNext({Packed(forged)});
-  ASSERT_NE(nullptr, next);
-  EXPECT_EQ(BadContinuationPointInvalid, next->Results()[0]->StatusCode().Value().Value());
-  EXPECT_EQ(1u, store->Count());
+  std::vector<uint8_t> cut;
+  {
+    IntrusivePtr_t<ByteString_t> whole = Packed(forged);
+    cut.assign(whole->Data(), whole->Data() + whole->Length() - 1);
+  }
+  struct Case {
+    const char* name;
+    IntrusivePtr_t<ByteString_t> point;
+  };
+  const Case kCases[] = {
+      {"empty", Make<ByteString_t>()},
+      {"a NodeId cut short", BytesOf({0x01, 0x00})},
+      {"an unknown NodeId encoding", BytesOf({0x3F, 0x00, 0x00, 0x00})},
+      {"a point cut short by one byte", BytesOf(cut)},
+      {"a well-formed point this session never got", Packed(forged)},
+  };
+  for (bool release : {false, true}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (release ? ", released" : ", taken up"));
+      store = Make<TestStore_t>();
+      BrowseResponse_t* browsed = Browse(BrowseOf({Description(20)}, 1));
+      ASSERT_NE(nullptr, browsed);
+      IntrusivePtr_t<ByteString_t> held = Packed(*browsed->Results()[0]->ContinuationPoint());
+      BrowseNextResponse_t* next = BrowseNext({c.point, held}, release);
+      ASSERT_NE(nullptr, next);
+      EXPECT_EQ(Good, ServiceResultOf(*next));
+      ASSERT_EQ(2u, next->Results().Count());
+      EXPECT_EQ(BadContinuationPointInvalid, next->Results()[0]->StatusCode().Value().Value());
+      EXPECT_TRUE(Targets(*next->Results()[0]).empty());
+      EXPECT_EQ(Good, next->Results()[1]->StatusCode().Value().Value());
+      EXPECT_EQ(release ? std::vector<uint32_t>{} : std::vector<uint32_t>{11}, Targets(*next->Results()[1]));
+    }
+  }
 }
 
 TEST_F(BrowseJobTest, AFullStoreGivesWayToAsManyPointsAsTheLimitAndNoMore)

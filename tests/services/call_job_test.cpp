@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
+#include "addressspace/i_object_type_node.h"
 #include "services/call_completion.h"
 #include "tests/platform/support/refusing_new.h"
 #include "tests/services/support/services_fixture.h"
+#include "types/argument.h"
+#include "types/string.h"
 
 namespace services_test {
 
@@ -50,6 +55,15 @@ protected:
     RunJob<CallJob_t, CallRequestEvent_t>(request, jobId);
     return session->Only<CallResponse_t>();
   }
+  // Calls, completes every call the handler was given in the order given, and answers
+  // the response.
+  CallResponse_t* CallAndComplete(const IntrusivePtr_t<CallRequest_t>& request)
+  {
+    EXPECT_EQ(nullptr, Call(request));
+    for (ScriptedMethodHandler_t::Call_t& call : handler->calls) call.completion->CallMethodCompleted(call.result);
+    pool->RunAll();
+    return session->Only<CallResponse_t>();
+  }
   // Completes every call the handler holds, last first, each with its own result.
   void CompleteAllBackwards()
   {
@@ -59,6 +73,23 @@ protected:
       call.completion->CallMethodCompleted(call.result);
     }
     pool->RunAll();
+  }
+
+  // The method's InputArguments property, declaring {DataType, ValueRank} in order.
+  void DeclareArguments(const IntrusivePtr_t<IMethodNode_t>& method, uint32_t propertyId,
+                        const std::vector<std::pair<uint32_t, int32_t>>& declared)
+  {
+    IntrusivePtr_t<ArrayUA_t<Argument_t>> arguments = Make<ArrayUA_t<Argument_t>>();
+    ASSERT_TRUE(arguments->Initialise(int32_t(declared.size())).IsGood());
+    for (size_t i = 0; i < declared.size(); ++i) {
+      IntrusivePtr_t<Argument_t> argument = Make<Argument_t>();
+      argument->DataType() = Id(declared[i].first, 0);
+      argument->ValueRank() = declared[i].second;
+      (*arguments)[uint32_t(i)] = argument;
+    }
+    IntrusivePtr_t<DataValue_t> value = Make<DataValue_t>();
+    value->Value() = arguments;
+    Link(method, 46, Variable(propertyId, "InputArguments", value));
   }
 
   IntrusivePtr_t<IObjectNode_t> object;
@@ -107,6 +138,15 @@ TEST_F(CallJobTest, EachCallGetsItsOwnStatusAndTheOthersAreStarted)
   IntrusivePtr_t<IMethodNode_t> hidden = Method(54, "Hidden");
   Link(object, 47, hidden);
   hidden->Hide(true);
+  // A method may be called on the ObjectType that has it as a component, or on a
+  // subtype of that type; the handler is then given no object.
+  Status_t status;
+  IntrusivePtr_t<IObjectTypeNode_t> pumpType = space->CreateObjectTypeNode(Id(70), status);
+  IntrusivePtr_t<IObjectTypeNode_t> fastPumpType = space->CreateObjectTypeNode(Id(71), status);
+  IntrusivePtr_t<IObjectTypeNode_t> valveType = space->CreateObjectTypeNode(Id(72), status);
+  for (IObjectTypeNode_t* type : {pumpType.get(), fastPumpType.get(), valveType.get()}) type->Hide(false);
+  Link(pumpType, 45, fastPumpType);
+  Link(pumpType, 47, start);
 
   struct Case {
     const char* name;
@@ -120,23 +160,87 @@ TEST_F(CallJobTest, EachCallGetsItsOwnStatusAndTheOthersAreStarted)
       {"unknown method", Entry(20, 99), BadMethodInvalid},
       {"hidden method", Entry(20, 54), BadMethodInvalid},
       {"method of another object", Entry(21, 50), BadMethodInvalid},
-      {"arguments for a method that takes none", Entry(20, 51, 1), BadInvalidArgument},
-      {"method that is not executable", Entry(20, 52), BadNotSupported},
+      {"arguments for a method that takes none", Entry(20, 51, 1), BadTooManyArguments},
+      {"method that is not executable", Entry(20, 52), BadNotExecutable},
       {"method without a handler", Entry(20, 53), BadNotImplemented},
+      {"on the type that has it", Entry(70, 50), Good},
+      {"on a subtype of that type", Entry(71, 50), Good},
+      {"on a type that has it not", Entry(72, 50), BadMethodInvalid},
+      {"a method the type has not", Entry(70, 51), BadMethodInvalid},
   };
   std::vector<IntrusivePtr_t<CallMethodRequest_t>> entries;
   for (const Case& c : kCases) entries.push_back(c.entry);
-  ASSERT_EQ(nullptr, Call(CallOf(entries)));
-  ASSERT_EQ(1u, handler->calls.size());
-  handler->calls[0].completion->CallMethodCompleted(handler->calls[0].result);
-  pool->RunAll();
-  CallResponse_t* response = session->Only<CallResponse_t>();
+  CallResponse_t* response = CallAndComplete(CallOf(entries));
   ASSERT_NE(nullptr, response);
   ASSERT_EQ(entries.size(), response->Results().Count());
   for (uint32_t i = 0; i < entries.size(); ++i) {
     SCOPED_TRACE(kCases[i].name);
     EXPECT_EQ(kCases[i].expected, response->Results()[i]->StatusCode().Value().Value());
   }
+  ASSERT_EQ(3u, handler->calls.size());
+  for (const ScriptedMethodHandler_t::Call_t& call : handler->calls) {
+    EXPECT_EQ(NumberOf(call.request->ObjectId()) == 20, call.object.is_set());
+  }
+}
+
+template <typename X, typename V>
+IntrusivePtr_t<BaseDataType_t> Scalar(V value)
+{
+  IntrusivePtr_t<X> scalar = Make<X>();
+  *scalar = X(value);
+  return scalar;
+}
+
+// The arguments of a call are held to the rule a written value is: subtypes, abstract
+// types and enumerations fit; an argument that does not fit is its own BadTypeMismatch
+// and fails its call with BadInvalidArgument, and one too many is BadTooManyArguments.
+// The other calls of the request are started.
+TEST_F(CallJobTest, ArgumentsAreCheckedOneByOneByTheirDeclaredTypes)
+{
+  // Number, BaseDataType of any rank, NodeClass (an enumeration).
+  DeclareArguments(start, 60, {{26, -1}, {24, -2}, {257, -1}});
+  IntrusivePtr_t<BaseDataType_t> text = Make<String_t>();
+  struct Case {
+    const char* name;
+    std::vector<IntrusivePtr_t<BaseDataType_t>> arguments;
+    uint32_t expected;  // Good: started
+    std::vector<uint32_t> argumentResults;
+  };
+  const Case kCases[] = {
+      {"a Double, a String and an Int32", {Scalar<Double_t>(1.5), text, Scalar<Int32_t>(2)}, Good, {Good, Good, Good}},
+      {"an Int32, an array and an Int32", {Scalar<Int32_t>(1), Scalar<Int32_t>(1), Scalar<Int32_t>(0)}, Good,
+       {Good, Good, Good}},
+      {"a String for the Number", {text, text, Scalar<Int32_t>(2)}, BadInvalidArgument, {BadTypeMismatch, Good, Good}},
+      {"a UInt32 for the enumeration", {Scalar<Double_t>(1.5), text, Scalar<UInt32_t>(2u)}, BadInvalidArgument,
+       {Good, Good, BadTypeMismatch}},
+      {"an empty argument", {Scalar<Double_t>(1.5), IntrusivePtr_t<BaseDataType_t>(), Scalar<Int32_t>(2)},
+       BadInvalidArgument, {Good, BadTypeMismatch, Good}},
+      {"one argument too many", {Scalar<Double_t>(1.5), text, Scalar<Int32_t>(2), text}, BadTooManyArguments, {}},
+      {"one argument too few", {Scalar<Double_t>(1.5), text}, BadArgumentsMissing, {}},
+  };
+  std::vector<IntrusivePtr_t<CallMethodRequest_t>> entries;
+  for (const Case& c : kCases) {
+    IntrusivePtr_t<CallMethodRequest_t> entry = Entry(20, 50);
+    EXPECT_TRUE(entry->InputArguments().Initialise(int32_t(c.arguments.size())).IsGood());
+    for (size_t i = 0; i < c.arguments.size(); ++i) entry->InputArguments()[uint32_t(i)] = c.arguments[i];
+    entries.push_back(entry);
+  }
+  entries.push_back(Entry(20, 51));
+  CallResponse_t* response = CallAndComplete(CallOf(entries));
+  ASSERT_EQ(3u, handler->calls.size());
+  ASSERT_NE(nullptr, response);
+  ASSERT_EQ(entries.size(), response->Results().Count());
+  for (uint32_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].name);
+    const CallMethodResult_t& result = *response->Results()[i];
+    EXPECT_EQ(kCases[i].expected, result.StatusCode().Value().Value());
+    std::vector<uint32_t> argumentResults;
+    for (uint32_t a = 0; a < result.InputArgumentResults().Count(); ++a) {
+      argumentResults.push_back(result.InputArgumentResults()[a]->Value().Value());
+    }
+    EXPECT_EQ(kCases[i].argumentResults, argumentResults);
+  }
+  EXPECT_EQ(Good, response->Results()[std::size(kCases)]->StatusCode().Value().Value());
 }
 
 TEST_F(CallJobTest, TheUserMustBeAllowedToExecute)

@@ -102,7 +102,9 @@ TEST_F(ReadJobTest, RequestWideChecksAnswerWithTheirStatusAndNoResults)
       {"invalid timestamps", 1, 0, TimestampsToReturn_t::Invalid, false, BadTimestampsToReturnInvalid},
       {"101 entries while limits are enforced", 101, 0, TimestampsToReturn_t::Both, true, BadTooManyOperations},
       {"100 entries while limits are enforced", 100, 0, TimestampsToReturn_t::Both, true, Good},
-      {"101 entries without enforcement", 101, 0, TimestampsToReturn_t::Both, false, Good},
+      {"101 entries without enforcement, past the configured limit", 101, 0, TimestampsToReturn_t::Both, false,
+       BadTooManyOperations},
+      {"100 entries without enforcement", 100, 0, TimestampsToReturn_t::Both, false, Good},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -114,6 +116,38 @@ TEST_F(ReadJobTest, RequestWideChecksAnswerWithTheirStatusAndNoResults)
     request->TimestampsToReturn() = TimestampsToReturn_t(c.timestamps);
     session = Make<Recorder_t>();
     ReadResponse_t* response = Read(request);
+    ASSERT_NE(nullptr, response);
+    EXPECT_EQ(c.expected, response->GetResponseHeader().GetServiceResult().Value().Value());
+    EXPECT_EQ(c.expected == Good ? c.entries : 0u, response->Results().Count());
+  }
+}
+
+// Without enforcement a request is still capped: by the configured limit, or where
+// none is configured by the message size limit, at one operation per 256 bytes of it.
+TEST_F(ReadJobTest, ARequestIsCappedEvenWithoutEnforcement)
+{
+  struct Case {
+    const char* name;
+    uint32_t limit;
+    uint32_t messageSize;
+    uint32_t entries;
+    uint32_t expected;
+  };
+  const Case kCases[] = {
+      {"at the configured limit", 40, 0x400000, 40, Good},
+      {"past the configured limit", 40, 0x400000, 41, BadTooManyOperations},
+      {"no limit configured: at the message size's share", 0, 256 * 60, 60, Good},
+      {"no limit configured: past the message size's share", 0, 256 * 60, 61, BadTooManyOperations},
+      {"neither configured: one operation", 0, 0, 1, Good},
+      {"neither configured: two operations", 0, 0, 2, BadTooManyOperations},
+  };
+  configuration->SetEnforceOperationLimits(false);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    configuration->SetMaxNodesPerRead(c.limit);
+    configuration->SetMaxMessageSize(c.messageSize);
+    session = Make<Recorder_t>();
+    ReadResponse_t* response = Read(ReadOf(std::vector<IntrusivePtr_t<ReadValueId_t>>(c.entries, Entry(10, 13))));
     ASSERT_NE(nullptr, response);
     EXPECT_EQ(c.expected, response->GetResponseHeader().GetServiceResult().Value().Value());
     EXPECT_EQ(c.expected == Good ? c.entries : 0u, response->Results().Count());
@@ -149,9 +183,14 @@ TEST_F(ReadJobTest, EachEntryGetsItsOwnStatusAndTheOthersAreStillRead)
       {"index range on ArrayDimensions passes the range check", Entry(10, 16, "1"), Good},
       {"index range on a scalar value", Entry(10, 13, "1"), BadIndexRangeNoData},
       {"malformed index range", Entry(10, 13, "1:x"), BadIndexRangeInvalid},
-      {"binary encoding of a value", Entry(10, 13, nullptr, "DefaultBinary"), Good},
-      {"another encoding of a value", Entry(10, 13, nullptr, "DefaultXml"), BadDataEncodingInvalid},
-      {"an encoding of a DisplayName", Entry(10, 4, nullptr, "DefaultBinary"), BadDataEncodingInvalid},
+      {"the binary encoding of a value", Entry(10, 13, nullptr, "Default Binary"), Good},
+      {"the binary encoding named without the space", Entry(10, 13, nullptr, "DefaultBinary"), Good},
+      {"the XML encoding, known but not offered", Entry(10, 13, nullptr, "Default XML"), BadDataEncodingUnsupported},
+      {"the JSON encoding, known but not offered", Entry(10, 13, nullptr, "Default JSON"), BadDataEncodingUnsupported},
+      {"a name that is no encoding", Entry(10, 13, nullptr, "DefaultXml"), BadDataEncodingInvalid},
+      {"the binary name in another case", Entry(10, 13, nullptr, "default binary"), BadDataEncodingInvalid},
+      {"the binary name with more after it", Entry(10, 13, nullptr, "Default Binary2"), BadDataEncodingInvalid},
+      {"an encoding of a DisplayName", Entry(10, 4, nullptr, "Default Binary"), BadDataEncodingInvalid},
       {"value without CurrentRead", Entry(11, 13), BadNotReadable},
       {"DisplayName of a variable without CurrentRead", Entry(11, 4), Good},
       {"variable with neither value nor reader/writer", Entry(15, 13), BadNotReadable},
@@ -221,6 +260,57 @@ TEST_F(ReadJobTest, TimestampsFollowTheRequest)
     EXPECT_EQ(c.source, value.SourceTimestamp().is_set());
     // The server time goes on every attribute, not just on values.
     EXPECT_EQ(c.server, response->Results()[1]->ServerTimestamp().is_set());
+  }
+}
+
+// The server time says when the server answered, so a result that a check refused
+// carries it like one that was read, whenever the client asked for it.
+TEST_F(ReadJobTest, EveryResultIsStampedWhenTheClientAsksEvenARefusedOne)
+{
+  IntrusivePtr_t<IVariableNode_t> locked = Variable(11, "Locked", Int32Value(1));
+  ASSERT_TRUE(locked->AccessLevel(AccessLevel_t(0)).IsGood());
+  struct Entry_t {
+    const char* name;
+    IntrusivePtr_t<ReadValueId_t> entry;
+    uint32_t expected;
+  };
+  const Entry_t kEntries[] = {
+      {"a value", Entry(10, 13), Good},
+      {"an unknown node", Entry(99, 13), BadNodeIdUnknown},
+      {"an index range on a BrowseName", Entry(10, 3, "1"), BadIndexRangeNoData},
+      {"an encoding not offered", Entry(10, 13, nullptr, "Default XML"), BadDataEncodingUnsupported},
+      {"a value without CurrentRead", Entry(11, 13), BadNotReadable},
+      {"a malformed index range", Entry(10, 13, "1:x"), BadIndexRangeInvalid},
+      {"attribute id 23", Entry(10, 23), BadAttributeIdInvalid},
+  };
+  struct Mode_t {
+    int32_t timestamps;
+    bool server;
+  };
+  const Mode_t kModes[] = {{TimestampsToReturn_t::Source, false},
+                           {TimestampsToReturn_t::Server, true},
+                           {TimestampsToReturn_t::Both, true},
+                           {TimestampsToReturn_t::Neither, false}};
+  std::vector<IntrusivePtr_t<ReadValueId_t>> entries;
+  for (const Entry_t& e : kEntries) entries.push_back(e.entry);
+  for (const Mode_t& m : kModes) {
+    SCOPED_TRACE(m.timestamps);
+    IntrusivePtr_t<ReadRequest_t> request = ReadOf(entries);
+    request->TimestampsToReturn() = TimestampsToReturn_t(m.timestamps);
+    session = Make<Recorder_t>();
+    int64_t before = ServerConfiguration_t::Now().Value();
+    ReadResponse_t* response = Read(request);
+    ASSERT_NE(nullptr, response);
+    ASSERT_EQ(entries.size(), response->Results().Count());
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+      SCOPED_TRACE(kEntries[i].name);
+      EXPECT_EQ(kEntries[i].expected, StatusOf(*response, i));
+      const DataValue_t& result = *response->Results()[i];
+      ASSERT_EQ(m.server, result.ServerTimestamp().is_set());
+      if (m.server) {
+        EXPECT_GE(result.ServerTimestamp()->Value(), before);
+      }
+    }
   }
 }
 
@@ -358,6 +448,7 @@ TEST_F(ReadJobAsyncTest, RefusedReadsAndEmptyCompletionsAreThatEntrysStatus)
 TEST_F(ReadJobAsyncTest, CompletionsRacingFromTwoThreadsAreEachHeardOnce)
 {
   const uint32_t kEntries = 200;
+  configuration->SetMaxNodesPerRead(kEntries);
   std::vector<IntrusivePtr_t<ReadValueId_t>> entries(kEntries, Entry(30, 13));
   ASSERT_EQ(nullptr, Read(ReadOf(entries)));
   ASSERT_EQ(kEntries, readers[0]->reads.size());

@@ -81,10 +81,12 @@ TEST_F(RegisterNodesJobTest, RequestWideChecksOfBothServices)
       {"register nothing", false, 0, false, false, BadNothingToDo},
       {"register 101 while limits are enforced", false, 101, false, true, BadTooManyOperations},
       {"register 100 while limits are enforced", false, 100, false, true, Good},
-      {"register 101 without enforcement", false, 101, false, false, Good},
+      {"register 101 without enforcement, past the configured limit", false, 101, false, false, BadTooManyOperations},
+      {"register 100 without enforcement", false, 100, false, false, Good},
       {"unregister without a session token", true, 1, true, false, BadSessionIdInvalid},
       {"unregister nothing", true, 0, false, false, BadNothingToDo},
       {"unregister 101 while limits are enforced", true, 101, false, true, Good},
+      {"unregister 101 without enforcement", true, 101, false, false, Good},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

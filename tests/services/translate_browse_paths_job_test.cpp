@@ -177,7 +177,8 @@ TEST_F(TranslateBrowsePathsJobTest, RequestWideChecksAnswerWithTheirStatusAndNoR
       {"no paths", 0, false, false, BadNothingToDo},
       {"101 paths while limits are enforced", 101, false, true, BadTooManyOperations},
       {"100 paths while limits are enforced", 100, false, true, Good},
-      {"101 paths without enforcement", 101, false, false, Good},
+      {"101 paths without enforcement, past the configured limit", 101, false, false, BadTooManyOperations},
+      {"100 paths without enforcement", 100, false, false, Good},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

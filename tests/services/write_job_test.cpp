@@ -14,6 +14,7 @@
 #include "types/date_time.h"
 #include "types/duration.h"
 #include "types/localized_text.h"
+#include "types/string.h"
 #include "types/write_mask.h"
 
 namespace services_test {
@@ -27,6 +28,15 @@ IntrusivePtr_t<DataValue_t> ValueOf(V value)
   IntrusivePtr_t<X> number = Make<X>();
   *number = X(value);
   dataValue->Value() = number;
+  return dataValue;
+}
+
+IntrusivePtr_t<DataValue_t> TextValue(const char* text)
+{
+  IntrusivePtr_t<DataValue_t> dataValue = Make<DataValue_t>();
+  IntrusivePtr_t<String_t> value = Make<String_t>();
+  EXPECT_TRUE(value->CopyFrom(text).IsGood());
+  dataValue->Value() = value;
   return dataValue;
 }
 
@@ -64,6 +74,28 @@ protected:
     variable = Variable(10, "Speed", Int32Value(7));
     ASSERT_TRUE(variable->AccessLevel(AccessLevel_t(0x03)).IsGood());
     ASSERT_TRUE(variable->WriteMask(WriteMask_t(0xFFFFFFFFu)).IsGood());
+    ASSERT_TRUE(variable->DataType(IntrusivePtr_t<const NodeId_t>(Id(6, 0))).IsGood());  // Int32
+  }
+
+  // A variable open for writing that declares its DataType, ValueRank and lengths.
+  IntrusivePtr_t<IVariableNode_t> Declared(uint32_t id, const char* name, IntrusivePtr_t<DataValue_t> value,
+                                           uint32_t dataType, int32_t valueRank,
+                                           std::vector<uint32_t> dimensions = {})
+  {
+    IntrusivePtr_t<IVariableNode_t> node = Variable(id, name, value);
+    EXPECT_TRUE(node->AccessLevel(AccessLevel_t(0x03)).IsGood());
+    EXPECT_TRUE(node->DataType(IntrusivePtr_t<const NodeId_t>(Id(dataType, 0))).IsGood());
+    EXPECT_TRUE(node->ValueRank(valueRank).IsGood());
+    if (!dimensions.empty()) {
+      IntrusivePtr_t<ArrayUA_t<UInt32_t>> lengths = Make<ArrayUA_t<UInt32_t>>();
+      EXPECT_TRUE(lengths->Initialise(int32_t(dimensions.size())).IsGood());
+      for (size_t i = 0; i < dimensions.size(); ++i) {
+        (*lengths)[uint32_t(i)] = Make<UInt32_t>();
+        *(*lengths)[uint32_t(i)] = UInt32_t(dimensions[i]);
+      }
+      EXPECT_TRUE(node->ArrayDimensions(IntrusivePtr_t<const ArrayUA_t<UInt32_t>>(lengths)).IsGood());
+    }
+    return node;
   }
 
   IntrusivePtr_t<WriteRequest_t> WriteOf(std::vector<IntrusivePtr_t<WriteValue_t>> entries)
@@ -131,7 +163,8 @@ TEST_F(WriteJobTest, RequestWideChecksAnswerWithTheirStatusAndNoResults)
       {"no entries", 0, false, BadNothingToDo},
       {"101 entries while limits are enforced", 101, true, BadTooManyOperations},
       {"100 entries while limits are enforced", 100, true, Good},
-      {"101 entries without enforcement", 101, false, Good},
+      {"101 entries without enforcement, past the configured limit", 101, false, BadTooManyOperations},
+      {"100 entries without enforcement", 100, false, Good},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -175,6 +208,8 @@ TEST_F(WriteJobTest, EachWriteValueGetsItsOwnStatus)
       {"malformed index range", Entry(10, 13, Int32Value(3), "2:1"), BadIndexRangeInvalid},
       {"value without CurrentWrite", Entry(11, 13, Int32Value(3)), BadNotWritable},
       {"DisplayName, always kept by the node", Entry(20, 4, text), BadNotWritable},
+      {"UserWriteMask, worked out per user", Entry(20, 7, ValueOf<UInt32_t>(0xFFFFFFFFu)), BadNotWritable},
+      {"UserAccessLevel, worked out per user", Entry(10, 18, ValueOf<Byte_t>(uint8_t(0x03))), BadNotWritable},
       {"NodeId", Entry(20, 1, ValueOf<UInt32_t>(1u)), BadNotWritable},
       {"BrowseName without the write mask bit", Entry(21, 3, name), BadNotWritable},
       {"BrowseName", Entry(20, 3, name), Good},
@@ -200,6 +235,100 @@ TEST_F(WriteJobTest, EachWriteValueGetsItsOwnStatus)
   EXPECT_EQ(std::vector<int32_t>{7}, Int32sOf(variable->Value()));
   EXPECT_TRUE(*object->BrowseName() == *Name("Renamed"));
   EXPECT_EQ(250.0, variable->MinimumSamplingInterval().Value());
+}
+
+std::vector<int32_t> Int32Vector(std::initializer_list<int32_t> values) { return std::vector<int32_t>(values); }
+
+IntrusivePtr_t<DataValue_t> ArrayValue(const std::vector<int32_t>& values)
+{
+  IntrusivePtr_t<DataValue_t> dataValue = Make<DataValue_t>();
+  dataValue->Value() = Int32Array(values);
+  return dataValue;
+}
+
+// A written value must fit the DataType (or a subtype: abstract types, enumerations as
+// Int32), the ValueRank and the ArrayDimensions of its Variable before anything stores
+// it or a reader/writer sees it; a value that does not is BadTypeMismatch and changes
+// nothing, and the other writes of the request are carried out.
+TEST_F(WriteJobTest, WrittenValuesAreHeldToTheVariablesDeclaration)
+{
+  const int32_t kScalar = -1;
+  Declared(60, "Number", Int32Value(7), 26, kScalar);
+  Declared(61, "OtherNumber", Int32Value(7), 26, kScalar);
+  Declared(62, "Class", Int32Value(1), 257, kScalar);
+  Declared(63, "OtherClass", Int32Value(1), 257, kScalar);
+  Declared(64, "Count", ValueOf<UInt32_t>(5u), 7, kScalar);
+  Declared(65, "Anything", Int32Value(1), 24, -2);
+  Declared(66, "Three", ArrayValue({1, 2, 3}), 6, 1, {3});
+  Declared(67, "OtherThree", ArrayValue({1, 2, 3}), 6, 1, {3});
+  Declared(68, "List", ArrayValue({1, 2, 3}), 6, 1);
+  Declared(69, "PartOfThree", ArrayValue({1, 2, 3}), 6, 1, {3});
+  Declared(70, "OtherPartOfThree", ArrayValue({1, 2, 3}), 6, 1, {3});
+  IntrusivePtr_t<ScriptedReaderWriter_t> atOnce = Make<ScriptedReaderWriter_t>();
+  atOnce->writesAtOnce = true;
+  IntrusivePtr_t<ScriptedReaderWriter_t> later = Make<ScriptedReaderWriter_t>();
+  for (uint32_t id : {71u, 72u}) {
+    IntrusivePtr_t<IVariableNode_t> node = Declared(id, "Device", IntrusivePtr_t<DataValue_t>(), 7, kScalar);
+    IntrusivePtr_t<ScriptedReaderWriter_t> writer = id == 71 ? atOnce : later;
+    ASSERT_TRUE(node->ValueAttributeReaderWriter(IntrusivePtr_t<INodeValueAttributeReaderWriter_t>(writer)).IsGood());
+  }
+  IntrusivePtr_t<DataValue_t> doubles = Make<DataValue_t>();
+  IntrusivePtr_t<ArrayUA_t<Double_t>> nine = Make<ArrayUA_t<Double_t>>();
+  ASSERT_TRUE(nine->Initialise(1).IsGood());
+  (*nine)[0] = Make<Double_t>();
+  doubles->Value() = nine;
+
+  struct Case {
+    const char* name;
+    IntrusivePtr_t<WriteValue_t> entry;
+    uint32_t expected;
+  };
+  const Case kCases[] = {
+      {"a Double under Number", Entry(60, 13, ValueOf<Double_t>(1.5)), Good},
+      {"a String under Number", Entry(61, 13, TextValue("1.5")), BadTypeMismatch},
+      {"an Int32 as an enumeration", Entry(62, 13, Int32Value(2)), Good},
+      {"a UInt32 as an enumeration", Entry(63, 13, ValueOf<UInt32_t>(2u)), BadTypeMismatch},
+      {"a String under UInt32", Entry(64, 13, TextValue("33")), BadTypeMismatch},
+      {"a String under BaseDataType", Entry(65, 13, TextValue("x")), Good},
+      {"two elements where three fit", Entry(66, 13, ArrayValue({4, 5})), Good},
+      {"four elements where three fit", Entry(67, 13, ArrayValue({4, 5, 6, 7})), BadTypeMismatch},
+      {"a scalar for an array", Entry(68, 13, Int32Value(4)), BadTypeMismatch},
+      {"an element through a range", Entry(69, 13, ArrayValue({9}), "0"), Good},
+      {"an element of another type through a range", Entry(70, 13, doubles, "0"), BadTypeMismatch},
+      {"a String for a reader/writer that writes at once", Entry(71, 13, TextValue("1")), BadTypeMismatch},
+      {"a String for a reader/writer that writes later", Entry(72, 13, TextValue("1")), BadTypeMismatch},
+      {"a UInt32 for a reader/writer that writes at once", Entry(71, 13, ValueOf<UInt32_t>(1u)), Good},
+      {"a UInt32 for a reader/writer that writes later", Entry(72, 13, ValueOf<UInt32_t>(1u)), Good},
+  };
+  std::vector<IntrusivePtr_t<WriteValue_t>> entries;
+  for (const Case& c : kCases) entries.push_back(c.entry);
+  session = Make<Recorder_t>();
+  RunJob<WriteJob_t, WriteEvent_t>(WriteOf(entries), 3u);
+  // The reader/writers saw only the values that fit.
+  ASSERT_EQ(1u, atOnce->writes.size());
+  ASSERT_EQ(1u, later->writes.size());
+  EXPECT_TRUE(RuntimeCast<const UInt32_t*>(atOnce->writes[0].written->Value().get()) != nullptr);
+  later->writes[0].completion->WriteValueAttributeCompleted(Good);
+  pool->RunAll();
+  WriteResponse_t* response = session->Only<WriteResponse_t>();
+  ASSERT_NE(nullptr, response);
+  ASSERT_EQ(entries.size(), response->Results().Count());
+  for (uint32_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(kCases[i].name);
+    EXPECT_EQ(kCases[i].expected, response->Results()[i]->Value().Value());
+  }
+  Status_t status;
+  auto valueOf = [&](uint32_t id) { return space->FindVariableNode(*Id(id), status)->Value(); };
+  EXPECT_TRUE(RuntimeCast<const Double_t*>(valueOf(60)->Value().get()) != nullptr);
+  EXPECT_EQ(Int32Vector({7}), Int32sOf(valueOf(61)));
+  EXPECT_EQ(Int32Vector({2}), Int32sOf(valueOf(62)));
+  EXPECT_EQ(Int32Vector({1}), Int32sOf(valueOf(63)));
+  EXPECT_EQ(5u, RuntimeCast<const UInt32_t*>(valueOf(64)->Value().get())->Value());
+  EXPECT_EQ(Int32Vector({4, 5}), Int32sOf(valueOf(66)));
+  EXPECT_EQ(Int32Vector({1, 2, 3}), Int32sOf(valueOf(67)));
+  EXPECT_EQ(Int32Vector({1, 2, 3}), Int32sOf(valueOf(68)));
+  EXPECT_EQ(Int32Vector({9, 2, 3}), Int32sOf(valueOf(69)));
+  EXPECT_EQ(Int32Vector({1, 2, 3}), Int32sOf(valueOf(70)));
 }
 
 TEST_F(WriteJobTest, TheUsersRightsGuardEveryWrite)
@@ -234,7 +363,9 @@ TEST_F(WriteJobTest, TheUsersRightsGuardEveryWrite)
   }
 }
 
-TEST_F(WriteJobTest, AValueWriteKeepsTheSourceTimeItWasNotGivenAndAddsNoServerTime)
+// A value written without a source time is dated with the time of the write, never
+// with the time of the value it replaces; the server adds no server time.
+TEST_F(WriteJobTest, AValueWrittenWithoutASourceTimeIsDatedWhenWritten)
 {
   IntrusivePtr_t<DataValue_t> held = Int32Value(1);
   held->SourceTimestamp() = Make<DateTime_t>();
@@ -246,23 +377,42 @@ TEST_F(WriteJobTest, AValueWriteKeepsTheSourceTimeItWasNotGivenAndAddsNoServerTi
   IntrusivePtr_t<DataValue_t> written = Int32Value(2);
   written->StatusCode() = Make<StatusCode_t>();
   *written->StatusCode() = StatusCode_t(0x40000000u);
+  int64_t before = ServerConfiguration_t::Now().Value();
   ASSERT_EQ(Good, WriteOne(Entry(10, 13, written)));
   IntrusivePtr_t<const DataValue_t> stored = variable->Value();
   EXPECT_EQ(std::vector<int32_t>{2}, Int32sOf(stored));
   ASSERT_TRUE(stored->SourceTimestamp().is_set());
-  EXPECT_EQ(1000, stored->SourceTimestamp()->Value());
-  ASSERT_TRUE(stored->SourcePicoseconds().is_set());
-  EXPECT_EQ(12, stored->SourcePicoseconds()->Value());
+  EXPECT_GE(stored->SourceTimestamp()->Value(), before);
+  EXPECT_LE(stored->SourceTimestamp()->Value(), ServerConfiguration_t::Now().Value());
+  // The held picoseconds refined the held time, not this one.
+  EXPECT_FALSE(stored->SourcePicoseconds().is_set());
   EXPECT_FALSE(stored->ServerTimestamp().is_set());
   ASSERT_TRUE(stored->StatusCode().is_set());
   EXPECT_EQ(0x40000000u, stored->StatusCode()->Value().Value());
+  // What the client sent is not changed.
+  EXPECT_FALSE(written->SourceTimestamp().is_set());
 
-  // A source time that comes with the write replaces the held one.
+  // A source time that comes with the write is kept as sent, with its picoseconds.
   written = Int32Value(3);
   written->SourceTimestamp() = Make<DateTime_t>();
   written->SourceTimestamp()->Value(2000);
+  written->SourcePicoseconds() = Make<UInt16_t>();
+  *written->SourcePicoseconds() = UInt16_t(uint16_t(40));
   ASSERT_EQ(Good, WriteOne(Entry(10, 13, written)));
   EXPECT_EQ(2000, variable->Value()->SourceTimestamp()->Value());
+  EXPECT_EQ(40, variable->Value()->SourcePicoseconds()->Value());
+
+  // A part written through an index range dates the whole value.
+  IntrusivePtr_t<DataValue_t> array = Make<DataValue_t>();
+  array->Value() = Int32Array({1, 2});
+  array->SourceTimestamp() = Make<DateTime_t>();
+  array->SourceTimestamp()->Value(1000);
+  IntrusivePtr_t<IVariableNode_t> numbers = Declared(12, "Numbers", array, 6, 1);
+  IntrusivePtr_t<DataValue_t> part = Make<DataValue_t>();
+  part->Value() = Int32Array({9});
+  ASSERT_EQ(Good, WriteOne(Entry(12, 13, part, "1")));
+  EXPECT_EQ((std::vector<int32_t>{1, 9}), Int32sOf(numbers->Value()));
+  EXPECT_GE(numbers->Value()->SourceTimestamp()->Value(), before);
 }
 
 TEST_F(WriteJobTest, IndexRangesReplaceOnlyTheSelectedElements)
@@ -307,7 +457,9 @@ TEST_F(WriteJobTest, ArrayDimensionsTakeArraysOfUInt32WholeOrInPart)
   EXPECT_EQ(9u, (*variable->ArrayDimensions())[1]->Value());
 }
 
-TEST_F(WriteJobTest, AVariableTypesDefaultValueKeepsItsType)
+// A VariableType's default value is held to the type's own declaration, by the rule a
+// Variable's value is; a type without a default value takes none.
+TEST_F(WriteJobTest, AVariableTypesDefaultValueFitsTheTypesDeclaration)
 {
   Status_t status;
   IntrusivePtr_t<IVariableTypeNode_t> type = space->CreateVariableTypeNode(Id(40), status);
@@ -315,11 +467,22 @@ TEST_F(WriteJobTest, AVariableTypesDefaultValueKeepsItsType)
   type->Hide(false);
   Named(*type, "SpeedType");
   ASSERT_TRUE(type->WriteMask(WriteMask_t(0xFFFFFFFFu)).IsGood());
+  ASSERT_TRUE(type->DataType(IntrusivePtr_t<const NodeId_t>(Id(6, 0))).IsGood());  // Int32
+  ASSERT_TRUE(type->ValueRank(-1).IsGood());
   EXPECT_EQ(BadNotWritable, WriteOne(Entry(40, 13, Int32Value(1))));
   ASSERT_TRUE(type->Value(IntrusivePtr_t<const DataValue_t>(Int32Value(1))).IsGood());
   EXPECT_EQ(BadTypeMismatch, WriteOne(Entry(40, 13, ValueOf<UInt32_t>(2u))));
+  EXPECT_EQ(std::vector<int32_t>{1}, Int32sOf(type->Value()));
   EXPECT_EQ(Good, WriteOne(Entry(40, 13, Int32Value(2))));
   EXPECT_EQ(std::vector<int32_t>{2}, Int32sOf(type->Value()));
+
+  // Under Number a Double replaces the Int32; a String does not.
+  ASSERT_TRUE(type->DataType(IntrusivePtr_t<const NodeId_t>(Id(26, 0))).IsGood());
+  EXPECT_EQ(Good, WriteOne(Entry(40, 13, ValueOf<Double_t>(2.5))));
+  EXPECT_EQ(BadTypeMismatch, WriteOne(Entry(40, 13, TextValue("2.5"))));
+  const Double_t* held = RuntimeCast<const Double_t*>(type->Value()->Value().get());
+  ASSERT_NE(nullptr, held);
+  EXPECT_EQ(2.5, held->Value());
 }
 
 TEST_F(WriteJobTest, WriteListenerHearsTheStartAndTheEndWithTheJobId)
@@ -362,6 +525,9 @@ TEST_F(WriteJobAsyncTest, WaitsForTheReaderWriterAndKeepsRequestOrder)
   EXPECT_EQ(1500u, writer->writes[0].timeoutHint);
   EXPECT_EQ(1u, writer->writes[0].rangeCount);
   EXPECT_EQ(std::vector<int32_t>{1}, Int32sOf(writer->writes[0].written));
+  // The reader/writer is handed the value dated with the time of the write.
+  ASSERT_TRUE(writer->writes[0].written->SourceTimestamp().is_set());
+  EXPECT_NE(0, writer->writes[0].written->SourceTimestamp()->Value());
   EXPECT_EQ(0u, session->Count());
 
   writer->writes[0].completion->WriteValueAttributeCompleted(BadResourceUnavailable,

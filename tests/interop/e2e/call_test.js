@@ -76,14 +76,15 @@ describe("bad calls", () => {
         assert.deepEqual(results.map((r) => r.statusCode.name), [
             "BadArgumentsMissing",
             "BadArgumentsMissing",
-            "BadInvalidArgument",
+            "BadTooManyArguments",
             "BadInvalidArgument",
             "BadInvalidArgument",
             "BadInvalidArgument",
             "Good"
         ]);
-        assert.deepEqual(results[3].inputArgumentResults.map((r) => r.name), ["BadInvalidArgument", "Good"]);
-        assert.deepEqual(results[4].inputArgumentResults.map((r) => r.name), ["Good", "BadInvalidArgument"]);
+        assert.deepEqual(results[3].inputArgumentResults.map((r) => r.name), ["BadTypeMismatch", "Good"]);
+        assert.deepEqual(results[4].inputArgumentResults.map((r) => r.name), ["Good", "BadTypeMismatch"]);
+        assert.deepEqual(results[5].inputArgumentResults.map((r) => r.name), ["Good", "BadTypeMismatch"]);
         for (const failed of results.slice(0, 6)) assert.equal(failed.outputArguments.length, 0);
         assert.equal(results[6].outputArguments[0].value, 11);
     });
@@ -94,14 +95,22 @@ describe("bad calls", () => {
             add(two, "ns=1;s=NoSuchObject"),
             add(two, nodes.MyFolder, "ns=1;s=NoSuchMethod"),
             add(two, nodes.Server),
-            add(two, nodes.MyFolder, nodes.MyStoredVariable)
+            add(two, nodes.MyFolder, nodes.MyStoredVariable),
+            add(two, nodes.FolderType),
+            add(two, nodes.MyStoredVariable),
+            add(two)
         ]);
-        assert.deepEqual(results.map((r) => r.statusCode.name),
-            ["BadNodeIdUnknown", "BadMethodInvalid", "BadMethodInvalid", "BadMethodInvalid"]);
+        // An ObjectType may own a method; FolderType does not own this one. A Variable owns none.
+        assert.deepEqual(results.map((r) => r.statusCode.name), ["BadNodeIdUnknown", "BadMethodInvalid",
+            "BadMethodInvalid", "BadMethodInvalid", "BadMethodInvalid", "BadNodeIdInvalid", "Good"]);
     });
 
-    it("refuses an empty request", async () => {
+    it("refuses an empty request, and one of more calls than the server's limit", async () => {
         const { fault } = await transact(session, new CallRequest({ methodsToCall: [] }));
         assert.equal(fault, StatusCodes.BadNothingToDo);
+        const many = Array.from({ length: 101 }, () => add([uint32(1), uint32(2)]));
+        const refused = await transact(session, new CallRequest({ methodsToCall: many }));
+        assert.equal(refused.fault, StatusCodes.BadTooManyOperations);
+        assert.equal(refused.response.results.length, 0);
     });
 });

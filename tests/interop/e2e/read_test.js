@@ -189,21 +189,49 @@ describe("per-entry refusals", () => {
             [{ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Executable }, StatusCodes.BadAttributeIdInvalid],
             [{ nodeId: nodes.MyStoredVariable, attributeId: 26 }, StatusCodes.BadAttributeIdInvalid],
             [{ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Value }, StatusCodes.Good],
-            [{ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Value, dataEncoding: { namespaceIndex: 0, name: "DefaultXml" } },
-                StatusCodes.BadDataEncodingInvalid],
-            [{ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Value, dataEncoding: { namespaceIndex: 0, name: "DefaultBinary" } },
-                StatusCodes.Good],
-            [{ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.BrowseName, indexRange: "0" }, StatusCodes.BadIndexRangeNoData]
+            [{ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.BrowseName, indexRange: "0" }, StatusCodes.BadIndexRangeNoData],
+            [{ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.DisplayName, dataEncoding: { namespaceIndex: 0, name: "Default Binary" } },
+                StatusCodes.BadDataEncodingInvalid]
         ];
         const { response, fault } = await readRaw(entries.map(([entry]) => entry));
         assert.equal(fault, undefined);
         assert.deepEqual(response.results.map((r) => r.statusCode.name), entries.map(([, code]) => code.name));
+        // Asked for both timestamps, every result carries the server's, refused or not.
+        response.results.forEach((r, i) => assertNearNow(r.serverTimestamp, `ServerTimestamp of entry ${i}`));
+    });
+
+    it("takes the binary encoding by either name; a known one not offered is not a name of none", async () => {
+        const encodings = [
+            ["Default Binary", StatusCodes.Good],
+            ["DefaultBinary", StatusCodes.Good],
+            ["Default XML", StatusCodes.BadDataEncodingUnsupported],
+            ["Default JSON", StatusCodes.BadDataEncodingUnsupported],
+            ["DefaultXml", StatusCodes.BadDataEncodingInvalid],
+            ["Binary", StatusCodes.BadDataEncodingInvalid]
+        ];
+        const { response, fault } = await readRaw(encodings.map(([name]) =>
+            ({ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Value, dataEncoding: { namespaceIndex: 0, name } })));
+        assert.equal(fault, undefined);
+        assert.deepEqual(response.results.map((r) => r.statusCode.name), encodings.map(([, code]) => code.name));
+        assert.equal(response.results[0].value.dataType, DataType.UInt32);
+        assert.equal(response.results[1].value.dataType, DataType.UInt32);
     });
 
     it("refuses whole requests that cannot be served", async () => {
         const one = [{ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Value }];
         assert.equal((await readRaw([])).fault, StatusCodes.BadNothingToDo);
         assert.equal((await readRaw(one, { maxAge: -1 })).fault, StatusCodes.BadMaxAgeInvalid);
+    });
+
+    it("refuses more nodes than the server's limit in one request, without enforcement configured", async () => {
+        const many = (count) =>
+            Array.from({ length: count }, () => ({ nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Value }));
+        const refused = await readRaw(many(101));
+        assert.equal(refused.fault, StatusCodes.BadTooManyOperations);
+        assert.equal(refused.response.results.length, 0);
+        const served = await readRaw(many(100));
+        assert.equal(served.fault, undefined);
+        assert.equal(served.response.results.length, 100);
     });
 });
 

@@ -138,18 +138,36 @@ describe("Browse", () => {
         assert.equal(both.references.length, 5);
     });
 
-    it("reports unknown nodes and invalid reference types per entry", async () => {
-        const [unknown, good, badType] = await browse([
-            description("ns=1;s=NoSuchNode"),
-            description(nodes.MyFolder),
-            description(nodes.MyFolder, { referenceTypeId: nodes.MyStoredVariable })
-        ]);
-        assert.equal(unknown.statusCode, StatusCodes.BadNodeIdUnknown);
-        assert.equal(unknown.references.length, 0);
-        assert.equal(good.statusCode, StatusCodes.Good);
-        assert.ok(good.references.length > 0);
-        assert.equal(badType.statusCode, StatusCodes.BadReferenceTypeIdInvalid);
-        assert.equal(badType.references.length, 0);
+    it("reports unknown nodes, invalid reference types and invalid directions per entry", async () => {
+        const cases = [
+            [description("ns=1;s=NoSuchNode"), StatusCodes.BadNodeIdUnknown],
+            [description(nodes.MyFolder), StatusCodes.Good],
+            [description(nodes.MyFolder, { referenceTypeId: nodes.MyStoredVariable }), StatusCodes.BadReferenceTypeIdInvalid],
+            // Checked up front: whether or not the node has references of the type asked for.
+            [description(nodes.MyStoredVariable, { referenceTypeId: nodes.UInt32DataType }), StatusCodes.BadReferenceTypeIdInvalid],
+            [description(nodes.MyFolder, { browseDirection: 3 }), StatusCodes.BadBrowseDirectionInvalid],
+            [description(nodes.MyStoredVariable, { browseDirection: 3, referenceTypeId: nodes.Organizes, includeSubtypes: false }),
+                StatusCodes.BadBrowseDirectionInvalid],
+            [description(nodes.MyStoredVariable), StatusCodes.BadBrowseDirectionInvalid],
+            [description(nodes.Server), StatusCodes.Good]
+        ];
+        const request = new BrowseRequest({ requestedMaxReferencesPerNode: 0, nodesToBrowse: cases.map(([d]) => d) });
+        // A value the client's own enumeration has no name for, set after it checked the others.
+        request.nodesToBrowse[6].browseDirection = 7;
+        const { response, fault } = await transact(session, request);
+        assert.equal(fault, undefined);
+        const results = response.results;
+        assert.deepEqual(results.map((r) => r.statusCode.name), cases.map(([, code]) => code.name));
+        results.forEach((r, i) => assert.equal(r.references.length > 0, cases[i][1] === StatusCodes.Good, `entry ${i}`));
+    });
+
+    it("refuses more nodes than the server's limit in one request, without enforcement configured", async () => {
+        const refused = await transact(session, new BrowseRequest({
+            nodesToBrowse: Array.from({ length: 101 }, () => description(nodes.MyFolder))
+        }));
+        assert.equal(refused.fault, StatusCodes.BadTooManyOperations);
+        assert.equal(refused.response.results.length, 0);
+        assert.equal((await browse(Array.from({ length: 100 }, () => description(nodes.MyFolder)))).length, 100);
     });
 
     it("refuses an empty request", async () => {
@@ -216,9 +234,15 @@ describe("BrowseNext", () => {
         const { response, fault } = await browseNext([forged]);
         assert.equal(fault, undefined);
         assert.equal(response.results[0].statusCode, StatusCodes.BadContinuationPointInvalid);
-        const garbage = await browseNext([Buffer.from("not a continuation point")]);
-        assert.ok(garbage.fault !== undefined || garbage.response.results[0].statusCode.isNotGood(),
-            "garbage continuation point accepted");
+        // Bytes that are no point at all are that point's refusal; the point beside them is served.
+        const [held] = await browse([description(nodes.Server)], 2);
+        for (const release of [false, true]) {
+            const mixed = await browseNext([Buffer.from("not a continuation point"), held.continuationPoint], release);
+            assert.equal(mixed.fault, undefined);
+            assert.deepEqual(mixed.response.results.map((r) => r.statusCode.name), ["BadContinuationPointInvalid", "Good"]);
+            assert.equal(mixed.response.results[1].references.length > 0, !release);
+            if (!release) held.continuationPoint = mixed.response.results[1].continuationPoint;
+        }
         const empty = await browseNext([]);
         assert.equal(empty.fault, StatusCodes.BadNothingToDo);
     });

@@ -8,6 +8,9 @@ const { AttributeIds, DataType, StatusCodes, WriteRequest, Variant } = require("
 const { connectWithSession, closeQuietly, useServer, withTimeout, transact } = require("./lib/client");
 const nodes = require("./lib/nodes");
 
+// Generous: the two clocks are on one machine, this only tells a new time from an old one.
+const CLOCK_TOLERANCE_MS = 60000;
+
 let client;
 let session;
 useServer({
@@ -44,16 +47,20 @@ describe("writing values", () => {
         }
     });
 
-    it("keeps the written source timestamp, and the held one when none is written", async () => {
+    it("keeps the written source timestamp, and dates a write without one with the time of the write", async () => {
         const stamp = new Date(Date.UTC(2024, 4, 17, 9, 30, 15, 123));
-        const [withStamp] = await write([valueWrite(nodes.MyStoredVariable, DataType.UInt32, 7, { sourceTimestamp: stamp })]);
-        assert.equal(withStamp, StatusCodes.Good);
-        assert.equal((await read(nodes.MyStoredVariable)).sourceTimestamp.getTime(), stamp.getTime());
-        const [without] = await write([valueWrite(nodes.MyStoredVariable, DataType.UInt32, 8)]);
-        assert.equal(without, StatusCodes.Good);
-        const back = await read(nodes.MyStoredVariable);
-        assert.equal(back.value.value, 8);
-        assert.equal(back.sourceTimestamp.getTime(), stamp.getTime());
+        for (const id of [nodes.MyStoredVariable, nodes.MySynchronousVariable]) {
+            const [withStamp] = await write([valueWrite(id, DataType.UInt32, 7, { sourceTimestamp: stamp })]);
+            assert.equal(withStamp, StatusCodes.Good, id);
+            assert.equal((await read(id)).sourceTimestamp.getTime(), stamp.getTime(), id);
+            const [without] = await write([valueWrite(id, DataType.UInt32, 8)]);
+            assert.equal(without, StatusCodes.Good, id);
+            const back = await read(id);
+            assert.equal(back.value.value, 8, id);
+            // Generous: the two clocks are on one machine; the held 2024 stamp must not come back.
+            assert.ok(Math.abs(back.sourceTimestamp.getTime() - Date.now()) < CLOCK_TOLERANCE_MS,
+                `${id}: source timestamp ${back.sourceTimestamp.toISOString()} is not the time of the write`);
+        }
     });
 
     it("hands a write to the asynchronous variable's device, which counts on from the written value", async () => {
@@ -106,18 +113,17 @@ describe("refused writes", () => {
 
     // A client writes what it read the DataType to be; anything else must be refused, not
     // answered Good and dropped or kept under the wrong type.
-    it("takes the declared UInt32 on the stored and the asynchronous variable and refuses any other type, keeping the old value", async () => {
+    it("takes the declared UInt32 on every example variable and refuses any other type, keeping the old value", async () => {
         const others = [
             [DataType.Int32, 33],
             [DataType.UInt64, 33],
             [DataType.Byte, 33],
             [DataType.Double, 1.5],
             [DataType.String, "33"],
-            [DataType.Boolean, true],
-            [DataType.UInt32, [1, 2]]
+            [DataType.Boolean, true]
         ];
         // What a read after writing 33 gives: the device counts on by one per read.
-        const variables = [[nodes.MyStoredVariable, 0], [nodes.MyAsynchronousVariable, 1]];
+        const variables = [[nodes.MyStoredVariable, 0], [nodes.MySynchronousVariable, 0], [nodes.MyAsynchronousVariable, 1]];
         for (const [id, step] of variables) {
             const [taken] = await write([valueWrite(id, DataType.UInt32, 33)]);
             assert.equal(taken, StatusCodes.Good, id);
@@ -127,6 +133,35 @@ describe("refused writes", () => {
             assert.equal(back.value.dataType, DataType.UInt32, id);
             assert.equal(back.value.value, 33 + step, id);
         }
+    });
+
+    // The variables declare any rank: an array of UInt32 passes the server's check, and
+    // what then takes it is up to where the value goes; the device takes scalars only.
+    it("takes an array of UInt32 where the variable declares any rank and the value is stored", async () => {
+        const results = await write([
+            valueWrite(nodes.MyStoredVariable, DataType.UInt32, [1, 2]),
+            valueWrite(nodes.MyAsynchronousVariable, DataType.UInt32, [1, 2])
+        ]);
+        assert.deepEqual(results.map((r) => r.name), ["Good", "BadTypeMismatch"]);
+        const back = await read(nodes.MyStoredVariable);
+        assert.deepEqual(Array.from(back.value.value), [1, 2]);
+        const [scalar] = await write([valueWrite(nodes.MyStoredVariable, DataType.UInt32, 3)]);
+        assert.equal(scalar, StatusCodes.Good);
+    });
+
+    it("refuses the attributes worked out for each user", async () => {
+        const results = await write([
+            { nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.UserAccessLevel,
+                value: { value: { dataType: DataType.Byte, value: 1 } } },
+            { nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.UserWriteMask,
+                value: { value: { dataType: DataType.UInt32, value: 0xffffffff } } },
+            { nodeId: nodes.MyMethod, attributeId: AttributeIds.UserExecutable,
+                value: { value: { dataType: DataType.Boolean, value: false } } },
+            valueWrite(nodes.MyStoredVariable, DataType.UInt32, 4)
+        ]);
+        assert.deepEqual(results.map((r) => r.name), ["BadNotWritable", "BadNotWritable", "BadNotWritable", "Good"]);
+        assert.equal((await read(nodes.MyStoredVariable, AttributeIds.UserAccessLevel)).value.value, 3);
+        assert.equal((await read(nodes.MyMethod, AttributeIds.UserExecutable)).value.value, true);
     });
 
     it("refuses a data value that holds no value, and keeps the old one", async () => {
@@ -154,8 +189,12 @@ describe("refused writes", () => {
         assert.equal((await read(nodes.MyStoredVariable)).value.value, 1);
     });
 
-    it("refuses an empty request", async () => {
+    it("refuses an empty request, and one of more writes than the server's limit", async () => {
         const { fault } = await transact(session, new WriteRequest({ nodesToWrite: [] }));
         assert.equal(fault, StatusCodes.BadNothingToDo);
+        const many = Array.from({ length: 101 }, () => valueWrite(nodes.MyStoredVariable, DataType.UInt32, 5));
+        const refused = await transact(session, new WriteRequest({ nodesToWrite: many }));
+        assert.equal(refused.fault, StatusCodes.BadTooManyOperations);
+        assert.equal(refused.response.results.length, 0);
     });
 });

@@ -118,13 +118,13 @@ Status_t ScriptedReaderWriter_t::WriteValueAttribute(IVariableNode_t&,
 
 Status_t ScriptedMethodHandler_t::CallMethodBegin(const IntrusivePtr_t<const NodeId_t>& sessionId, uint32_t jobId,
                                                   const IUserPermissions_t&, uint32_t timeoutHint,
-                                                  const IntrusivePtr_t<IObjectNode_t>&,
+                                                  const IntrusivePtr_t<IObjectNode_t>& object,
                                                   const IntrusivePtr_t<IMethodNode_t>&,
                                                   const IntrusivePtr_t<const CallMethodRequest_t>& request,
                                                   const IntrusivePtr_t<CallMethodResult_t>& result,
                                                   const IntrusivePtr_t<ICallbackCallMethodCompleted_t>& completion)
 {
-  calls.push_back(Call_t{jobId, timeoutHint, sessionId, request, result, completion});
+  calls.push_back(Call_t{jobId, timeoutHint, sessionId, object, request, result, completion});
   return beginStatus;
 }
 

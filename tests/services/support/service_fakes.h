@@ -11,6 +11,7 @@
 #include "addressspace/i_callback_node_value_attribute_access_completed.h"
 #include "addressspace/i_node_method_handler.h"
 #include "addressspace/i_node_value_attribute_reader_writer.h"
+#include "addressspace/i_object_node.h"
 #include "core/i_register_nodes_listener.h"
 #include "core/i_service_listener.h"
 #include "core/i_user_permissions.h"
@@ -103,13 +104,14 @@ public:
     uint32_t jobId;
     uint32_t timeoutHint;
     IntrusivePtr_t<const NodeId_t> sessionId;
+    IntrusivePtr_t<IObjectNode_t> object;
     IntrusivePtr_t<const CallMethodRequest_t> request;
     IntrusivePtr_t<CallMethodResult_t> result;
     IntrusivePtr_t<ICallbackCallMethodCompleted_t> completion;
   };
 
   Status_t CallMethodBegin(const IntrusivePtr_t<const NodeId_t>& sessionId, uint32_t jobId, const IUserPermissions_t&,
-                           uint32_t timeoutHint, const IntrusivePtr_t<IObjectNode_t>&,
+                           uint32_t timeoutHint, const IntrusivePtr_t<IObjectNode_t>& object,
                            const IntrusivePtr_t<IMethodNode_t>&,
                            const IntrusivePtr_t<const CallMethodRequest_t>& request,
                            const IntrusivePtr_t<CallMethodResult_t>& result,

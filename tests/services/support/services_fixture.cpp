@@ -1,6 +1,7 @@
 #include "tests/services/support/services_fixture.h"
 
 #include "addressspace/i_reference_type_node.h"
+#include "tests/helpers/data_type_tree.h"
 #include "types/localizable_text_stored.h"
 #include "types/localized_text.h"
 #include "types/string.h"
@@ -69,6 +70,7 @@ void ServicesTest_t::SetUp()
   for (const auto& pair : kSubtypes) {
     Link(space->FindNode(*Id(pair[1], 0), status), 45, space->FindNode(*Id(pair[0], 0), status));
   }
+  helpers_test::AddDataTypeTree(*space);
 }
 
 void ServicesTest_t::TearDown()

@@ -43,8 +43,8 @@ IntrusivePtr_t<DataValue_t> Int32Value(int32_t value);
 IntrusivePtr_t<QualifiedName_t> Name(const char* name, uint16_t namespaceIndex = 1);
 
 // A configuration with a manually stepped pool and an address space that holds the
-// standard reference types (with their HasSubtype tree), into which each test puts
-// its nodes, all visible, in namespace 1. The session that sends the requests and the
+// standard reference types and the common standard DataTypes (each with its HasSubtype
+// tree), into which each test puts its nodes, all visible, in namespace 1. The session that sends the requests and the
 // directors the jobs report to are recorders.
 class ServicesTest_t : public ::testing::Test {
 protected:
