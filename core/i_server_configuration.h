@@ -8,6 +8,7 @@
 #include "runtime/intrusive_ptr.h"
 #include "runtime/ref_count.h"
 #include "runtime/status.h"
+#include "types/i_runtime_type.h"
 
 namespace travo {
 
@@ -33,9 +34,19 @@ class String_t;
 // configuration's lock. A pointer setting is handed out as a counted copy, empty when
 // unset, and each reader decides what an empty one means. A value read may be stale by
 // the time it is used: readers ask again whenever they need it.
-class IServerConfiguration_t : public IRefCount_t {
+class IServerConfiguration_t : public IRefCount_t, public IRuntimeType_t {
 public:
   ~IServerConfiguration_t() override {}
+
+  // The core needs its own configuration class behind this interface and checks that it
+  // has it.
+  static const void* TypeTag()
+  {
+    static const char tag = 0;
+    return &tag;
+  }
+  const void* RuntimeCast(const void* typeTag) const override { return typeTag == TypeTag() ? this : nullptr; }
+  void* RuntimeCast(const void* typeTag) override { return typeTag == TypeTag() ? this : nullptr; }
 
   // Continuation points and value sizes.
   virtual void SetMaxBrowseContinuationPoints(uint32_t value) = 0;

@@ -35,6 +35,8 @@ class NodeId_t;
 // state listener is told after it is released. Replaced pointers are released outside
 // the lock too, so no destructor of application code runs under it.
 class ServerConfiguration_t : public Allocatable_t, public IServerConfiguration_t, public IActorRegistry_t {
+  TRAVO_RUNTIME_TYPE(ServerConfiguration_t, IServerConfiguration_t)
+
 public:
   ServerConfiguration_t();
   ~ServerConfiguration_t() override;

@@ -72,8 +72,9 @@ Status_t ServerCore_t::Initialise(IntrusivePtr_t<IServerConfiguration_t> configu
   Trace(0, "%s", ProductBanner());
   if (configuration_.is_set()) return TRAVO_REPORT("travo::ServerCore_t::Initialise", BadInvalidState);
   if (!parts_.is_set()) return TRAVO_REPORT("travo::ServerCore_t::Initialise", BadInvalidState);
-  // Only configurations made by the core's factory are supported; they are this class.
-  configuration_ = IntrusivePtr_t<ServerConfiguration_t>(static_cast<ServerConfiguration_t*>(configuration.get()));
+  // Only configurations made by the core's factory are supported: the core uses the
+  // registry and the counters of their class. Any other is refused, never cast blindly.
+  configuration_ = RuntimeCast<ServerConfiguration_t>(configuration.get());
   if (!configuration_.is_set()) return TRAVO_REPORT("travo::ServerCore_t::Initialise", BadConfigurationError);
 
   Status_t status = CheckConfiguration();

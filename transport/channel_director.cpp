@@ -49,6 +49,7 @@ public:
     if (director == nullptr) return TRAVO_REPORT("travo::ChannelDirector_t::HandleChannelClosed", BadUnexpectedError);
     RemoveChannelEntry(event.ChannelId(), director->unassigned_);
     RemoveChannelEntry(event.ChannelId(), director->assigned_);
+    RemoveChannelEntry(event.ChannelId(), director->evicted_);
     return Status_t();
   }
 };
@@ -98,7 +99,7 @@ Status_t ChannelDirector_t::StateMachine_t::Initial_t::OnOpenChannel(OpenChannel
     // must not cut that client off.
     buffer->ReadIndex(0);
     return PostNew(*director, entry->channel.get(),
-                   new (std::nothrow) OpenChannelEvent_t(connection, buffer, event.SendBufferSize()), kName);
+                   new (std::nothrow) OpenChannelEvent_t(connection, buffer, event.Limits()), kName);
   }
 
   if (director->assigned_.Count() + director->unassigned_.Count() >= director->config_->GetMaxSecureChannels()) {
@@ -107,10 +108,14 @@ Status_t ChannelDirector_t::StateMachine_t::Initial_t::OnOpenChannel(OpenChannel
                      kName);
     }
     IntrusivePtr_t<ChannelEntry_t> evicted = director->unassigned_.GetFirst();
-    director->unassigned_.DeleteFirst();
     if (!evicted.is_set() || !evicted->channel.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
     ScopedPtr_t<CloseChannelEvent_t> close(new (std::nothrow) CloseChannelEvent_t());
     if (!close.is_set()) return Status_t(BadOutOfMemory);
+    // No longer counted, but kept until it reports its end, so that shutdown still
+    // terminates it if it has not closed by then.
+    Status_t kept = director->evicted_.AddToTail(evicted);
+    if (kept.IsBad()) return kept;
+    director->unassigned_.DeleteFirst();
     director->SendEvent(evicted->channel.get(), close);
   }
 
@@ -120,7 +125,7 @@ Status_t ChannelDirector_t::StateMachine_t::Initial_t::OnOpenChannel(OpenChannel
   IntrusivePtr_t<ChannelEntry_t> entry(new (std::nothrow) SafeRefCount_t<ChannelEntry_t>(), true);
   if (!entry.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
   uint32_t newId = director->NextChannelId();
-  Status_t status = channel->Initialise(director->config_, connection, newId, event.SendBufferSize());
+  Status_t status = channel->Initialise(director->config_, connection, newId, event.Limits());
   if (status.IsBad()) return status;
   entry->channel = channel;
   entry->channelId = newId;
@@ -165,7 +170,7 @@ Status_t ChannelDirector_t::ProcessEvent(EventQueueItem_t& event) { return machi
 
 void ChannelDirector_t::Terminate()
 {
-  ChannelList_t* lists[] = {&unassigned_, &assigned_};
+  ChannelList_t* lists[] = {&unassigned_, &assigned_, &evicted_};
   for (ChannelList_t* list : lists) {
     while (list->Count() > 0) {
       IntrusivePtr_t<ChannelEntry_t> entry = list->GetFirst();

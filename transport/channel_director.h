@@ -45,7 +45,8 @@ public:
   // Seeds the channel ids with a pseudo-random start.
   virtual Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration);
   Status_t ProcessEvent(EventQueueItem_t& event) override;
-  // Terminates the channels without a session, then those with one; then stops.
+  // Terminates the channels without a session, then those with one, then those evicted
+  // that have not closed yet; then stops.
   void Terminate() override;
 
   uint32_t AssignedCount() const { return assigned_.Count(); }
@@ -67,6 +68,8 @@ private:
   // the next to be evicted is at the head).
   ChannelList_t assigned_;
   ChannelList_t unassigned_;
+  // Told to close to make room; no longer counted against the limit.
+  ChannelList_t evicted_;
   IntrusivePtr_t<ServerConfiguration_t> config_;
 };
 

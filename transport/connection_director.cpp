@@ -8,7 +8,9 @@
 #include "core/server_state.h"
 #include "core/state.h"
 #include "runtime/safe_ref_count.h"
+#include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
+#include "transport/close_connection_event.h"
 #include "transport/connection_terminated_event.h"
 #include "transport/tcp_binary_connection.h"
 
@@ -30,10 +32,17 @@ public:
       return TRAVO_REPORT("travo::ConnectionDirector_t::HandleNewTcpConnection", BadUnexpectedError);
     }
     ServerConfiguration_t& configuration = *director->config_;
-    if (director->connections_.Count() >= configuration.GetMaxTcpConnections() ||
-        configuration.GetServerState() != ServerState::Running) {
+    if (configuration.GetServerState() != ServerState::Running) {
       platform->Close();
       return Status_t();
+    }
+    if (director->connections_.Count() >= configuration.GetMaxTcpConnections()) {
+      bool displaced = false;
+      Status_t status = director->Displace(displaced);
+      if (status.IsBad() || !displaced) {
+        platform->Close();
+        return status;
+      }
     }
     IntrusivePtr_t<TcpBinaryConnection_t> connection(new (std::nothrow) SafeRefCount_t<TcpBinaryConnection_t>(), true);
     if (!connection.is_set()) {
@@ -42,7 +51,7 @@ public:
     }
     Status_t status = connection->Initialise(director->config_, platform);
     if (status.IsBad()) return status;
-    status = director->connections_.AddToTail(IntrusivePtr_t<IActiveObject_t>(connection.get()));
+    status = director->connections_.AddToTail(connection);
     // A connection the director cannot list would never be terminated at shutdown.
     if (status.IsBad()) connection->Terminate();
     return status;
@@ -54,7 +63,9 @@ public:
     if (director == nullptr) {
       return TRAVO_REPORT("travo::ConnectionDirector_t::HandleConnectionTerminated", BadUnexpectedError);
     }
-    director->connections_.Remove(event.Connection().get());
+    if (!RemoveConnection(director->connections_, event.Connection().get())) {
+      RemoveConnection(director->displaced_, event.Connection().get());
+    }
     return Status_t();
   }
 };
@@ -83,12 +94,48 @@ Status_t ConnectionDirector_t::ProcessEvent(EventQueueItem_t& event) { return ma
 
 void ConnectionDirector_t::Terminate()
 {
-  while (connections_.Count() > 0) {
-    IntrusivePtr_t<IActiveObject_t> connection = connections_.GetFirst();
-    connections_.DeleteFirst();
-    if (connection.is_set()) connection->Terminate();
+  ConnectionList_t* lists[] = {&connections_, &displaced_};
+  for (ConnectionList_t* list : lists) {
+    while (list->Count() > 0) {
+      IntrusivePtr_t<TcpBinaryConnection_t> connection = list->GetFirst();
+      list->DeleteFirst();
+      if (connection.is_set()) connection->Terminate();
+    }
   }
   Stop();
+}
+
+// Peers that never finish their handshake must not hold the connection limit against
+// the clients that do.
+Status_t ConnectionDirector_t::Displace(bool& displaced)
+{
+  displaced = false;
+  connections_.ResetCurrent();
+  for (IntrusivePtr_t<TcpBinaryConnection_t> connection = connections_.GetNext(); connection.is_set();
+       connection = connections_.GetNext()) {
+    if (connection->HandshakeComplete()) continue;
+    ScopedPtr_t<CloseConnectionEvent_t> close(new (std::nothrow) CloseConnectionEvent_t());
+    if (!close.is_set()) return TRAVO_REPORT("travo::ConnectionDirector_t::Displace", BadOutOfMemory);
+    Status_t status = displaced_.AddToTail(connection);
+    if (status.IsBad()) return status;
+    connections_.DeleteCurrent();
+    SendEvent(connection.get(), close);
+    displaced = true;
+    return Status_t();
+  }
+  return Status_t();
+}
+
+bool ConnectionDirector_t::RemoveConnection(ConnectionList_t& list, const IActiveObject_t* connection)
+{
+  list.ResetCurrent();
+  for (IntrusivePtr_t<TcpBinaryConnection_t> entry = list.GetNext(); entry.is_set(); entry = list.GetNext()) {
+    if (static_cast<const IActiveObject_t*>(entry.get()) == connection) {
+      list.DeleteCurrent();
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace travo

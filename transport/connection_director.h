@@ -5,6 +5,7 @@
 #include "core/state_machine_base.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
+#include "transport/tcp_binary_connection.h"
 
 namespace travo {
 
@@ -12,7 +13,8 @@ class ServerConfiguration_t;
 
 // Owns every TCP connection actor: admits or refuses each connection the network
 // thread accepted, keeps the admitted ones until they report their end, and
-// terminates the rest at shutdown.
+// terminates the rest at shutdown. At the connection limit a new connection takes the
+// place of the oldest one that has not completed its handshake.
 class ConnectionDirector_t : public Actor_t {
 public:
   class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
@@ -36,9 +38,19 @@ public:
   uint32_t ConnectionCount() const { return connections_.Count(); }
 
 private:
+  typedef IntrusiveList_t<TcpBinaryConnection_t> ConnectionList_t;
+
+  // Makes room for one more connection; false when every connection has completed its
+  // handshake.
+  Status_t Displace(bool& displaced);
+  static bool RemoveConnection(ConnectionList_t& list, const IActiveObject_t* connection);
+
   StateMachine_t machine_;
   // Oldest first; the limit counts closing connections whose end is not yet handled.
-  IntrusiveList_t<IActiveObject_t> connections_;
+  ConnectionList_t connections_;
+  // Told to close to make room, and no longer counted; kept until their end is
+  // reported, so that shutdown still terminates them.
+  ConnectionList_t displaced_;
   IntrusivePtr_t<ServerConfiguration_t> config_;
 };
 

@@ -18,6 +18,8 @@
 #include "transport/channel_send_event.h"
 #include "transport/close_channel_event.h"
 #include "transport/close_connection_event.h"
+#include "transport/connection_terminated_event.h"
+#include "transport/handshake_deadline.h"
 #include "transport/message_received_event.h"
 #include "transport/open_channel_event.h"
 #include "transport/session_assigned_event.h"
@@ -40,13 +42,38 @@ class SecureChannel_t::StateMachine_t::AwaitingOpen_t : public State_t<Machine_t
 public:
   explicit AwaitingOpen_t(Machine_t* machine) : State_t(machine) {}
 
+  Status_t Enter() override
+  {
+    TRAVO_CHANNEL_OR_FAIL("travo::SecureChannel_t::StateMachine_t::AwaitingOpen_t::Enter");
+    return channel->EnterAwaitingOpen();
+  }
+
   Status_t OnMessageChunk(MessageReceivedEvent_t& event) override
   {
     TRAVO_CHANNEL_OR_FAIL("travo::SecureChannel_t::StateMachine_t::AwaitingOpen_t::OnMessageChunk");
     return channel->HandleMessage(event.Buffer(), false);
   }
-  // A channel that is not open yet is not evicted: the director's notice is ignored.
-  Status_t OnCloseChannel(CloseChannelEvent_t&) override { return Status_t(); }
+
+  // The director has dropped its record of the channel to make room: nothing would
+  // ever close it afterwards.
+  Status_t OnCloseChannel(CloseChannelEvent_t&) override
+  {
+    TRAVO_CHANNEL_OR_FAIL("travo::SecureChannel_t::StateMachine_t::AwaitingOpen_t::OnCloseChannel");
+    return channel->HandleCloseChannel();
+  }
+
+  // The handshake deadline has passed.
+  Status_t OnTimeout(ConnectionTimeoutEvent_t&) override
+  {
+    TRAVO_CHANNEL_OR_FAIL("travo::SecureChannel_t::StateMachine_t::AwaitingOpen_t::OnTimeout");
+    return channel->GoToClosed();
+  }
+
+  Status_t OnConnectionTerminated(ConnectionTerminatedEvent_t& event) override
+  {
+    TRAVO_CHANNEL_OR_FAIL("travo::SecureChannel_t::StateMachine_t::AwaitingOpen_t::OnConnectionTerminated");
+    return channel->HandleConnectionTerminated(event.Connection(), false);
+  }
 };
 
 class SecureChannel_t::StateMachine_t::Open_t : public State_t<Machine_t> {
@@ -70,7 +97,13 @@ public:
   Status_t OnOpenChannel(OpenChannelEvent_t& event) override
   {
     TRAVO_CHANNEL_OR_FAIL("travo::SecureChannel_t::StateMachine_t::Open_t::OnOpenChannel");
-    return channel->HandleReconnect(event.Connection(), event.Buffer(), event.SendBufferSize());
+    return channel->HandleReconnect(event.Connection(), event.Buffer(), event.Limits());
+  }
+
+  Status_t OnConnectionTerminated(ConnectionTerminatedEvent_t& event) override
+  {
+    TRAVO_CHANNEL_OR_FAIL("travo::SecureChannel_t::StateMachine_t::Open_t::OnConnectionTerminated");
+    return channel->HandleConnectionTerminated(event.Connection(), true);
   }
 
   Status_t OnCreateSessionResult(SessionCreatedEvent_t& event) override
@@ -162,13 +195,12 @@ SecureChannel_t::SecureChannel_t()
   : securityPolicy_(0),
     securityMode_(0),
     channelId_(0),
-    sendBufferSize_(0),
     nextTokenId_(0),
     lastReceivedSequenceNumber_(0),
     answersOwed_(0),
     nextSequenceNumber_(0),
     revisedLifetime_(0),
-    timerStarted_(false),
+    lifetimeTimerSet_(false),
     counted_(false)
 {
   while (nextTokenId_ == 0) nextTokenId_ = static_cast<uint32_t>(PlatformRandom());
@@ -183,7 +215,7 @@ Status_t SecureChannel_t::Initialise(IntrusivePtr_t<IActorRegistry_t>)
 
 Status_t SecureChannel_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration,
                                      const IntrusivePtr_t<IActiveObject_t>& connection, uint32_t channelId,
-                                     uint32_t sendBufferSize)
+                                     const PeerLimits_t& limits)
 {
   ActorStartGuard_t guard(this);
   config_ = configuration;
@@ -193,7 +225,7 @@ Status_t SecureChannel_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>
   counted_ = true;
   connection_ = connection;
   channelId_ = channelId;
-  sendBufferSize_ = sendBufferSize;
+  peerLimits_ = limits;
   timer_ = IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>>(
       new (std::nothrow) SafeRefCount_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>>(), true);
   if (!timer_.is_set()) status = TRAVO_REPORT("travo::SecureChannel_t::Initialise", BadOutOfMemory);
@@ -206,6 +238,7 @@ Status_t SecureChannel_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>
     config_->DecrementSecureChannelCount();
     counted_ = false;
     connection_.reset();
+    if (timer_.is_set()) timer_->Stop();
     timer_.reset();
     Stop();
   }
@@ -217,8 +250,8 @@ Status_t SecureChannel_t::ProcessEvent(EventQueueItem_t& event) { return machine
 void SecureChannel_t::Terminate()
 {
   connection_.reset();
-  pendingRequestChunks_.reset();
-  pendingOpenChunks_.reset();
+  pendingRequest_ = PendingMessage_t();
+  pendingOpen_ = PendingMessage_t();
   if (timer_.is_set()) {
     timer_->Stop();
     timer_.reset();
@@ -354,6 +387,15 @@ Status_t SecureChannel_t::GoToOpen() { return Transition_t<Machine_t, Machine_t:
 
 Status_t SecureChannel_t::GoToClosed() { return Transition_t<Machine_t, Machine_t::Closed_t>(&machine_).Execute(); }
 
+Status_t SecureChannel_t::EnterAwaitingOpen()
+{
+  IntrusivePtr_t<ITimerProvider_t> provider = TimerProvider();
+  if (!timer_.is_set() || !provider.is_set() || !config_.is_set()) {
+    return TRAVO_REPORT("travo::SecureChannel_t::StateMachine_t::AwaitingOpen_t::Enter", BadUnexpectedError);
+  }
+  return timer_->Start(provider.get(), false, HandshakeDeadline(*config_), this);
+}
+
 Status_t SecureChannel_t::EnterOpen()
 {
   Trace(0, "Channel (ID %lu) opened", static_cast<unsigned long>(channelId_));
@@ -362,14 +404,24 @@ Status_t SecureChannel_t::EnterOpen()
     return TRAVO_REPORT("travo::SecureChannel_t::StateMachine_t::Open_t::Enter", BadUnexpectedError);
   }
   // A renewal restarts the countdown but keeps the length the first opening granted.
-  if (timerStarted_) {
+  // A handshake deadline that passed meanwhile has already posted its time-out, which
+  // closes the channel.
+  if (lifetimeTimerSet_) {
     timer_->Restart();
-    return Status_t();
+  } else {
+    timer_->ModifyTimer(revisedLifetime_);
+    lifetimeTimerSet_ = true;
   }
-  Status_t status = timer_->Start(provider.get(), false, revisedLifetime_, this);
-  if (status.IsBad()) return status;
-  timerStarted_ = true;
   return Status_t();
+}
+
+Status_t SecureChannel_t::HandleConnectionTerminated(const IntrusivePtr_t<IActiveObject_t>& connection, bool open)
+{
+  // The notice of a connection the channel has already left for another is old news.
+  if (!connection.is_set() || connection.get() != connection_.get()) return Status_t();
+  connection_.reset();
+  // Only an open channel waits for its client to come back.
+  return open ? Status_t() : GoToClosed();
 }
 
 void SecureChannel_t::StopTokens()
@@ -392,8 +444,8 @@ Status_t SecureChannel_t::EnterClosed()
     SendEvent(connection_.get(), event);
     connection_.reset();
   }
-  pendingRequestChunks_.reset();
-  pendingOpenChunks_.reset();
+  pendingRequest_ = PendingMessage_t();
+  pendingOpen_ = PendingMessage_t();
   if (timer_.is_set()) {
     timer_->Stop();
     timer_.reset();

@@ -17,6 +17,7 @@
 #include "runtime/allocatable.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
+#include "transport/peer_limits.h"
 #include "types/byte_string.h"
 #include "types/date_time.h"
 #include "types/node_id.h"
@@ -26,6 +27,7 @@ namespace travo {
 class RequestHeader_t;
 class RequestMessage_t;
 class ResponseEvent_t;
+class ResponseMessage_t;
 class ServerConfiguration_t;
 class StorageBuffer_t;
 
@@ -35,8 +37,9 @@ class StorageBuffer_t;
 // and routes it to the session, the session director or the discovery director, and
 // encodes each response into chunks that fit the client's receive buffer.
 //
-// A channel outlives its TCP connection: it closes when no message and no response has
-// passed for one revised lifetime, unless the client reconnects it first.
+// A channel outlives its TCP connection once it is open: it closes when no message and
+// no response has passed for one revised lifetime, unless the client reconnects it
+// first. Until then it has the handshake deadline, and closes with its connection.
 class SecureChannel_t : public Actor_t {
 public:
   // The channel's record of one session that uses it.
@@ -86,6 +89,14 @@ public:
     uint32_t secureChannelId;
   };
 
+  // A message that spans chunks, from its first chunk to its final or abort chunk.
+  // Storage grows with what arrives, up to the configured message size.
+  struct PendingMessage_t {
+    IntrusivePtr_t<ChunkBuffer_t> store;
+    uint32_t requestId = 0;
+    uint32_t chunkCount = 0;
+  };
+
   // Requests a client may have in the server at once on one channel; beyond them each
   // is answered at once with BadResourceUnavailable. Without a bound, a client that sends
   // faster than the server answers has it decode and hold every request it sends.
@@ -96,11 +107,12 @@ public:
 
   // A channel needs the whole configuration: refused with BadInvalidArgument.
   Status_t Initialise(IntrusivePtr_t<IActorRegistry_t> configuration) override;
-  // Called once by the channel director right after construction. On failure the
-  // channel is uncounted and stopped again.
+  // Called once by the channel director right after construction, with what the
+  // connection's client allows the server to send. On failure the channel is uncounted
+  // and stopped again.
   virtual Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration,
                               const IntrusivePtr_t<IActiveObject_t>& connection, uint32_t channelId,
-                              uint32_t sendBufferSize);
+                              const PeerLimits_t& limits);
   Status_t ProcessEvent(EventQueueItem_t& event) override;
   // Shutdown: lets everything go and stops, telling nobody.
   void Terminate() override;
@@ -121,8 +133,10 @@ private:
   // Error and the channel closes. Out of memory closes nothing.
   Status_t HandleStepFailure(Status_t failure, bool received);
 
-  // Opening and renewing.
-  Status_t ProcessOpenSecureChannelChunk(IntrusivePtr_t<IBuffer_t>& buffer, const MessageHeader_t& header, bool renew);
+  // Opening and renewing. A renew that moves the channel to a new connection may skip
+  // sequence numbers: the bytes lost with the old connection had some.
+  Status_t ProcessOpenSecureChannelChunk(IntrusivePtr_t<IBuffer_t>& buffer, const MessageHeader_t& header, bool renew,
+                                         bool newConnection);
   Status_t Open(const IntrusivePtr_t<RequestMessage_t>& request, uint32_t requestId, bool renew);
   Status_t CheckSecurityMode(int32_t mode);
   Status_t CreateToken();
@@ -135,11 +149,15 @@ private:
   Status_t ExpireTokens();
   Status_t CheckToken(uint32_t tokenId);
   bool IsSequenceNumberValid(uint32_t sequenceNumber) const;
-  // Joins the chunks of one message in store. ready is the whole message once its
-  // final chunk is in (read position on its first byte), else empty.
-  Status_t GatherChunk(IntrusivePtr_t<ChunkBuffer_t>& store, IntrusivePtr_t<IBuffer_t>& chunk, uint8_t chunkType,
-                       IntrusivePtr_t<IBuffer_t>& ready);
+  // Joins the chunks of one message. ready is the whole message once its final chunk
+  // is in (read position on its first byte), else empty. Every chunk after the first
+  // must carry the first one's request id.
+  Status_t GatherChunk(PendingMessage_t& pending, IntrusivePtr_t<IBuffer_t>& chunk, uint8_t chunkType,
+                       uint32_t requestId, IntrusivePtr_t<IBuffer_t>& ready);
   Status_t EncodeAndSendResponse(ResponseEvent_t& event);
+  Status_t EncodeResponse(ResponseMessage_t& response, IntrusivePtr_t<ChunkBuffer_t>& encoded);
+  // Whether an encoded response of this many bytes is more than the client takes.
+  bool ExceedsPeerLimits(uint32_t size, bool openResponse) const;
   Status_t WriteMessageChunk(IBuffer_t& encoded, uint32_t sendBufferSize, uint32_t requestId,
                              IntrusivePtr_t<IBuffer_t>& chunk);
   // The end of every chunk the channel writes, once its headers up to the sequence
@@ -166,11 +184,14 @@ private:
   Status_t SendResponse(Status_t status, uint32_t requestId, const RequestHeader_t& header);
 
   // The states' work.
+  Status_t EnterAwaitingOpen();
   Status_t EnterOpen();
   Status_t EnterClosed();
   Status_t HandleMessage(IntrusivePtr_t<IBuffer_t>& buffer, bool open);
   Status_t HandleReconnect(const IntrusivePtr_t<IActiveObject_t>& connection, IntrusivePtr_t<IBuffer_t> buffer,
-                           uint32_t sendBufferSize);
+                           const PeerLimits_t& limits);
+  // The channel's connection has closed.
+  Status_t HandleConnectionTerminated(const IntrusivePtr_t<IActiveObject_t>& connection, bool open);
   Status_t HandleResponse(ResponseEvent_t& event);
   Status_t HandleSessionRecorded(const IntrusivePtr_t<IActiveObject_t>& session,
                                  const IntrusivePtr_t<const NodeId_t>& authenticationToken,
@@ -191,12 +212,10 @@ private:
   uint32_t securityPolicy_;
   IntrusivePtr_t<const ByteString_t> peerCertificate_;
   uint32_t securityMode_;
-  // Stores of a message that spans chunks, from its first chunk to its final or abort
-  // chunk. Storage grows with what arrives, up to the configured message size.
-  IntrusivePtr_t<ChunkBuffer_t> pendingRequestChunks_;
-  IntrusivePtr_t<ChunkBuffer_t> pendingOpenChunks_;
+  PendingMessage_t pendingRequest_;
+  PendingMessage_t pendingOpen_;
   uint32_t channelId_;
-  uint32_t sendBufferSize_;
+  PeerLimits_t peerLimits_;
   IntrusivePtr_t<TokenLifetimeTimer_t> currentToken_;
   // Issued by a renewal, in use only once the client uses it.
   IntrusivePtr_t<TokenLifetimeTimer_t> renewedToken_;
@@ -207,8 +226,10 @@ private:
   uint32_t nextSequenceNumber_;
   uint32_t revisedLifetime_;
   DateTime_t creationTime_;
+  // The handshake deadline until the first opening, then the inactivity timer of one
+  // revised lifetime.
   IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>> timer_;
-  bool timerStarted_;
+  bool lifetimeTimerSet_;
   IntrusivePtr_t<ServerConfiguration_t> config_;
   bool counted_;
 };

@@ -13,6 +13,7 @@
 #include "transport/message_received_event.h"
 #include "transport/secure_channel.h"
 #include "types/secure_channel_messages.h"
+#include "types/service_fault.h"
 
 namespace travo {
 
@@ -52,7 +53,7 @@ Status_t SecureChannel_t::ProcessReceivedMessage(IntrusivePtr_t<IBuffer_t>& buff
   if (header.secureChannelId != channelId_) {
     return TRAVO_REPORT("travo::SecureChannel_t::ProcessReceivedMessage", BadSecureChannelIdInvalid);
   }
-  if (header.type[0] == 'O') return ProcessOpenSecureChannelChunk(buffer, header, true);
+  if (header.type[0] == 'O') return ProcessOpenSecureChannelChunk(buffer, header, true, false);
   if (header.type[0] == 'C') {
     Trace(0, "Channel (ID %lu) received CloseSecureChannelRequest", static_cast<unsigned long>(channelId_));
     return GoToClosed();
@@ -80,40 +81,51 @@ Status_t SecureChannel_t::ProcessSymmetricChunk(IntrusivePtr_t<IBuffer_t>& buffe
   if (!IsSequenceNumberValid(sequenceNumber.Value())) return TRAVO_REPORT(kName, BadSequenceNumberInvalid);
   lastReceivedSequenceNumber_ = sequenceNumber.Value();
   IntrusivePtr_t<IBuffer_t> request;
-  status = GatherChunk(pendingRequestChunks_, buffer, header.chunkType, request);
+  status = GatherChunk(pendingRequest_, buffer, header.chunkType, requestId.Value(), request);
   if (status.IsBad() || !request.is_set()) return status;
   return ProcessRequest(request, requestId.Value());
 }
 
-Status_t SecureChannel_t::GatherChunk(IntrusivePtr_t<ChunkBuffer_t>& store, IntrusivePtr_t<IBuffer_t>& chunk,
-                                      uint8_t chunkType, IntrusivePtr_t<IBuffer_t>& ready)
+Status_t SecureChannel_t::GatherChunk(PendingMessage_t& pending, IntrusivePtr_t<IBuffer_t>& chunk, uint8_t chunkType,
+                                      uint32_t requestId, IntrusivePtr_t<IBuffer_t>& ready)
 {
   static const char* const kName = "travo::SecureChannel_t::GatherChunk";
   ready.reset();
+  // Chunks of two messages cannot be told apart once joined: the answer would go out
+  // under the wrong request id.
+  if (pending.store.is_set() && requestId != pending.requestId) return TRAVO_REPORT(kName, BadTcpMessageTypeInvalid);
   // A message in one chunk is decoded where it arrived.
-  if (chunkType == 'F' && !store.is_set()) {
+  if (chunkType == 'F' && !pending.store.is_set()) {
     ready = chunk;
     return Status_t();
   }
   // The client gave the message up: what was gathered goes unread, and so does the
   // abort chunk's own reason.
   if (chunkType == 'A') {
-    store.reset();
+    pending = PendingMessage_t();
     return Status_t();
   }
   if (!config_.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
   Status_t status;
-  if (!store.is_set()) {
-    store = NewStore(config_->GetMaxMessageSize(), kName, status);
+  if (!pending.store.is_set()) {
+    pending.store = NewStore(config_->GetMaxMessageSize(), kName, status);
     if (status.IsBad()) return status;
+    pending.requestId = requestId;
+    pending.chunkCount = 0;
   }
+  // The chunk count the server announced in its Acknowledge; 0 sets no limit.
+  uint32_t maxChunkCount = config_->GetMaxChunkCount();
+  if (maxChunkCount != 0 && pending.chunkCount >= maxChunkCount) return TRAVO_REPORT(kName, BadTcpMessageTooLarge);
+  ++pending.chunkCount;
   uint32_t length = chunk->UnreadCount();
-  if (length > store->SpaceRemaining()) return TRAVO_REPORT(kName, BadTcpMessageTooLarge);
-  if (length > 0 && store->CopyFrom(*chunk, length).IsBad()) return TRAVO_REPORT(kName, BadUnexpectedError);
+  if (length > pending.store->SpaceRemaining()) return TRAVO_REPORT(kName, BadTcpMessageTooLarge);
+  if (length > 0 && pending.store->CopyFrom(*chunk, length).IsBad()) {
+    return TRAVO_REPORT(kName, BadUnexpectedError);
+  }
   chunk.reset();
   if (chunkType == 'C') return Status_t();
-  ready = IntrusivePtr_t<IBuffer_t>(store.get());
-  store.reset();
+  ready = IntrusivePtr_t<IBuffer_t>(pending.store.get());
+  pending = PendingMessage_t();
   return Status_t();
 }
 
@@ -153,33 +165,66 @@ bool SecureChannel_t::IsSequenceNumberValid(uint32_t sequenceNumber) const
   return lastReceivedSequenceNumber_ >= kWrapThreshold && sequenceNumber < kWrapLimit;
 }
 
+Status_t SecureChannel_t::EncodeResponse(ResponseMessage_t& response, IntrusivePtr_t<ChunkBuffer_t>& encoded)
+{
+  static const char* const kName = "travo::SecureChannel_t::EncodeResponse";
+  if (!config_.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+  Status_t status;
+  encoded = NewStore(config_->GetMaxMessageSize(), kName, status);
+  if (status.IsBad()) return status;
+  UABinaryCodec_t codec;
+  return codec.Encode(response, *encoded);
+}
+
+bool SecureChannel_t::ExceedsPeerLimits(uint32_t size, bool openResponse) const
+{
+  if (peerLimits_.maxMessageSize != 0 && size > peerLimits_.maxMessageSize) return true;
+  // An opening's answer is far smaller than the smallest send buffer a client may have.
+  if (openResponse || peerLimits_.maxChunkCount == 0 || peerLimits_.sendBufferSize <= kMessageChunkOverhead) {
+    return false;
+  }
+  uint64_t body = peerLimits_.sendBufferSize - kMessageChunkOverhead;
+  return (uint64_t(size) + body - 1) / body > peerLimits_.maxChunkCount;
+}
+
 Status_t SecureChannel_t::EncodeAndSendResponse(ResponseEvent_t& event)
 {
   static const char* const kName = "travo::SecureChannel_t::EncodeAndSendResponse";
-  if (!config_.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-  Status_t status;
-  IntrusivePtr_t<ChunkBuffer_t> encoded = NewStore(config_->GetMaxMessageSize(), kName, status);
-  if (status.IsBad()) return status;
   if (!event.GetResponse().is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-  UABinaryCodec_t codec;
-  status = codec.Encode(*event.GetResponse(), *encoded);
+  // The client has gone with its connection; it will ask again when it is back.
+  if (!connection_.is_set()) return Status_t();
+  ResponseMessage_t& response = *event.GetResponse();
+  IntrusivePtr_t<ChunkBuffer_t> encoded;
+  Status_t status = EncodeResponse(response, encoded);
   if (status.IsBad()) return status;
-  uint32_t requestId = event.GetResponse()->GetRequestId();
+  uint32_t requestId = response.GetRequestId();
   uint16_t namespaceIndex = 0;
-  bool openResponse = event.GetResponse()->EncodingId(namespaceIndex) == OpenSecureChannelResponse_t::kEncodingId;
+  bool openResponse = response.EncodingId(namespaceIndex) == OpenSecureChannelResponse_t::kEncodingId;
+  // What the client cannot take is not sent: it is told instead, in a fault small enough.
+  if (ExceedsPeerLimits(encoded->UnreadCount(), openResponse)) {
+    if (openResponse) return TRAVO_REPORT(kName, BadResponseTooLarge);
+    IntrusivePtr_t<ServiceFault_t> fault(new (std::nothrow) SafeRefCount_t<ServiceFault_t>(), true);
+    if (!fault.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
+    fault->GetRequestId() = requestId;
+    fault->GetResponseHeader().GetTimestamp() = ServerConfiguration_t::Now();
+    fault->GetResponseHeader().GetRequestHandle() = response.GetResponseHeader().GetRequestHandle();
+    fault->GetResponseHeader().GetServiceResult() = StatusCode_t(BadResponseTooLarge);
+    status = EncodeResponse(*fault, encoded);
+    if (status.IsBad()) return status;
+    if (ExceedsPeerLimits(encoded->UnreadCount(), false)) return TRAVO_REPORT(kName, BadResponseTooLarge);
+  }
   event.GetResponse().reset();
 
   // Each chunk goes to the connection as it is made; those of one response are all
   // posted before the channel handles anything else, so responses never interleave.
   while (encoded->UnreadCount() > 0) {
     IntrusivePtr_t<IBuffer_t> chunk;
-    status = openResponse ? WriteOpenSecureChannelChunk(*encoded, sendBufferSize_, requestId, chunk)
-                          : WriteMessageChunk(*encoded, sendBufferSize_, requestId, chunk);
+    status = openResponse ? WriteOpenSecureChannelChunk(*encoded, peerLimits_.sendBufferSize, requestId, chunk)
+                          : WriteMessageChunk(*encoded, peerLimits_.sendBufferSize, requestId, chunk);
     if (status.IsBad()) return status;
     if (!chunk.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
     ScopedPtr_t<MessageReceivedEvent_t> chunkEvent(new (std::nothrow) MessageReceivedEvent_t(chunk));
     if (!chunkEvent.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-    if (!connection_.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
     SendEvent(connection_.get(), chunkEvent);
   }
   return Status_t();

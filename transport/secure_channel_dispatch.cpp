@@ -33,6 +33,7 @@
 #include "session/set_publishing_mode_request_event.h"
 #include "session/set_triggering_request_event.h"
 #include "transport/secure_channel.h"
+#include "types/expanded_node_id.h"
 #include "types/request_header.h"
 #include "types/request_message.h"
 #include "types/service_fault.h"
@@ -45,18 +46,23 @@ Status_t SecureChannel_t::ProcessRequest(IntrusivePtr_t<IBuffer_t>& buffer, uint
   if (!config_.is_set() || !buffer.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
   UABinaryCodec_t codec;
   IntrusivePtr_t<RequestMessage_t> request;
+  uint32_t start = buffer->ReadIndex();
   Status_t status = codec.Decode(*buffer, request);
+  if (status == BadOutOfMemory) return status;
   if (status.IsBad()) {
-    // A service this server does not offer is answered when its header can be read:
-    // the decoder stopped right after the encoding id.
-    if (status == BadServiceUnsupported) {
-      RequestHeader_t header;
-      if (RequestHeader_t::Decode(*buffer, codec, header).IsGood()) {
-        return SendResponse(BadServiceUnsupported, requestId, header);
-      }
+    // A request whose header can be read is answered, and the channel goes on: a service
+    // this server does not offer as such, any other body that does not decode (a field
+    // out of its range among them) as undecodable.
+    Status_t answer = status == BadServiceUnsupported ? Status_t(BadServiceUnsupported) : Status_t(BadDecodingError);
+    ExpandedNodeId_t encodingId;
+    RequestHeader_t header;
+    if (buffer->ReadIndex(start).IsGood() && codec.Decode(*buffer, encodingId).IsGood() &&
+        RequestHeader_t::Decode(*buffer, codec, header).IsGood()) {
+      return SendResponse(answer, requestId, header);
     }
-    // Nothing can be answered: the channel closes without an Error message.
-    return GoToClosed();
+    // Nothing can be answered: the client is told in an Error, and the channel closes.
+    // The decoder has reported what it could not read.
+    return Status_t(BadDecodingError);
   }
   buffer.reset();
   Trace(0, "Channel (ID %lu) received Request (StackRequest ID: %lu)", static_cast<unsigned long>(channelId_),

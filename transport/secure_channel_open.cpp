@@ -60,7 +60,7 @@ Status_t SecureChannel_t::ProcessFirstMessage(IntrusivePtr_t<IBuffer_t>& buffer)
   MessageHeader_t header;
   Status_t status = ReadMessageHeader(*buffer, header);
   if (status.IsBad()) return status;
-  if (IsType(header.type, "OPN")) return ProcessOpenSecureChannelChunk(buffer, header, false);
+  if (IsType(header.type, "OPN")) return ProcessOpenSecureChannelChunk(buffer, header, false, false);
   // Closing a channel that never opened: the closing trace is all that is said.
   if (IsType(header.type, "CLO")) return GoToClosed();
   return TRAVO_REPORT("travo::SecureChannel_t::ProcessFirstMessage", BadSecurityChecksFailed);
@@ -72,7 +72,7 @@ Status_t SecureChannel_t::ProcessFirstMessage(IntrusivePtr_t<IBuffer_t>& buffer)
 // connection is refused there alone, and the channel and its connection go on as they
 // were.
 Status_t SecureChannel_t::HandleReconnect(const IntrusivePtr_t<IActiveObject_t>& connection,
-                                          IntrusivePtr_t<IBuffer_t> buffer, uint32_t sendBufferSize)
+                                          IntrusivePtr_t<IBuffer_t> buffer, const PeerLimits_t& limits)
 {
   static const char* const kName = "travo::SecureChannel_t::HandleReconnect";
   if (!connection.is_set() || !buffer.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
@@ -85,17 +85,17 @@ Status_t SecureChannel_t::HandleReconnect(const IntrusivePtr_t<IActiveObject_t>&
   }
 
   IntrusivePtr_t<IActiveObject_t> previous = connection_;
-  uint32_t previousSendBufferSize = sendBufferSize_;
+  PeerLimits_t previousLimits = peerLimits_;
   uint32_t previousSequenceNumber = lastReceivedSequenceNumber_;
   uint32_t previousLifetime = revisedLifetime_;
   if (status.IsGood()) {
     connection_ = connection;
-    sendBufferSize_ = sendBufferSize;
-    status = ProcessOpenSecureChannelChunk(buffer, header, true);
+    peerLimits_ = limits;
+    status = ProcessOpenSecureChannelChunk(buffer, header, true, true);
   }
   if (status.IsBad()) {
     connection_ = previous;
-    sendBufferSize_ = previousSendBufferSize;
+    peerLimits_ = previousLimits;
     lastReceivedSequenceNumber_ = previousSequenceNumber;
     revisedLifetime_ = previousLifetime;
     ScopedPtr_t<ChannelSendEvent_t> refusal(new (std::nothrow) ChannelSendEvent_t(status));
@@ -114,7 +114,7 @@ Status_t SecureChannel_t::HandleReconnect(const IntrusivePtr_t<IActiveObject_t>&
 }
 
 Status_t SecureChannel_t::ProcessOpenSecureChannelChunk(IntrusivePtr_t<IBuffer_t>& buffer,
-                                                        const MessageHeader_t& header, bool renew)
+                                                        const MessageHeader_t& header, bool renew, bool newConnection)
 {
   static const char* const kName = "travo::SecureChannel_t::ProcessOpenSecureChannelChunk";
   if (!buffer.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
@@ -150,14 +150,17 @@ Status_t SecureChannel_t::ProcessOpenSecureChannelChunk(IntrusivePtr_t<IBuffer_t
     return TRAVO_REPORT(kName, BadDecodingError);
   }
   if (renew) {
-    if (!IsSequenceNumberValid(sequenceNumber)) return TRAVO_REPORT(kName, BadSequenceNumberInvalid);
+    // A client whose connection dropped may have lost chunks it had numbered; a number
+    // that goes back is still refused.
+    bool valid = IsSequenceNumberValid(sequenceNumber) || (newConnection && sequenceNumber > lastReceivedSequenceNumber_);
+    if (!valid) return TRAVO_REPORT(kName, BadSequenceNumberInvalid);
   } else {
     nextSequenceNumber_ = 0;
   }
   lastReceivedSequenceNumber_ = sequenceNumber;
 
   IntrusivePtr_t<IBuffer_t> message;
-  status = GatherChunk(pendingOpenChunks_, buffer, header.chunkType, message);
+  status = GatherChunk(pendingOpen_, buffer, header.chunkType, requestId, message);
   if (status.IsBad() || !message.is_set()) return status;
   IntrusivePtr_t<RequestMessage_t> request;
   status = codec.Decode(*message, request);

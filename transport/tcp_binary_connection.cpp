@@ -9,6 +9,7 @@
 #include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
 #include "transport/connection_terminated_event.h"
+#include "transport/handshake_deadline.h"
 #include "transport/message_received_event.h"
 #include "transport/open_channel_event.h"
 
@@ -36,8 +37,11 @@ uint64_t Smaller64(uint64_t a, uint64_t b) { return a < b ? a : b; }
 TcpBinaryConnection_t::TcpBinaryConnection_t()
   : messageSize_(0),
     messageType_(TcpMessageType_t::Invalid),
+    messageChunkType_(0),
     receiveBufferSize_(0),
-    sendBufferSize_(0),
+    awaitingChannel_(false),
+    finalOpenHandedOver_(false),
+    handshakeComplete_(false),
     counted_(false),
     queuedBytes_(0)
 {
@@ -154,10 +158,11 @@ Status_t TcpBinaryConnection_t::ReadMessageHeader(bool& complete, TcpMessageType
     if (status.IsBad()) return status;
   }
   if (receiveBuffer_->WriteIndex() < UaTcpMessage_t::kHeaderSize) return Status_t();
-  TcpMessageHeader_t header = {TcpMessageType_t::Invalid, 0};
+  TcpMessageHeader_t header = {TcpMessageType_t::Invalid, 0, 0};
   Status_t status = UaTcpMessage_t::ReadHeader(*receiveBuffer_, config_->GetMaxBufferSize(), checkNegotiated,
                                                receiveBufferSize_, header);
   messageSize_ = header.messageSize;
+  messageChunkType_ = header.chunkType;
   if (status.IsBad()) return status;
   type = header.type;
   complete = true;
@@ -208,7 +213,7 @@ Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
   Status_t status = StartMessage(false, messageComplete);
   if (status.IsBad() || !messageComplete) return status;
   if (!config_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessHello", BadUnexpectedError);
-  status = UaTcpMessage_t::ReadHello(*receiveBuffer_, config_->GetMaxBufferSize(), receiveBufferSize_, sendBufferSize_);
+  status = UaTcpMessage_t::ReadHello(*receiveBuffer_, config_->GetMaxBufferSize(), receiveBufferSize_, peerLimits_);
   if (status.IsBad()) return status;
   receiveBuffer_.reset();
   complete = true;
@@ -217,6 +222,8 @@ Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
 
 Status_t TcpBinaryConnection_t::ProcessMessage()
 {
+  // Nothing more is read until the channel director has answered the opening.
+  if (awaitingChannel_) return Status_t();
   bool messageComplete = false;
   Status_t status = StartMessage(true, messageComplete);
   if (status.IsBad() || !messageComplete) return status;
@@ -225,16 +232,22 @@ Status_t TcpBinaryConnection_t::ProcessMessage()
   status = HandOver();
   if (status.IsBad()) return status;
   receiveBuffer_.reset();
+  if (awaitingChannel_) return Status_t();
   return RequestDataAvailable();
 }
 
 Status_t TcpBinaryConnection_t::HandOver()
 {
   IntrusivePtr_t<IBuffer_t> message(receiveBuffer_.get());
+  bool finalOpen = messageType_ == TcpMessageType_t::OpenSecureChannel && messageChunkType_ == 'F';
   if (channel_.is_set()) {
     ScopedPtr_t<MessageReceivedEvent_t> event(new (std::nothrow) MessageReceivedEvent_t(message));
     if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
     SendEvent(channel_.get(), event);
+    if (finalOpen) {
+      finalOpenHandedOver_ = true;
+      CheckHandshakeComplete();
+    }
     return Status_t();
   }
   // Until a channel is attached only its opening is accepted.
@@ -242,12 +255,32 @@ Status_t TcpBinaryConnection_t::HandOver()
     return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadInvalidState);
   }
   ScopedPtr_t<OpenChannelEvent_t> event(
-      new (std::nothrow) OpenChannelEvent_t(IntrusivePtr_t<IActiveObject_t>(this), message, sendBufferSize_));
+      new (std::nothrow) OpenChannelEvent_t(IntrusivePtr_t<IActiveObject_t>(this), message, peerLimits_));
   if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
   IntrusivePtr_t<IActiveObject_t> director = config_->GetChannelDirector();
   if (!director.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadUnexpectedError);
   SendEvent(director.get(), event);
+  // The director answers with a channel, or with an Error to send.
+  awaitingChannel_ = true;
+  if (finalOpen) finalOpenHandedOver_ = true;
   return Status_t();
+}
+
+Status_t TcpBinaryConnection_t::AttachChannel(const IntrusivePtr_t<IActiveObject_t>& channel)
+{
+  channel_ = channel;
+  CheckHandshakeComplete();
+  if (!awaitingChannel_) return Status_t();
+  awaitingChannel_ = false;
+  return RequestDataAvailable();
+}
+
+void TcpBinaryConnection_t::CheckHandshakeComplete()
+{
+  if (handshakeComplete_.load() || !channel_.is_set() || !finalOpenHandedOver_) return;
+  handshakeComplete_.store(true);
+  // A new period of the Hello time-out, from now on restarted by every message.
+  if (timer_.is_set() && config_.is_set()) timer_->ModifyTimer(config_->GetTcpHelloTimeout());
 }
 
 Status_t TcpBinaryConnection_t::SendAcknowledge()
@@ -258,7 +291,7 @@ Status_t TcpBinaryConnection_t::SendAcknowledge()
       NewStorageBuffer(UaTcpMessage_t::kAcknowledgeSize, "travo::TcpBinaryConnection_t::SendAcknowledge", status);
   if (status.IsBad()) return status;
   currentSendBuffer_ = buffer;
-  return UaTcpMessage_t::WriteAcknowledge(*buffer, receiveBufferSize_, sendBufferSize_, config_->GetMaxMessageSize(),
+  return UaTcpMessage_t::WriteAcknowledge(*buffer, receiveBufferSize_, peerLimits_.sendBufferSize, config_->GetMaxMessageSize(),
                                           config_->GetMaxChunkCount());
 }
 
@@ -268,8 +301,15 @@ Status_t TcpBinaryConnection_t::SendError(Status_t error)
   IntrusivePtr_t<StorageBuffer_t> buffer =
       NewStorageBuffer(UaTcpMessage_t::kErrorSize, "travo::TcpBinaryConnection_t::SendError", status);
   if (status.IsBad()) return status;
-  currentSendBuffer_ = buffer;
-  return UaTcpMessage_t::WriteError(*buffer, error);
+  status = UaTcpMessage_t::WriteError(*buffer, error);
+  if (status.IsBad()) return status;
+  // Buffers the peer has not begun to receive are dropped. One it has begun is finished
+  // first: an Error inside a chunk would make the rest of the stream unreadable.
+  sendQueue_.DeleteAll();
+  queuedBytes_ = 0;
+  if (currentSendBuffer_.is_set() && currentSendBuffer_->ReadIndex() == 0) currentSendBuffer_.reset();
+  errorBuffer_ = buffer;
+  return sendQueue_.AddToTail(errorBuffer_);
 }
 
 Status_t TcpBinaryConnection_t::SendBuffer(IntrusivePtr_t<IBuffer_t>& buffer)
@@ -350,7 +390,7 @@ Status_t TcpBinaryConnection_t::QueueOutgoing(const IntrusivePtr_t<IBuffer_t>& b
 
 void TcpBinaryConnection_t::RestartTimer()
 {
-  if (timer_.is_set()) timer_->Restart();
+  if (timer_.is_set() && handshakeComplete_.load()) timer_->Restart();
 }
 
 void TcpBinaryConnection_t::ReleaseResources()
@@ -362,6 +402,7 @@ void TcpBinaryConnection_t::ReleaseResources()
   sendQueue_.DeleteAll();
   queuedBytes_ = 0;
   currentSendBuffer_.reset();
+  errorBuffer_.reset();
   receiveBuffer_.reset();
   channel_.reset();
   core_.reset();
@@ -377,12 +418,24 @@ Status_t TcpBinaryConnection_t::EnterAwaitingHello()
   if (!timer_.is_set() || !provider.is_set() || !config_.is_set()) {
     return TRAVO_REPORT("travo::TcpBinaryConnection_t::StateMachine_t::AwaitingHello_t::Enter", BadUnexpectedError);
   }
-  return timer_->Start(provider.get(), false, config_->GetTcpHelloTimeout(), this);
+  return timer_->Start(provider.get(), false, HandshakeDeadline(*config_), this);
 }
 
 Status_t TcpBinaryConnection_t::EnterClosed()
 {
   Trace(0, "TCP Binary Connection (Address %p) closed", static_cast<void*>(this));
+  // A channel still waiting for its opening closes with its connection; an open one
+  // forgets it and waits for its client to come back on another.
+  if (channel_.is_set()) {
+    ScopedPtr_t<ConnectionTerminatedEvent_t> notice(
+        new (std::nothrow) ConnectionTerminatedEvent_t(IntrusivePtr_t<IActiveObject_t>(this)));
+    if (notice.is_set()) {
+      SendEvent(channel_.get(), notice);
+    } else {
+      // The channel's own handshake deadline or lifetime still closes it.
+      TRAVO_REPORT("travo::TcpBinaryConnection_t::StateMachine_t::Closed_t::Enter", BadOutOfMemory);
+    }
+  }
   ReleaseResources();
   ScopedPtr_t<ConnectionTerminatedEvent_t> event(
       new (std::nothrow) ConnectionTerminatedEvent_t(IntrusivePtr_t<IActiveObject_t>(this)));

@@ -16,6 +16,7 @@
 #include "runtime/allocatable.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
+#include "transport/peer_limits.h"
 #include "transport/ua_tcp_message.h"
 
 namespace travo {
@@ -27,6 +28,10 @@ class ServerConfiguration_t;
 // and hands it over whole: the first OpenSecureChannel to the channel director, every
 // message after the director attached a channel to that channel. Buffers that the
 // channel hands back are written to the socket in the order they came.
+//
+// The Hello and the OpenSecureChannel after it must be complete within the handshake
+// deadline from the connection's start; from then on the time-out closes a connection
+// that stays silent for the Hello time-out.
 //
 // The platform reports through the nested ConnectionCore_t on its network thread;
 // everything else runs in the states' handlers, one event at a time.
@@ -65,17 +70,25 @@ public:
 
   // The negotiated sizes, 0 before the Hello.
   uint32_t ReceiveBufferSize() const { return receiveBufferSize_; }
-  uint32_t SendBufferSize() const { return sendBufferSize_; }
+  uint32_t SendBufferSize() const { return peerLimits_.sendBufferSize; }
+  // Whether the connection has a channel and has handed it a whole OpenSecureChannel.
+  // Read by the connection director on its own worker, hence atomic.
+  bool HandshakeComplete() const { return handshakeComplete_.load(); }
 
 private:
   // Part of the connection's reading and writing, used by the states.
   Status_t ReadMessageHeader(bool& complete, TcpMessageType_t& type, bool checkNegotiated);
   Status_t SendAcknowledge();
+  // Queues the Error as the last thing the peer will receive.
   Status_t SendError(Status_t status);
   Status_t ProcessHello(bool& complete);
   Status_t ProcessMessage();
   Status_t StartMessage(bool afterHello, bool& messageComplete);
   Status_t HandOver();
+  // A channel attached to the connection, by the director or by a channel that moved here.
+  Status_t AttachChannel(const IntrusivePtr_t<IActiveObject_t>& channel);
+  // Once the handshake is complete the time-out stops being a deadline.
+  void CheckHandshakeComplete();
   Status_t ReceiveBytes(IBuffer_t& buffer, uint32_t count);
   Status_t RequestDataAvailable();
   Status_t SendBuffer(IntrusivePtr_t<IBuffer_t>& buffer);
@@ -84,9 +97,12 @@ private:
   // The smallest send backlog allowed, whatever the configured message size.
   static constexpr uint64_t kMinimumSendBacklog = 64 * 1024;
   Status_t QueueOutgoing(const IntrusivePtr_t<IBuffer_t>& buffer);
+  // The time-out counts down again; not during the handshake, whose deadline stands.
   void RestartTimer();
   // After a failure of the protocol: an Error with the status, then closing.
   Status_t CloseWithError(Status_t status);
+  // In the closing state, when the socket can take more.
+  Status_t ContinueClosing();
   Status_t GoToClosed();
   // What entering the closed state and Terminate share: the socket, buffers, channel,
   // core side and timer are let go.
@@ -100,12 +116,23 @@ private:
   IntrusivePtr_t<ConnectionCore_t> core_;
   uint32_t messageSize_;
   TcpMessageType_t messageType_;
+  uint8_t messageChunkType_;
   uint32_t receiveBufferSize_;
-  uint32_t sendBufferSize_;
+  PeerLimits_t peerLimits_;
+  // An OpenSecureChannel went to the channel director, which has not answered yet: no
+  // further message is read, or the next chunk of the same opening would reach the
+  // director again as a second one.
+  bool awaitingChannel_;
+  // A final OpenSecureChannel chunk has been handed over.
+  bool finalOpenHandedOver_;
+  std::atomic<bool> handshakeComplete_;
   // Between messages empty; while a header is read an 8-byte buffer; then the message.
   IntrusivePtr_t<StorageBuffer_t> receiveBuffer_;
   IntrusivePtr_t<IBuffer_t> currentSendBuffer_;
   IntrusiveList_t<IBuffer_t> sendQueue_;
+  // The Error being sent before closing; while it is the current buffer, the socket's
+  // next readiness is its last chance.
+  IntrusivePtr_t<IBuffer_t> errorBuffer_;
   IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>> timer_;
   IntrusivePtr_t<ServerConfiguration_t> config_;
   bool counted_;

@@ -107,8 +107,7 @@ public:
   Status_t OnChannelAttached(ChannelAssignedEvent_t& event) override
   {
     TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnChannelAttached");
-    connection->channel_ = event.Channel();
-    return Status_t();
+    return connection->AttachChannel(event.Channel());
   }
 
   Status_t OnChannelClosed(ChannelClosedEvent_t&) override
@@ -175,12 +174,10 @@ class TcpBinaryConnection_t::StateMachine_t::Closing_t : public Common_t {
 public:
   explicit Closing_t(Machine_t* machine) : Common_t(machine) {}
 
-  // One more chance for the Error, then the connection closes whatever came of it.
   Status_t OnNetworkReady(NetworkReadyEvent_t&) override
   {
     TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Closing_t::OnNetworkReady");
-    if (connection->currentSendBuffer_.is_set()) connection->SendBuffer(connection->currentSendBuffer_);
-    return Close();
+    return connection->ContinueClosing();
   }
 };
 
@@ -204,18 +201,28 @@ Status_t TcpBinaryConnection_t::StateMachine_t::Common_t::Fail(Machine_t* machin
   return failure == BadConnectionClosed ? Status_t() : failure;
 }
 
-// The Error replaces whatever was being written; queued buffers are not sent. When the
-// socket cannot take it at once the connection waits for one more chance to write it.
+// The Error takes the place of whatever the peer has not begun to receive. When the
+// socket cannot take it at once the connection waits in Closing_t; once the Error is
+// written, or has had one more chance, the platform is asked to close.
 Status_t TcpBinaryConnection_t::CloseWithError(Status_t error)
 {
   if (core_.is_set()) {
     Status_t status = SendError(error);
-    bool finished = false;
-    if (status.IsGood()) status = SendCurrent(finished);
-    if (status.IsGood() && !finished) {
+    if (status.IsGood()) status = SendQueued();
+    if (status.IsGood() && currentSendBuffer_.is_set()) {
       return Transition_t<StateMachine_t, StateMachine_t::Closing_t>(&machine_).Execute();
     }
   }
+  return GoToClosed();
+}
+
+// A chunk the peer had begun to receive is finished first; the Error itself gets one
+// more chance once it has been reached.
+Status_t TcpBinaryConnection_t::ContinueClosing()
+{
+  bool lastChance = currentSendBuffer_.is_set() && currentSendBuffer_.get() == errorBuffer_.get();
+  Status_t status = SendQueued();
+  if (status.IsGood() && currentSendBuffer_.is_set() && !lastChance) return Status_t();
   return GoToClosed();
 }
 

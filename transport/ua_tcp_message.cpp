@@ -50,6 +50,7 @@ Status_t UaTcpMessage_t::ReadHeader(IBuffer_t& buffer, uint32_t maxBufferSize, b
     return TRAVO_REPORT("travo::UaTcpMessage_t::ReadHeader", BadDecodingError);
   }
   header.type = TcpMessageType_t::Invalid;
+  header.chunkType = bytes[3];
   header.messageSize = GetUInt32(bytes + 4);
   if (header.messageSize > maxBufferSize) {
     return TRAVO_REPORT("travo::UaTcpMessage_t::ReadHeader", BadTcpMessageTooLarge);
@@ -67,7 +68,7 @@ Status_t UaTcpMessage_t::ReadHeader(IBuffer_t& buffer, uint32_t maxBufferSize, b
 }
 
 Status_t UaTcpMessage_t::ReadHello(IBuffer_t& buffer, uint32_t maxBufferSize, uint32_t& receiveBufferSize,
-                                   uint32_t& sendBufferSize)
+                                   PeerLimits_t& peer)
 {
   // ProtocolVersion, ReceiveBufferSize, SendBufferSize, MaxMessageSize, MaxChunkCount,
   // EndpointUrl length.
@@ -76,9 +77,14 @@ Status_t UaTcpMessage_t::ReadHello(IBuffer_t& buffer, uint32_t maxBufferSize, ui
     return TRAVO_REPORT("travo::UaTcpMessage_t::ReadHello", BadDecodingError);
   }
   receiveBufferSize = GetUInt32(fields + 8);
-  sendBufferSize = GetUInt32(fields + 4);
+  peer.sendBufferSize = GetUInt32(fields + 4);
+  peer.maxMessageSize = GetUInt32(fields + 12);
+  peer.maxChunkCount = GetUInt32(fields + 16);
+  if (receiveBufferSize < kMinBufferSize || peer.sendBufferSize < kMinBufferSize) {
+    return TRAVO_REPORT("travo::UaTcpMessage_t::ReadHello", BadTcpInternalError);
+  }
   if (receiveBufferSize > maxBufferSize) receiveBufferSize = maxBufferSize;
-  if (sendBufferSize > maxBufferSize) sendBufferSize = maxBufferSize;
+  if (peer.sendBufferSize > maxBufferSize) peer.sendBufferSize = maxBufferSize;
   // Unsigned, so the null string's -1 is refused with the over-long ones.
   uint32_t urlLength = GetUInt32(fields + 20);
   if (urlLength > kMaxEndpointUrlLength) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "runtime/status.h"
+#include "transport/peer_limits.h"
 
 namespace travo {
 
@@ -19,10 +20,13 @@ enum class TcpMessageType_t : uint32_t {
   Invalid = 6,
 };
 
-// The fixed part of a UA TCP header as read from the wire.
+// The fixed part of a UA TCP header as read from the wire. The chunk letter is not
+// checked here; the connection keeps it to know when an opening has been handed over
+// whole.
 struct TcpMessageHeader_t {
   TcpMessageType_t type;
   uint32_t messageSize;
+  uint8_t chunkType;
 };
 
 // The connection layer's own messages: the 8-byte header of every message, the
@@ -35,6 +39,9 @@ public:
   static constexpr uint32_t kErrorSize = 16;
   // A length of 4096 is already refused.
   static constexpr uint32_t kMaxEndpointUrlLength = 4095;
+  // The smallest buffers a peer may declare: below them a response falls apart into
+  // so many chunks that answering costs the server more than it costs the client.
+  static constexpr uint32_t kMinBufferSize = 8192;
 
   // The three letters of a header (their order of comparison is Hello, Message,
   // OpenSecureChannel, CloseSecureChannel).
@@ -51,10 +58,12 @@ public:
 
   // Reads the Hello's fixed fields after the header and negotiates: receive buffer
   // size from the client's SendBufferSize, send buffer size from its
-  // ReceiveBufferSize, each lowered to maxBufferSize. The endpoint URL itself is not
-  // read; its length must be 0..4095.
+  // ReceiveBufferSize, each lowered to maxBufferSize; the client's MaxMessageSize and
+  // MaxChunkCount bound what is sent to it. Either buffer below kMinBufferSize is
+  // BadTcpInternalError. The endpoint URL itself is not read; its length must be
+  // 0..4095.
   static Status_t ReadHello(IBuffer_t& buffer, uint32_t maxBufferSize, uint32_t& receiveBufferSize,
-                            uint32_t& sendBufferSize);
+                            PeerLimits_t& peer);
 
   // Write the whole message at the buffer's write position.
   static Status_t WriteAcknowledge(IBuffer_t& buffer, uint32_t receiveBufferSize, uint32_t sendBufferSize,

@@ -54,7 +54,8 @@ protected:
   void Open(CapturingActor_t& connection, const Bytes_t& message, uint32_t sendBufferSize = 8192)
   {
     travo::ScopedPtr_t<travo::OpenChannelEvent_t> event(new travo::OpenChannelEvent_t(
-        IntrusivePtr_t<travo::IActiveObject_t>(&connection), travo_test::BufferOf(message), sendBufferSize));
+        IntrusivePtr_t<travo::IActiveObject_t>(&connection), travo_test::BufferOf(message),
+        travo::PeerLimits_t{sendBufferSize, 0, 0}));
     travo::PostEvent(director_.get(), event);
     Run();
   }
@@ -128,6 +129,42 @@ TEST_F(ChannelDirectorTest, FullDirectorEvictsTheChannelLongestWithoutASession)
   EXPECT_EQ(0u, c.CountOf(54));
   EXPECT_EQ(3u, director_->UnassignedCount());
   EXPECT_EQ(3u, config_->GetSecureChannelCount());
+}
+
+// Evicted while it waits for the rest of its opening, a channel must still close: no
+// record of it is left that would ever end it otherwise.
+TEST_F(ChannelDirectorTest, ChannelStillWaitingForItsOpeningIsEvictedAndCloses)
+{
+  config_->SetMaxSecureChannels(1);
+  CapturingActor_t& waiting = Connection();
+  Bytes_t body = travo_test::OpenRequestBody();
+  travo_test::OpenChunk_t first;
+  first.chunkType = 'C';
+  Open(waiting, travo_test::OpenMessage(first, Bytes_t(body.begin(), body.begin() + body.size() / 2)));
+  ASSERT_NE(nullptr, waiting.Last<travo::ChannelAssignedEvent_t>());
+  EXPECT_EQ(1u, config_->GetSecureChannelCount());
+  ASSERT_NE(nullptr, OpenNew(Connection()));
+  EXPECT_EQ(1u, waiting.CountOf(65));
+  EXPECT_EQ(1u, config_->GetSecureChannelCount());
+  EXPECT_EQ(1u, director_->UnassignedCount());
+}
+
+TEST_F(ChannelDirectorTest, ShutdownTerminatesAnEvictedChannelThatHasNotClosedYet)
+{
+  config_->SetMaxSecureChannels(1);
+  ASSERT_NE(nullptr, OpenNew(Connection()));
+  CapturingActor_t& next = Connection();
+  travo::ScopedPtr_t<travo::OpenChannelEvent_t> event(
+      new travo::OpenChannelEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(&next),
+                                    travo_test::BufferOf(travo_test::OpenMessage({}, travo_test::OpenRequestBody())),
+                                    travo::PeerLimits_t{8192, 0, 0}));
+  travo::PostEvent(director_.get(), event);
+  // Only the director runs before the pool stops: the evicted channel never hears of it.
+  ASSERT_TRUE(pool_->RunNext());
+  EXPECT_EQ(2u, config_->GetSecureChannelCount());
+  director_->Terminate();
+  EXPECT_TRUE(timers_->Live().empty());
+  for (int i = 0; i < 2; ++i) config_->DecrementSecureChannelCount();
 }
 
 TEST_F(ChannelDirectorTest, FullDirectorWithOnlySessionChannelsRefuses)
@@ -206,7 +243,7 @@ TEST_F(ChannelDirectorTest, AStrangerNamingAChannelCannotTakeItOver)
     uint32_t expected;
   };
   const Case_t kCases[] = {
-      {"a renew out of sequence", false, "OPN", 50, 'F', travo::BadSequenceNumberInvalid},
+      {"a renew whose number does not go forward", false, "OPN", 1, 'F', travo::BadSequenceNumberInvalid},
       {"the first chunk of a renew", false, "OPN", 2, 'C', travo::BadTcpMessageTypeInvalid},
       {"a request", true, "MSG", 2, 'F', travo::BadTcpMessageTypeInvalid},
       {"a closing", true, "CLO", 2, 'F', travo::BadTcpMessageTypeInvalid},
@@ -312,7 +349,8 @@ TEST_F(ChannelDirectorTest, MalformedOpeningsAreRefused)
     CapturingActor_t& connection = Connection();
     travo::ScopedPtr_t<travo::OpenChannelEvent_t> event(new travo::OpenChannelEvent_t(
         c.withConnection ? IntrusivePtr_t<travo::IActiveObject_t>(&connection) : IntrusivePtr_t<travo::IActiveObject_t>(),
-        c.withBuffer ? travo_test::BufferOf(c.message) : IntrusivePtr_t<travo::IBuffer_t>(), 8192));
+        c.withBuffer ? travo_test::BufferOf(c.message) : IntrusivePtr_t<travo::IBuffer_t>(),
+        travo::PeerLimits_t{8192, 0, 0}));
     travo::PostEvent(director_.get(), event);
     Run();
     EXPECT_EQ(1u, recorder.CountReports(c.report));
@@ -328,7 +366,7 @@ TEST_F(ChannelDirectorTest, TerminateEndsChannelsWithoutSessionsFirst)
   SecureChannel_t* without = OpenNew(Connection());
   ASSERT_TRUE(withSession && without);
   Notify<travo::SessionAssignedEvent_t>(withSession->ChannelId());
-  // Each open channel made its token's timer and then its own.
+  // Each open channel made its own timer and then its token's.
   ASSERT_EQ(4u, timers_->timers.size());
   director_->Terminate();
   std::vector<travo_test::ManualTimerProvider_t::Timer_t*> deleted = timers_->deletions;

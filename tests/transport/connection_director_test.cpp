@@ -9,10 +9,13 @@
 #include "core/server_state.h"
 #include "tests/support/trace_recorder.h"
 #include "tests/transport/support/transport_test_support.h"
+#include "transport/channel_assigned_event.h"
 #include "transport/connection_terminated_event.h"
+#include "transport/open_channel_event.h"
 
 using travo::ConnectionDirector_t;
 using travo::IntrusivePtr_t;
+using travo_test::Bytes_t;
 using travo_test::FakePlatformConnection_t;
 using travo_test::Make;
 
@@ -32,6 +35,7 @@ protected:
     director_->Terminate();
     director_.reset();
     platforms_.clear();
+    for (auto& channel : channels_) channel->Clear();
     TransportTest::TearDown();
   }
 
@@ -54,8 +58,27 @@ protected:
     platform.Core()->Close();
     Run();
   }
+  // The client's Hello and opening, and the channel the channel director attaches.
+  void CompleteHandshake(FakePlatformConnection_t& platform)
+  {
+    platform.Feed(travo_test::Hello(8192, 8192));
+    platform.ReportReadable();
+    Run();
+    platform.Feed(travo_test::OpenMessage({}, travo_test::OpenRequestBody()));
+    platform.ReportReadable();
+    Run();
+    travo::OpenChannelEvent_t* open = channelDirector_->Last<travo::OpenChannelEvent_t>();
+    ASSERT_NE(nullptr, open);
+    channels_.push_back(Make<travo_test::CapturingActor_t>());
+    travo::ScopedPtr_t<travo::ChannelAssignedEvent_t> assigned(
+        new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channels_.back().get())));
+    travo::PostEvent(open->Connection().get(), assigned);
+    Run();
+    channelDirector_->Clear();
+  }
 
   IntrusivePtr_t<ConnectionDirector_t> director_;
+  std::vector<IntrusivePtr_t<travo_test::CapturingActor_t>> channels_;
   std::vector<IntrusivePtr_t<FakePlatformConnection_t>> platforms_;
   std::vector<int> closeOrder_;
 };
@@ -71,11 +94,12 @@ TEST_F(ConnectionDirectorTest, AdmittedConnectionIsServedUntilItEnds)
   EXPECT_EQ(0u, config_->GetTcpConnectionCount());
 }
 
-TEST_F(ConnectionDirectorTest, LimitRefusesConnectionsUntilOneHasEnded)
+TEST_F(ConnectionDirectorTest, LimitOfHandshakenConnectionsRefusesUntilOneHasEnded)
 {
   config_->SetMaxTcpConnections(2);
   FakePlatformConnection_t& first = Accept();
-  Accept();
+  CompleteHandshake(first);
+  CompleteHandshake(Accept());
   FakePlatformConnection_t& refused = Accept();
   EXPECT_FALSE(refused.HasCore());
   EXPECT_EQ(0, refused.setCoreCalls);
@@ -85,6 +109,34 @@ TEST_F(ConnectionDirectorTest, LimitRefusesConnectionsUntilOneHasEnded)
   FakePlatformConnection_t& admitted = Accept();
   EXPECT_TRUE(admitted.HasCore());
   EXPECT_EQ(2u, director_->ConnectionCount());
+}
+
+// Peers that never finish their handshake cannot hold the limit against the clients
+// that do: at the limit the newest connection takes the place of the oldest of them.
+TEST_F(ConnectionDirectorTest, AtTheLimitANewConnectionDisplacesTheOldestUnfinishedHandshake)
+{
+  config_->SetMaxTcpConnections(3);
+  FakePlatformConnection_t& done = Accept();
+  CompleteHandshake(done);
+  FakePlatformConnection_t& slow = Accept();
+  FakePlatformConnection_t& slower = Accept();
+  slower.Feed(Bytes_t(3, 'H'));
+  slower.ReportReadable();
+  Run();
+  FakePlatformConnection_t& fresh = Accept();
+  EXPECT_TRUE(fresh.HasCore());
+  EXPECT_EQ(1, slow.closes);
+  EXPECT_EQ(0, slower.closes);
+  EXPECT_EQ(0, done.closes);
+  EXPECT_EQ(3u, director_->ConnectionCount());
+  EXPECT_EQ(3u, config_->GetTcpConnectionCount());
+  // Then the next oldest; a finished handshake is never displaced.
+  Accept();
+  EXPECT_EQ(1, slower.closes);
+  Accept();
+  EXPECT_EQ(1, fresh.closes);
+  EXPECT_EQ(0, done.closes);
+  EXPECT_EQ(3u, director_->ConnectionCount());
 }
 
 TEST_F(ConnectionDirectorTest, ConnectionsAreRefusedUnlessTheServerRuns)

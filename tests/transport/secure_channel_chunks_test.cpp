@@ -119,7 +119,7 @@ TEST_F(SecureChannelChunksTest, RenewedTokenTakesOverWhenTheClientFirstUsesIt)
   EXPECT_EQ(newToken, Chunks()[0].tokenId);
   EXPECT_EQ(2u, Delivered());
   // The old token's timer went with it.
-  EXPECT_TRUE(timers_->timers[0]->deleted);
+  EXPECT_TRUE(TokenTimer(0).deleted);
   Send(oldToken, 5);
   ExpectClosedWith(travo::BadSecureChannelTokenUnknown);
 }
@@ -132,7 +132,7 @@ TEST_F(SecureChannelChunksTest, ExpiredTokenIsReplacedByAnUnexpiredRenewal)
   renew.sequenceNumber = 2;
   Receive(travo_test::OpenMessage(renew, travo_test::OpenRequestBody(1)));
   uint32_t newToken = travo_test::ParseOpenResponse(Chunks().back().body).tokenId;
-  ASSERT_TRUE(timers_->Fire(*timers_->timers[0]));
+  ASSERT_TRUE(timers_->Fire(TokenTimer(0)));
   Send(newToken, 3);
   EXPECT_EQ(1u, Delivered());
   Send(oldToken, 4);
@@ -142,13 +142,13 @@ TEST_F(SecureChannelChunksTest, ExpiredTokenIsReplacedByAnUnexpiredRenewal)
 TEST_F(SecureChannelChunksTest, ExpiredTokenWithoutRenewalRefusesEveryChunk)
 {
   uint32_t token = OpenChannel(1);
-  ASSERT_TRUE(timers_->Fire(*timers_->timers[0]));
+  ASSERT_TRUE(timers_->Fire(TokenTimer(0)));
   Send(token, 2);
   EXPECT_EQ(0u, Delivered());
   ExpectClosedWith(travo::BadSecureChannelTokenUnknown);
 }
 
-TEST_F(SecureChannelChunksTest, RequestInThreeChunksIsDecodedOnceWithTheLastRequestId)
+TEST_F(SecureChannelChunksTest, RequestInThreeChunksIsDecodedOnceWithItsRequestId)
 {
   uint32_t token = OpenChannel(1);
   size_t third = request_.size() / 3;
@@ -162,7 +162,7 @@ TEST_F(SecureChannelChunksTest, RequestInThreeChunksIsDecodedOnceWithTheLastRequ
     chunk.channelId = kChannelId;
     chunk.tokenId = token;
     chunk.sequenceNumber = 2 + i;
-    chunk.requestId = 100 + i;
+    chunk.requestId = 102;
     chunk.chunkType = kTypes[i];
     Receive(travo_test::SymmetricMessage(chunk, kParts[i]));
   }
@@ -183,6 +183,65 @@ TEST_F(SecureChannelChunksTest, EveryChunkOfARequestIsChecked)
   chunk.sequenceNumber = 4;
   Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin() + 10, request_.end())));
   ExpectClosedWith(travo::BadSequenceNumberInvalid);
+}
+
+// Chunks of two requests would be joined into one and answered under the wrong id.
+TEST_F(SecureChannelChunksTest, ChunkOfAnotherRequestIsRefused)
+{
+  const char kFollowers[] = {'C', 'F', 'A'};
+  for (char follower : kFollowers) {
+    SCOPED_TRACE(follower);
+    TearDown();
+    SetUp();
+    uint32_t token = OpenChannel(1);
+    SymmetricChunk_t chunk;
+    chunk.channelId = kChannelId;
+    chunk.tokenId = token;
+    chunk.requestId = 7;
+    chunk.chunkType = 'C';
+    Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin(), request_.begin() + 10)));
+    chunk.sequenceNumber = 3;
+    chunk.requestId = 8;
+    chunk.chunkType = follower;
+    Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin() + 10, request_.end())));
+    EXPECT_EQ(0u, Delivered());
+    ExpectClosedWith(travo::BadTcpMessageTypeInvalid);
+  }
+}
+
+// The chunk count the server announced holds for every request; 0 announces none.
+TEST_F(SecureChannelChunksTest, RequestBeyondTheChunkCountIsRefused)
+{
+  struct Case_t {
+    uint32_t maxChunkCount;
+    uint32_t chunks;
+    bool accepted;
+  };
+  const Case_t kCases[] = {{0, 5, true}, {3, 3, true}, {3, 4, false}, {1, 1, true}, {1, 2, false}};
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.chunks << " chunks, at most " << c.maxChunkCount);
+    TearDown();
+    SetUp();
+    config_->SetMaxChunkCount(c.maxChunkCount);
+    uint32_t token = OpenChannel(1);
+    size_t piece = request_.size() / c.chunks;
+    for (uint32_t i = 0; i < c.chunks; ++i) {
+      SymmetricChunk_t chunk;
+      chunk.channelId = kChannelId;
+      chunk.tokenId = token;
+      chunk.sequenceNumber = 2 + i;
+      chunk.chunkType = i + 1 == c.chunks ? 'F' : 'C';
+      size_t end = i + 1 == c.chunks ? request_.size() : (i + 1) * piece;
+      Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin() + i * piece, request_.begin() + end)));
+    }
+    if (c.accepted) {
+      EXPECT_EQ(1u, Delivered());
+      EXPECT_FALSE(Closed());
+    } else {
+      EXPECT_EQ(0u, Delivered());
+      ExpectClosedWith(travo::BadTcpMessageTooLarge);
+    }
+  }
 }
 
 TEST_F(SecureChannelChunksTest, AbortDiscardsWhatWasGathered)
@@ -315,6 +374,53 @@ TEST_F(SecureChannelChunksTest, ResponseIsCutToTheClientsReceiveBuffer)
   }
 }
 
+// What the client's Hello allows is never exceeded: a larger answer is replaced by a
+// fault that says so, and the channel goes on.
+TEST_F(SecureChannelChunksTest, ResponseBeyondTheClientsLimitsIsReplacedByAFault)
+{
+  struct Case_t {
+    const char* name;
+    uint32_t maxMessageSize;
+    uint32_t maxChunkCount;
+    uint32_t size;
+    size_t chunks;  // 0: the fault in their place
+  };
+  const Case_t kCases[] = {
+      {"no limits", 0, 0, 20000, 3},
+      {"at the message size", 20000, 0, 20000, 3},
+      {"above the message size", 19999, 0, 20000, 0},
+      {"a client of 8192 bytes and a large answer", 8192, 0, 14000, 0},
+      {"at the chunk count", 0, 3, 20000, 3},
+      {"above the chunk count", 0, 2, 20000, 0},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    peerMaxMessageSize_ = c.maxMessageSize;
+    peerMaxChunkCount_ = c.maxChunkCount;
+    SetUp();
+    OpenChannel(1);
+    travo::IntrusivePtr_t<travo::ServiceFault_t> answer = FaultOfSize(c.size, 61);
+    answer->GetResponseHeader().GetRequestHandle() = travo::UInt32_t(33);
+    travo::ResponseEvent_t* event = new travo::ResponseEvent_t();
+    event->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(answer.get());
+    Post(event);
+    std::vector<travo_test::ResponseChunk_t> chunks = Chunks();
+    EXPECT_FALSE(Closed());
+    if (c.chunks != 0) {
+      EXPECT_EQ(c.chunks, chunks.size());
+      continue;
+    }
+    ASSERT_EQ(1u, chunks.size());
+    EXPECT_EQ('F', chunks[0].chunkType);
+    EXPECT_EQ(61u, chunks[0].requestId);
+    travo_test::ResponseHeaderFields_t header = travo_test::ParseResponseHeader(chunks[0].body);
+    EXPECT_EQ(397u, header.encodingId);
+    EXPECT_EQ(travo::BadResponseTooLarge, header.serviceResult);
+    EXPECT_EQ(33u, header.requestHandle);
+  }
+}
+
 TEST_F(SecureChannelChunksTest, ResponseBeyondTheMessageSizeIsNotSent)
 {
   config_->SetMaxMessageSize(1000);
@@ -331,7 +437,7 @@ TEST_F(SecureChannelChunksTest, ResponseBeyondTheMessageSizeIsNotSent)
 TEST_F(SecureChannelChunksTest, TrafficKeepsTheChannelAliveAndSilenceClosesIt)
 {
   uint32_t token = OpenChannel(1);
-  travo_test::ManualTimerProvider_t::Timer_t* timer = timers_->timers[1].get();
+  travo_test::ManualTimerProvider_t::Timer_t* timer = &ChannelTimer();
   int restarts = timer->restarts;
   Send(token, 2, 5);
   EXPECT_EQ(restarts + 1, timer->restarts);

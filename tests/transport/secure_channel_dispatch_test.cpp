@@ -229,7 +229,47 @@ TEST_F(SecureChannelDispatchTest, UnsupportedServicesAreAnsweredWhenTheirHeaderC
   }
 }
 
-TEST_F(SecureChannelDispatchTest, UndecodableRequestClosesTheChannelWithoutAnError)
+// A body that does not decode is the request's fault, not the channel's: as long as its
+// header can be read the client is answered and goes on using the channel.
+TEST_F(SecureChannelDispatchTest, UndecodableBodyWithAReadableHeaderIsAnsweredWithAFault)
+{
+  struct Case_t {
+    const char* name;
+    Bytes_t body;
+  };
+  Bytes_t cutShort = travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 66, 0);
+  cutShort.resize(cutShort.size() - 5);
+  // The client's ApplicationType follows the 33-byte header, two strings and a text.
+  Bytes_t outOfRange = travo_test::WithHeader(travo_test::Fixture("request_createsession.bin"), 66, 0);
+  ASSERT_EQ(1u, travo_test::U32(outOfRange, 128));
+  travo_test::SetU32(outOfRange, 128, 9);
+  Bytes_t countTooLarge = travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 66, 0);
+  // MaxAge (8), TimestampsToReturn (4), then the count of the nodes to read.
+  travo_test::SetU32(countTooLarge, 33 + 12, 0x7FFFFFFF);
+  const Case_t kCases[] = {
+      {"known service cut short", cutShort},
+      {"enumeration out of its range", outOfRange},
+      {"array count beyond the message", countTooLarge},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    connection_->Clear();
+    Request(c.body, 24);
+    travo_test::ResponseHeaderFields_t fault = Fault();
+    EXPECT_EQ(397u, fault.encodingId);
+    EXPECT_EQ(travo::BadDecodingError, fault.serviceResult);
+    EXPECT_EQ(66u, fault.requestHandle);
+    EXPECT_EQ(24u, lastFaultRequestId_);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(0u, sessionDirector_->Count());
+  }
+  // The channel still serves.
+  CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
+  Request(travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 1, kToken));
+  EXPECT_EQ(std::vector<uint32_t>{36}, session.Ids());
+}
+
+TEST_F(SecureChannelDispatchTest, RequestWithoutAReadableHeaderEndsTheChannelWithAnError)
 {
   struct Case_t {
     const char* name;
@@ -237,12 +277,12 @@ TEST_F(SecureChannelDispatchTest, UndecodableRequestClosesTheChannelWithoutAnErr
   };
   Bytes_t brokenHeader = travo_test::RequestBody(999, 66);
   brokenHeader.resize(10);
-  Bytes_t brokenRead = travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 1, 0);
-  brokenRead.resize(brokenRead.size() - 5);
+  Bytes_t brokenRead = travo_test::RequestBody(631, 66);
+  brokenRead.resize(20);
   const Case_t kCases[] = {
       {"unknown service with a broken header", brokenHeader},
-      {"known service cut short", brokenRead},
-      {"string encoding id", Bytes_t({0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 'x'})},
+      {"known service with a broken header", brokenRead},
+      {"string encoding id and no header", Bytes_t({0x03, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 'x'})},
       {"nothing", Bytes_t()},
   };
   for (const Case_t& c : kCases) {
@@ -251,8 +291,8 @@ TEST_F(SecureChannelDispatchTest, UndecodableRequestClosesTheChannelWithoutAnErr
     SetUp();
     Request(c.body);
     EXPECT_TRUE(Closed());
-    EXPECT_EQ(travo::Good, ErrorSent());
-    EXPECT_EQ(std::vector<uint32_t>{65}, connection_->Ids());
+    EXPECT_EQ(travo::BadDecodingError, ErrorSent());
+    EXPECT_EQ(std::vector<uint32_t>({60, 65}), connection_->Ids());
   }
 }
 

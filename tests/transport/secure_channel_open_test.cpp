@@ -74,7 +74,8 @@ TEST_F(SecureChannelOpenTest, ResponseIsEncodedAsThePeerEncodesIt)
   travo::IntrusivePtr_t<travo_test::CapturingActor_t> connection = travo_test::Make<travo_test::CapturingActor_t>();
   travo::IntrusivePtr_t<travo::SecureChannel_t> channel = travo_test::Make<travo::SecureChannel_t>();
   ASSERT_EQ(travo::Good,
-            channel->Initialise(config_, travo::IntrusivePtr_t<travo::IActiveObject_t>(connection.get()), 5, 8192)
+            channel->Initialise(config_, travo::IntrusivePtr_t<travo::IActiveObject_t>(connection.get()), 5,
+                                travo::PeerLimits_t{8192, 0, 0})
                 .Value());
   travo::ScopedPtr_t<travo::MessageReceivedEvent_t> event(new travo::MessageReceivedEvent_t(
       travo_test::BufferOf(travo_test::OpenMessage({}, travo_test::OpenRequestBody()))));
@@ -98,11 +99,10 @@ TEST_F(SecureChannelOpenTest, TokenAndChannelTimersRunForTheRevisedLifetime)
 {
   OpenChannel(1, 5000000);
   ASSERT_EQ(2u, timers_->timers.size());
-  // The token's timer, then the channel's inactivity timer.
-  EXPECT_EQ(5000000u, timers_->timers[0]->interval);
-  EXPECT_EQ(5000000u, timers_->timers[1]->interval);
-  EXPECT_FALSE(timers_->timers[0]->periodic);
-  EXPECT_FALSE(timers_->timers[1]->periodic);
+  EXPECT_EQ(5000000u, TokenTimer(0).interval);
+  EXPECT_EQ(5000000u, ChannelTimer().interval);
+  EXPECT_FALSE(TokenTimer(0).periodic);
+  EXPECT_FALSE(ChannelTimer().periodic);
 }
 
 TEST_F(SecureChannelOpenTest, RequestedLifetimeIsRevisedIntoTheConfiguredRange)
@@ -263,9 +263,9 @@ TEST_F(SecureChannelOpenTest, RenewalIssuesTheNextTokenAndKeepsSequenceNumbersRu
   // The channel timer keeps the first length and is only restarted; the renewal
   // has a token timer of its own.
   ASSERT_EQ(3u, timers_->timers.size());
-  EXPECT_EQ(3600000u, timers_->timers[1]->interval);
-  EXPECT_EQ(86400000u, timers_->timers[2]->interval);
-  EXPECT_GE(timers_->timers[1]->restarts, 2);
+  EXPECT_EQ(3600000u, ChannelTimer().interval);
+  EXPECT_EQ(86400000u, TokenTimer(1).interval);
+  EXPECT_GE(ChannelTimer().restarts, 2);
 }
 
 TEST_F(SecureChannelOpenTest, SecondUnusedRenewalReplacesTheFirst)
@@ -282,9 +282,9 @@ TEST_F(SecureChannelOpenTest, SecondUnusedRenewalReplacesTheFirst)
   EXPECT_NE(firstToken, travo_test::ParseOpenResponse(chunks[1].body).tokenId);
   // The first renewal's timer went with it; the first token's still runs.
   ASSERT_EQ(4u, timers_->timers.size());
-  EXPECT_FALSE(timers_->timers[0]->deleted);
-  EXPECT_TRUE(timers_->timers[2]->deleted);
-  EXPECT_FALSE(timers_->timers[3]->deleted);
+  EXPECT_FALSE(TokenTimer(0).deleted);
+  EXPECT_TRUE(TokenTimer(1).deleted);
+  EXPECT_FALSE(TokenTimer(2).deleted);
 }
 
 TEST_F(SecureChannelOpenTest, RefusedRenewalsCloseTheChannel)
@@ -329,11 +329,27 @@ TEST_F(SecureChannelOpenTest, OpeningInTwoChunksIsAnsweredOnce)
   EXPECT_TRUE(Chunks().empty());
   OpenChunk_t last;
   last.sequenceNumber = 2;
-  last.requestId = 8;
+  last.requestId = 1;
   Receive(travo_test::OpenMessage(last, Bytes_t(body.begin() + half, body.end())));
   std::vector<travo_test::ResponseChunk_t> chunks = Chunks();
   ASSERT_EQ(1u, chunks.size());
-  EXPECT_EQ(8u, chunks[0].requestId);
+  EXPECT_EQ(1u, chunks[0].requestId);
+}
+
+TEST_F(SecureChannelOpenTest, OpeningChunkOfAnotherRequestIsRefused)
+{
+  Bytes_t body = travo_test::OpenRequestBody();
+  size_t half = body.size() / 2;
+  OpenChunk_t first;
+  first.chunkType = 'C';
+  first.requestId = 1;
+  Receive(travo_test::OpenMessage(first, Bytes_t(body.begin(), body.begin() + half)));
+  OpenChunk_t last;
+  last.sequenceNumber = 2;
+  last.requestId = 8;
+  Receive(travo_test::OpenMessage(last, Bytes_t(body.begin() + half, body.end())));
+  EXPECT_TRUE(Chunks().empty());
+  ExpectRefused(travo::BadTcpMessageTypeInvalid);
 }
 
 TEST_F(SecureChannelOpenTest, AbortedOpeningIsForgotten)

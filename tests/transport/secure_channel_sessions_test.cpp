@@ -8,6 +8,7 @@
 #include "tests/support/trace_recorder.h"
 #include "tests/transport/support/secure_channel_fixture.h"
 #include "transport/channel_assigned_event.h"
+#include "transport/connection_terminated_event.h"
 
 using travo::IntrusivePtr_t;
 using travo_test::Bytes_t;
@@ -82,13 +83,63 @@ TEST_F(SecureChannelSessionsTest, NoticesWithoutTheirPayloadAreRefused)
   EXPECT_FALSE(Closed());
 }
 
-TEST_F(SecureChannelSessionsTest, ChannelNotYetOpenIgnoresNotices)
+TEST_F(SecureChannelSessionsTest, ChannelNotYetOpenIgnoresSessionNotices)
 {
   RecordSession<travo::SessionCreatedEvent_t>(1);
-  Post(new travo::CloseChannelEvent_t());
   EXPECT_EQ(0u, channel_->SessionCount());
   EXPECT_FALSE(Closed());
   EXPECT_EQ(0u, connection_->Count());
+}
+
+// A channel waiting for its opening that nothing would close again would keep its
+// connection and what it had gathered for good.
+TEST_F(SecureChannelSessionsTest, ChannelNotYetOpenClosesWhenEvictedTimedOutOrLeftByItsConnection)
+{
+  const char* const kCases[] = {"evicted", "handshake deadline", "connection closed", "another connection closed"};
+  for (const char* c : kCases) {
+    SCOPED_TRACE(c);
+    TearDown();
+    SetUp();
+    // Half an opening waits to be completed.
+    Bytes_t body = travo_test::OpenRequestBody();
+    travo_test::OpenChunk_t first;
+    first.chunkType = 'C';
+    Receive(travo_test::OpenMessage(first, Bytes_t(body.begin(), body.begin() + body.size() / 2)));
+    const std::string what = c;
+    IntrusivePtr_t<CapturingActor_t> other = travo_test::Make<CapturingActor_t>();
+    if (what == "evicted") Post(new travo::CloseChannelEvent_t());
+    if (what == "handshake deadline") {
+      EXPECT_EQ(10000u, ChannelTimer().interval);
+      ASSERT_TRUE(timers_->Fire(ChannelTimer()));
+      Run();
+    }
+    if (what == "connection closed") {
+      Post(new travo::ConnectionTerminatedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(connection_.get())));
+    }
+    if (what == "another connection closed") {
+      Post(new travo::ConnectionTerminatedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(other.get())));
+      EXPECT_FALSE(Closed());
+      continue;
+    }
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(0u, config_->GetSecureChannelCount());
+    EXPECT_TRUE(timers_->Live().empty());
+    // A closed connection is not told to close again.
+    EXPECT_EQ(what == "connection closed" ? 0u : 1u, connection_->CountOf(65));
+  }
+}
+
+// The connection an open channel has lost is forgotten: answers that come back
+// meanwhile are dropped quietly.
+TEST_F(SecureChannelSessionsTest, OpenChannelOutlivesItsConnection)
+{
+  OpenChannel();
+  travo_test::TraceRecorder_t recorder;
+  Post(new travo::ConnectionTerminatedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(connection_.get())));
+  Answer(5);
+  EXPECT_FALSE(Closed());
+  EXPECT_EQ(0u, connection_->Count());
+  EXPECT_TRUE(recorder.Reports().empty());
 }
 
 TEST_F(SecureChannelSessionsTest, ClosingTellsTheConnectionTheDirectorAndEverySession)
@@ -97,7 +148,7 @@ TEST_F(SecureChannelSessionsTest, ClosingTellsTheConnectionTheDirectorAndEverySe
   CapturingActor_t& first = RecordSession<travo::SessionCreatedEvent_t>(1);
   CapturingActor_t& second = RecordSession<travo::SessionCreatedEvent_t>(2, 0x20);
   travo_test::TraceRecorder_t recorder;
-  ASSERT_TRUE(timers_->Fire(*timers_->timers[1]));
+  ASSERT_TRUE(timers_->Fire(ChannelTimer()));
   Run();
   EXPECT_EQ(std::vector<uint32_t>{65}, connection_->Ids());
   EXPECT_EQ(std::vector<uint32_t>{54}, first.Ids());
@@ -134,7 +185,7 @@ TEST_F(SecureChannelSessionsTest, ReconnectedChannelAnswersOnTheNewConnection)
   renewal.sequenceNumber = 2;
   Post(new travo::OpenChannelEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(fresh.get()),
                                      travo_test::BufferOf(travo_test::OpenMessage(renewal, travo_test::OpenRequestBody(1))),
-                                     100));
+                                     travo::PeerLimits_t{100, 0, 0}));
   // Told of its channel first, then answered in chunks of its own buffer size.
   ASSERT_GE(fresh->Count(), 2u);
   ASSERT_NE(nullptr, fresh->At<travo::ChannelAssignedEvent_t>(0));
@@ -165,6 +216,59 @@ TEST_F(SecureChannelSessionsTest, ReconnectedChannelAnswersOnTheNewConnection)
     EXPECT_EQ(i < 3 ? 75u : 7u, chunk.body.size());
   }
   fresh->Clear();
+}
+
+// A client whose connection dropped has lost the chunks that were on their way: its renew
+// from the new connection may skip numbers, but never go back, and numbering goes on
+// from it. On the channel's own connection a gap is still refused.
+TEST_F(SecureChannelSessionsTest, RenewOnANewConnectionMaySkipButNotRepeatSequenceNumbers)
+{
+  struct Case_t {
+    uint32_t renewNumber;
+    bool accepted;
+  };
+  // The channel last saw number 3.
+  const Case_t kCases[] = {{4, true}, {50, true}, {0xFFFFFFF0u, true}, {3, false}, {2, false}, {0, false}};
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.renewNumber);
+    TearDown();
+    SetUp();
+    uint32_t token = OpenChannel(1);
+    const Bytes_t request = travo_test::Fixture("request_findservers.bin");
+    Receive(travo_test::SymmetricMessage({kChannelId, token, 2, 2}, request));
+    Receive(travo_test::SymmetricMessage({kChannelId, token, 3, 3}, request));
+    connection_->Clear();
+    IntrusivePtr_t<CapturingActor_t> fresh = travo_test::Make<CapturingActor_t>();
+    travo_test::OpenChunk_t renewal;
+    renewal.channelId = kChannelId;
+    renewal.sequenceNumber = c.renewNumber;
+    Post(new travo::OpenChannelEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(fresh.get()),
+                                       travo_test::BufferOf(travo_test::OpenMessage(renewal, travo_test::OpenRequestBody(1))),
+                                       travo::PeerLimits_t{8192, 0, 0}));
+    EXPECT_FALSE(Closed());
+    if (!c.accepted) {
+      // Refused on the new connection alone.
+      ASSERT_NE(nullptr, fresh->Last<travo::ChannelSendEvent_t>());
+      EXPECT_EQ(travo::BadSequenceNumberInvalid, fresh->Last<travo::ChannelSendEvent_t>()->GetStatus().Value());
+      EXPECT_EQ(0u, connection_->Count());
+      continue;
+    }
+    ASSERT_NE(nullptr, fresh->At<travo::ChannelAssignedEvent_t>(0));
+    EXPECT_EQ(nullptr, fresh->Last<travo::ChannelSendEvent_t>());
+    Receive(travo_test::SymmetricMessage({kChannelId, token, c.renewNumber + 1, 4}, request));
+    EXPECT_EQ(3u, discoveryDirector_->CountOf(42));
+    EXPECT_FALSE(Closed());
+    fresh->Clear();
+  }
+  TearDown();
+  SetUp();
+  OpenChannel(1);
+  travo_test::OpenChunk_t renewal;
+  renewal.channelId = kChannelId;
+  renewal.sequenceNumber = 5;
+  Receive(travo_test::OpenMessage(renewal, travo_test::OpenRequestBody(1)));
+  EXPECT_EQ(travo::BadSequenceNumberInvalid, ErrorSent());
+  EXPECT_TRUE(Closed());
 }
 
 TEST_F(SecureChannelSessionsTest, ResponseTraceNamesTheSession)
@@ -207,7 +311,8 @@ TEST_F(SecureChannelSessionsTest, InitialiseNeedsTheWholeConfiguration)
   EXPECT_EQ(travo::BadInvalidArgument,
             channel->Initialise(IntrusivePtr_t<travo::IActorRegistry_t>(config_.get())).Value());
   EXPECT_EQ(travo::BadUnexpectedError,
-            channel->Initialise(IntrusivePtr_t<travo::ServerConfiguration_t>(), connection_, 1, 8192).Value());
+            channel->Initialise(IntrusivePtr_t<travo::ServerConfiguration_t>(), connection_, 1, travo::PeerLimits_t{8192, 0, 0})
+                .Value());
   EXPECT_EQ(1u, config_->GetSecureChannelCount());
 }
 

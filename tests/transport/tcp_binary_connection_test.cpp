@@ -14,6 +14,7 @@
 #include "transport/channel_closed_event.h"
 #include "transport/channel_send_event.h"
 #include "transport/close_connection_event.h"
+#include "transport/connection_terminated_event.h"
 #include "transport/data_available_event.h"
 #include "transport/director_send_event.h"
 #include "transport/message_received_event.h"
@@ -134,7 +135,8 @@ TEST_F(TcpBinaryConnectionTest, HelloArrivingOneByteAtATimeIsAssembled)
     Run();
   }
   EXPECT_EQ(28u, platform_->sent.size());
-  EXPECT_EQ(static_cast<int>(hello.size()), timer->restarts);
+  // The handshake has a deadline: a byte at a time does not put it off.
+  EXPECT_EQ(0, timer->restarts);
 }
 
 TEST_F(TcpBinaryConnectionTest, ProtocolFailuresSendOneErrorAndClose)
@@ -157,6 +159,8 @@ TEST_F(TcpBinaryConnectionTest, ProtocolFailuresSendOneErrorAndClose)
       {"hello of a header only", false, travo_test::Message("HEL", 'F', Bytes_t()), travo::BadDecodingError},
       {"hello one byte short", false, shortHello, travo::BadDecodingError},
       {"url of 4096 bytes", false, travo_test::Hello(8192, 8192, 4096), travo::BadTcpEndpointUrlInvalid},
+      {"buffers of 81 bytes", false, travo_test::Hello(81, 81), travo::BadTcpInternalError},
+      {"buffers of 0 bytes", false, travo_test::Hello(0, 0), travo::BadTcpInternalError},
       {"null url", false, travo_test::Hello(8192, 8192, -1), travo::BadTcpEndpointUrlInvalid},
       {"second hello", true, travo_test::Hello(8192, 8192), travo::BadTcpMessageTypeInvalid},
       {"unknown letters", true, travo_test::Message("XYZ", 'F', Bytes_t(8)), travo::BadTcpMessageTypeInvalid},
@@ -182,31 +186,28 @@ TEST_F(TcpBinaryConnectionTest, ProtocolFailuresSendOneErrorAndClose)
   }
 }
 
-TEST_F(TcpBinaryConnectionTest, ZeroBufferSizesAreAcceptedAndRefuseEveryLaterMessage)
+TEST_F(TcpBinaryConnectionTest, FirstOpenGoesWholeToTheChannelDirectorWithTheClientsLimits)
 {
-  Deliver(travo_test::Hello(0, 0));
-  ASSERT_EQ(28u, platform_->sent.size());
-  EXPECT_EQ(0u, travo_test::U32(platform_->sent, 12));
-  EXPECT_EQ(0u, travo_test::U32(platform_->sent, 16));
+  Deliver(travo_test::Hello(10000, 8192, 20, 0, 100000, 7));
   platform_->sent.clear();
-  Deliver(travo_test::OpenMessage({}, travo_test::OpenRequestBody()));
-  ExpectErrorAndClose(travo::BadTcpMessageTooLarge);
-}
-
-TEST_F(TcpBinaryConnectionTest, FirstOpenGoesWholeToTheChannelDirector)
-{
-  Handshake(10000, 8192);
   Bytes_t open = travo_test::OpenMessage({}, travo_test::OpenRequestBody());
   Deliver(open);
   ASSERT_EQ(std::vector<uint32_t>{45}, channelDirector_->Ids());
   travo::OpenChannelEvent_t* event = channelDirector_->At<travo::OpenChannelEvent_t>(0);
   ASSERT_NE(nullptr, event);
   EXPECT_EQ(connection_.get(), event->Connection().get());
-  EXPECT_EQ(10000u, event->SendBufferSize());
+  EXPECT_EQ(10000u, event->Limits().sendBufferSize);
+  EXPECT_EQ(100000u, event->Limits().maxMessageSize);
+  EXPECT_EQ(7u, event->Limits().maxChunkCount);
   ASSERT_TRUE(event->Buffer().is_set());
   EXPECT_EQ(0u, event->Buffer()->ReadIndex());
   EXPECT_EQ(open, travo_test::UnreadBytes(*event->Buffer()));
+  // Nothing more is read until the director has answered.
+  EXPECT_FALSE(platform_->dataWanted);
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
   EXPECT_TRUE(platform_->dataWanted);
+  EXPECT_TRUE(connection_->HandshakeComplete());
 }
 
 TEST_F(TcpBinaryConnectionTest, EveryMessageGoesToTheAttachedChannel)
@@ -231,16 +232,47 @@ TEST_F(TcpBinaryConnectionTest, EveryMessageGoesToTheAttachedChannel)
 TEST_F(TcpBinaryConnectionTest, OneMessageIsReadPerReport)
 {
   Handshake();
-  Bytes_t open = travo_test::OpenMessage({}, travo_test::OpenRequestBody());
-  platform_->Feed(open);
-  platform_->Feed(open);
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+  Bytes_t message = travo_test::SymmetricMessage({5, 1, 2, 2}, Bytes_t(10, 0x11));
+  platform_->Feed(message);
+  platform_->Feed(message);
   ASSERT_TRUE(platform_->ReportReadable());
   Run();
+  EXPECT_EQ(1u, channel->Count());
+  ASSERT_TRUE(platform_->ReportReadable());
+  Run();
+  EXPECT_EQ(2u, channel->CountOf(62));
+  channel->Clear();
+}
+
+// Chunks that arrive together must not overtake the director's answer: a second chunk
+// of the opening would reach it as a second opening, which no channel can decode.
+TEST_F(TcpBinaryConnectionTest, OpeningInTwoChunksInOneWriteReachesTheDirectorOnce)
+{
+  Handshake();
+  Bytes_t body = travo_test::OpenRequestBody();
+  travo_test::OpenChunk_t first;
+  first.chunkType = 'C';
+  Bytes_t bytes = travo_test::OpenMessage(first, Bytes_t(body.begin(), body.begin() + 20));
+  travo_test::OpenChunk_t last;
+  last.sequenceNumber = 2;
+  Bytes_t final = travo_test::OpenMessage(last, Bytes_t(body.begin() + 20, body.end()));
+  bytes.insert(bytes.end(), final.begin(), final.end());
+  Deliver(bytes);
+  ASSERT_EQ(std::vector<uint32_t>{45}, channelDirector_->Ids());
+  EXPECT_EQ('C', travo_test::UnreadBytes(*channelDirector_->At<travo::OpenChannelEvent_t>(0)->Buffer())[3]);
+  EXPECT_FALSE(platform_->ReportReadable());
+  EXPECT_FALSE(connection_->HandshakeComplete());
+
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+  Pump();
   EXPECT_EQ(1u, channelDirector_->Count());
-  // Still without a channel, the second opening goes to the director as well.
-  ASSERT_TRUE(platform_->ReportReadable());
-  Run();
-  EXPECT_EQ(2u, channelDirector_->CountOf(45));
+  ASSERT_EQ(std::vector<uint32_t>{62}, channel->Ids());
+  EXPECT_EQ(final, travo_test::UnreadBytes(*channel->At<travo::MessageReceivedEvent_t>(0)->Buffer()));
+  EXPECT_TRUE(connection_->HandshakeComplete());
+  channel->Clear();
 }
 
 TEST_F(TcpBinaryConnectionTest, BodyInSmallPiecesJoinsTheMessageItsHeaderStarted)
@@ -364,6 +396,47 @@ TEST_F(TcpBinaryConnectionTest, BlockedErrorGetsOneMoreChanceThenTheConnectionCl
   EXPECT_EQ(1, platform_->closes);
 }
 
+// An Error inside a chunk would have the peer read it as the rest of that chunk: a chunk
+// the peer has begun to receive is finished first, those not begun are dropped.
+TEST_F(TcpBinaryConnectionTest, ErrorFollowsTheChunkThePeerHasBegunAndReplacesTheRest)
+{
+  Handshake();
+  platform_->sendBudget = 10;
+  Post(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(25, 1))));
+  Post(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(5, 2))));
+  Post(new travo::ChannelSendEvent_t(travo::BadSecurityChecksFailed));
+  EXPECT_EQ(Bytes_t(10, 1), platform_->sent);
+  // The rest of the chunk goes out over as many chances as it takes.
+  platform_->sendBudget = 5;
+  ASSERT_TRUE(platform_->ReportWritable());
+  Run();
+  EXPECT_EQ(Bytes_t(15, 1), platform_->sent);
+  EXPECT_FALSE(Terminated());
+  platform_->sendBudget = UINT64_MAX;
+  ASSERT_TRUE(platform_->ReportWritable());
+  Run();
+  ASSERT_EQ(25u + 16u, platform_->sent.size());
+  EXPECT_EQ(Bytes_t(25, 1), Bytes_t(platform_->sent.begin(), platform_->sent.begin() + 25));
+  EXPECT_EQ(Bytes_t({'E', 'R', 'R', 'F'}), Bytes_t(platform_->sent.begin() + 25, platform_->sent.begin() + 29));
+  EXPECT_EQ(travo::BadSecurityChecksFailed, travo_test::U32(platform_->sent, 25 + 8));
+  EXPECT_EQ(1, platform_->closes);
+  EXPECT_TRUE(Terminated());
+}
+
+// A channel still waiting for its opening goes with its connection; an open one learns
+// that it has to wait for its client on another.
+TEST_F(TcpBinaryConnectionTest, ClosingTellsTheChannelItsConnectionHasGone)
+{
+  Handshake();
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+  Post(new travo::CloseConnectionEvent_t());
+  ASSERT_EQ(std::vector<uint32_t>{53}, channel->Ids());
+  EXPECT_EQ(connection_.get(), channel->At<travo::ConnectionTerminatedEvent_t>(0)->Connection().get());
+  EXPECT_TRUE(Terminated());
+  channel->Clear();
+}
+
 TEST_F(TcpBinaryConnectionTest, ChannelAndDirectorCanHaveTheConnectionSendAnError)
 {
   for (int fromChannel = 0; fromChannel < 2; ++fromChannel) {
@@ -423,27 +496,63 @@ TEST_F(TcpBinaryConnectionTest, ClosingEventsEndTheConnectionWithoutAnError)
   }
 }
 
-TEST_F(TcpBinaryConnectionTest, TimerRunsForTheHelloTimeoutAndRestartsOnTraffic)
+// The Hello and the opening after it have a deadline from the connection's start, which
+// no byte puts off; only then does the time-out become the Hello time-out restarted by
+// traffic.
+TEST_F(TcpBinaryConnectionTest, HandshakeHasADeadlineAndThenTheTimeOutRestartsOnTraffic)
 {
-  config_->SetTcpHelloTimeout(5000);
-  IntrusivePtr_t<FakePlatformConnection_t> platform = Make<FakePlatformConnection_t>();
-  IntrusivePtr_t<TcpBinaryConnection_t> connection = Make<TcpBinaryConnection_t>();
-  ASSERT_EQ(travo::Good, connection->Initialise(config_, platform).Value());
-  travo_test::ManualTimerProvider_t::Timer_t* timer = timers_->Last();
-  EXPECT_EQ(5000u, timer->interval);
-  EXPECT_FALSE(timer->periodic);
-  platform->Feed(travo_test::Hello(8192, 8192));
-  platform->ReportReadable();
+  struct Case_t {
+    uint32_t helloTimeout;
+    uint32_t deadline;
+  };
+  const Case_t kCases[] = {{60000, 10000}, {5000, 5000}};
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.helloTimeout);
+    config_->SetTcpHelloTimeout(c.helloTimeout);
+    IntrusivePtr_t<FakePlatformConnection_t> platform = Make<FakePlatformConnection_t>();
+    IntrusivePtr_t<TcpBinaryConnection_t> connection = Make<TcpBinaryConnection_t>();
+    ASSERT_EQ(travo::Good, connection->Initialise(config_, platform).Value());
+    travo_test::ManualTimerProvider_t::Timer_t* timer = timers_->Last();
+    EXPECT_EQ(c.deadline, timer->interval);
+    EXPECT_FALSE(timer->periodic);
+    platform->Feed(travo_test::Hello(8192, 8192));
+    platform->ReportReadable();
+    Run();
+    platform->Feed(travo_test::OpenMessage({}, travo_test::OpenRequestBody()));
+    platform->ReportReadable();
+    Run();
+    travo::ScopedPtr_t<travo::ActorEvent_t> chunk(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(4, 1))));
+    connection->Post(chunk);
+    Run();
+    EXPECT_EQ(0, timer->restarts);
+    EXPECT_EQ(c.deadline, timer->interval);
+
+    IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+    travo::ScopedPtr_t<travo::ActorEvent_t> assigned(
+        new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+    connection->Post(assigned);
+    Run();
+    EXPECT_EQ(c.helloTimeout, timer->interval);
+    travo::ScopedPtr_t<travo::ActorEvent_t> answer(new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(4, 1))));
+    connection->Post(answer);
+    Run();
+    EXPECT_EQ(1, timer->restarts);
+    connection->Terminate();
+    EXPECT_TRUE(timer->deleted);
+    channelDirector_->Clear();
+    config_->DecrementTcpConnectionCount();
+  }
+}
+
+TEST_F(TcpBinaryConnectionTest, HandshakeDeadlineClosesWithoutAnError)
+{
+  Handshake();
+  Deliver(Bytes_t(5, 'O'));
+  ASSERT_TRUE(timers_->Fire(*timers_->Last()));
   Run();
-  int afterHello = timer->restarts;
-  EXPECT_GE(afterHello, 1);
-  travo::ScopedPtr_t<travo::ActorEvent_t> chunk(
-      new travo::MessageReceivedEvent_t(travo_test::BufferOf(Bytes_t(4, 1))));
-  connection->Post(chunk);
-  Run();
-  EXPECT_EQ(afterHello + 1, timer->restarts);
-  connection->Terminate();
-  EXPECT_TRUE(timer->deleted);
+  EXPECT_TRUE(platform_->sent.empty());
+  EXPECT_EQ(1, platform_->closes);
+  EXPECT_TRUE(Terminated());
 }
 
 TEST_F(TcpBinaryConnectionTest, SocketFailuresCloseWithoutAnError)

@@ -6,6 +6,7 @@
 #include "core/post_event.h"
 #include "services/find_servers_request_event.h"
 #include "services/response_event.h"
+#include "tests/support/test_memory.h"
 #include "tests/transport/support/transport_test_support.h"
 #include "transport/channel_director.h"
 #include "transport/connection_director.h"
@@ -142,9 +143,10 @@ TEST_F(TransportEndToEndTest, ChannelOutlivesItsConnectionAndIsReconnected)
 
   IntrusivePtr_t<FakePlatformConnection_t> second = Accept();
   ASSERT_EQ(1u, Exchange(*second, travo_test::Hello(8192, 8192)).size());
+  // The chunks the client had numbered 2 to 4 went down with the first connection.
   travo_test::OpenChunk_t renew;
   renew.channelId = channelId;
-  renew.sequenceNumber = 2;
+  renew.sequenceNumber = 5;
   renew.requestId = 4;
   std::vector<Bytes_t> answer = Exchange(*second, travo_test::OpenMessage(renew, travo_test::OpenRequestBody(1)));
   ASSERT_EQ(1u, answer.size());
@@ -159,9 +161,61 @@ TEST_F(TransportEndToEndTest, ChannelOutlivesItsConnectionAndIsReconnected)
   travo_test::SymmetricChunk_t request;
   request.channelId = channelId;
   request.tokenId = renewedToken;
-  request.sequenceNumber = 3;
+  request.sequenceNumber = 6;
   Exchange(*second, travo_test::SymmetricMessage(request, travo_test::Fixture("request_findservers.bin")));
   EXPECT_EQ(1u, discoveryDirector_->CountOf(42));
+}
+
+// However the bytes of one request arrive, it is answered once.
+TEST_F(TransportEndToEndTest, OpeningInTwoChunksInOneWriteIsAnsweredOnce)
+{
+  IntrusivePtr_t<FakePlatformConnection_t> platform = Accept();
+  ASSERT_EQ(1u, Exchange(*platform, travo_test::Hello(8192, 8192)).size());
+  Bytes_t body = travo_test::OpenRequestBody();
+  travo_test::OpenChunk_t first;
+  first.chunkType = 'C';
+  first.requestId = 3;
+  Bytes_t bytes = travo_test::OpenMessage(first, Bytes_t(body.begin(), body.begin() + body.size() / 2));
+  travo_test::OpenChunk_t last;
+  last.sequenceNumber = 2;
+  last.requestId = 3;
+  Bytes_t final = travo_test::OpenMessage(last, Bytes_t(body.begin() + body.size() / 2, body.end()));
+  bytes.insert(bytes.end(), final.begin(), final.end());
+  std::vector<Bytes_t> answer = Exchange(*platform, bytes);
+  ASSERT_EQ(1u, answer.size());
+  travo_test::ResponseChunk_t chunk = travo_test::ParseChunk(answer[0]);
+  EXPECT_EQ("OPN", chunk.type);
+  EXPECT_EQ(3u, chunk.requestId);
+  EXPECT_EQ(travo::Good, travo_test::ParseOpenResponse(chunk.body).header.serviceResult);
+  EXPECT_EQ(1u, config_->GetSecureChannelCount());
+  EXPECT_EQ(0, platform->closes);
+}
+
+// A channel still waiting for the rest of its opening goes with its connection, however
+// many of them there are: nothing of them, the gathered bytes least of all, is kept.
+TEST_F(TransportEndToEndTest, HalfOpenedChannelsGoWithTheirConnections)
+{
+  Bytes_t body = travo_test::OpenRequestBody();
+  body.resize(60 * 1024, 0x5A);
+  travo_test::OpenChunk_t first;
+  first.chunkType = 'C';
+  Bytes_t half = travo_test::OpenMessage(first, body);
+  travo_test::ResetMemoryStats();
+  for (int i = 0; i < 1000; ++i) {
+    IntrusivePtr_t<FakePlatformConnection_t> platform = Accept();
+    Exchange(*platform, travo_test::Hello(65536, 65536));
+    Exchange(*platform, half);
+    platform->receiveFailure = travo::BadConnectionClosed;
+    Exchange(*platform, Bytes_t(1));
+  }
+  EXPECT_EQ(0u, connections_->ConnectionCount());
+  EXPECT_EQ(0u, channels_->UnassignedCount() + channels_->AssignedCount());
+  EXPECT_EQ(0u, config_->GetSecureChannelCount());
+  EXPECT_EQ(0u, config_->GetTcpConnectionCount());
+  EXPECT_TRUE(timers_->Live().empty());
+  travo_test::MemoryStats_t memory = travo_test::MemoryStats();
+  EXPECT_GT(memory.allocations, 1000u);
+  EXPECT_EQ(memory.allocations, memory.frees);
 }
 
 TEST_F(TransportEndToEndTest, ReconnectingToAClosedChannelIsRefused)

@@ -66,7 +66,7 @@ TEST(UaTcpMessageTest, HeaderChecksSizeBeforeType)
     SCOPED_TRACE(c.name);
     travo_test::TraceRecorder_t recorder;
     auto buffer = travo_test::BufferOf(c.bytes);
-    TcpMessageHeader_t header = {TcpMessageType_t::Hello, 12345};
+    TcpMessageHeader_t header = {TcpMessageType_t::Hello, 12345, 0};
     Status_t status = UaTcpMessage_t::ReadHeader(*buffer, 65536, c.checkNegotiated, c.negotiated, header);
     EXPECT_EQ(c.expected, status.Value());
     EXPECT_EQ(c.size, header.messageSize);
@@ -83,7 +83,7 @@ TEST(UaTcpMessageTest, ShortHeaderIsADecodingError)
   Bytes_t bytes = HeaderBytes("HEL", 'F', 32);
   bytes.resize(7);
   auto buffer = travo_test::BufferOf(bytes);
-  TcpMessageHeader_t header = {TcpMessageType_t::Invalid, 0};
+  TcpMessageHeader_t header = {TcpMessageType_t::Invalid, 0, 0};
   EXPECT_EQ(travo::BadDecodingError, UaTcpMessage_t::ReadHeader(*buffer, 65536, false, 0, header).Value());
 }
 
@@ -101,7 +101,6 @@ TEST(UaTcpMessageTest, HelloNegotiatesBothSizesDownToTheMaximum)
   const Case_t kCases[] = {
       {"client buffers", 1000000, 8192, 20, travo::Good, 8192, 65536},
       {"both small", 8192, 8192, 0, travo::Good, 8192, 8192},
-      {"both zero", 0, 0, 0, travo::Good, 0, 0},
       {"both huge", 0xFFFFFFFFu, 0xFFFFFFFFu, 0, travo::Good, 65536, 65536},
       {"longest url", 8192, 8192, 4095, travo::Good, 8192, 8192},
       {"url too long", 8192, 8192, 4096, travo::BadTcpEndpointUrlInvalid, 8192, 8192},
@@ -112,11 +111,48 @@ TEST(UaTcpMessageTest, HelloNegotiatesBothSizesDownToTheMaximum)
     auto buffer = travo_test::BufferOf(travo_test::Hello(c.clientReceive, c.clientSend, c.urlLength));
     buffer->ReadIndex(8);
     uint32_t receive = 1;
-    uint32_t send = 1;
-    EXPECT_EQ(c.expected, UaTcpMessage_t::ReadHello(*buffer, 65536, receive, send).Value());
+    travo::PeerLimits_t peer;
+    EXPECT_EQ(c.expected, UaTcpMessage_t::ReadHello(*buffer, 65536, receive, peer).Value());
     EXPECT_EQ(c.receive, receive);
-    EXPECT_EQ(c.send, send);
+    EXPECT_EQ(c.send, peer.sendBufferSize);
   }
+}
+
+// Below 8192 bytes a buffer makes an answer fall apart into thousands of chunks: an 81-byte
+// one turned four Reads into 127,000 of them.
+TEST(UaTcpMessageTest, HelloWithABufferBelowTheMinimumIsRefused)
+{
+  struct Case_t {
+    const char* name;
+    uint32_t clientReceive;
+    uint32_t clientSend;
+  };
+  const Case_t kCases[] = {
+      {"receive buffer of 81 bytes", 81, 65536},  {"send buffer of 81 bytes", 65536, 81},
+      {"receive buffer one byte short", 8191, 8192}, {"send buffer one byte short", 8192, 8191},
+      {"both zero", 0, 0},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    travo_test::TraceRecorder_t recorder;
+    auto buffer = travo_test::BufferOf(travo_test::Hello(c.clientReceive, c.clientSend));
+    buffer->ReadIndex(8);
+    uint32_t receive = 0;
+    travo::PeerLimits_t peer;
+    EXPECT_EQ(travo::BadTcpInternalError, UaTcpMessage_t::ReadHello(*buffer, 65536, receive, peer).Value());
+    EXPECT_EQ(1u, recorder.CountReports(travo::BadTcpInternalError));
+  }
+}
+
+TEST(UaTcpMessageTest, HelloGivesTheClientsResponseLimits)
+{
+  auto buffer = travo_test::BufferOf(travo_test::Hello(8192, 8192, 0, 0, 100000, 12));
+  buffer->ReadIndex(8);
+  uint32_t receive = 0;
+  travo::PeerLimits_t peer;
+  ASSERT_EQ(travo::Good, UaTcpMessage_t::ReadHello(*buffer, 65536, receive, peer).Value());
+  EXPECT_EQ(100000u, peer.maxMessageSize);
+  EXPECT_EQ(12u, peer.maxChunkCount);
 }
 
 TEST(UaTcpMessageTest, HelloIgnoresProtocolVersionAndUrlBytes)
@@ -127,8 +163,8 @@ TEST(UaTcpMessageTest, HelloIgnoresProtocolVersionAndUrlBytes)
   auto buffer = travo_test::BufferOf(hello);
   buffer->ReadIndex(8);
   uint32_t receive = 0;
-  uint32_t send = 0;
-  EXPECT_EQ(travo::Good, UaTcpMessage_t::ReadHello(*buffer, 65536, receive, send).Value());
+  travo::PeerLimits_t peer;
+  EXPECT_EQ(travo::Good, UaTcpMessage_t::ReadHello(*buffer, 65536, receive, peer).Value());
 }
 
 TEST(UaTcpMessageTest, HelloWithoutItsFixedFieldsIsADecodingError)
@@ -140,8 +176,8 @@ TEST(UaTcpMessageTest, HelloWithoutItsFixedFieldsIsADecodingError)
     auto buffer = travo_test::BufferOf(hello);
     buffer->ReadIndex(8);
     uint32_t receive = 0;
-    uint32_t send = 0;
-    EXPECT_EQ(travo::BadDecodingError, UaTcpMessage_t::ReadHello(*buffer, 65536, receive, send).Value());
+    travo::PeerLimits_t peer;
+    EXPECT_EQ(travo::BadDecodingError, UaTcpMessage_t::ReadHello(*buffer, 65536, receive, peer).Value());
   }
 }
 

@@ -71,6 +71,39 @@ TEST_F(ServerCoreTest, InitialiseWithoutAListenerSucceedsAndCallsNobody)
   EXPECT_EQ(parts->log.Of("initialise").size(), travo::kDirectorCount);
 }
 
+// As far as the core can tell, a configuration of another class than its own.
+class ForeignConfiguration_t : public travo::ServerConfiguration_t {
+public:
+  const void* RuntimeCast(const void* typeTag) const override
+  {
+    return typeTag == ServerConfiguration_t::TypeTag() ? nullptr : ServerConfiguration_t::RuntimeCast(typeTag);
+  }
+  void* RuntimeCast(const void* typeTag) override
+  {
+    return typeTag == ServerConfiguration_t::TypeTag() ? nullptr : ServerConfiguration_t::RuntimeCast(typeTag);
+  }
+};
+
+// The core uses its own configuration class's registry and counters: a configuration of
+// any other class is refused, not cast blindly.
+TEST_F(ServerCoreTest, ConfigurationOfAnotherClassIsRefused)
+{
+  IntrusivePtr_t<travo::ServerConfiguration_t> foreign(new travo::SafeRefCount_t<ForeignConfiguration_t>(), true);
+  ASSERT_TRUE(foreign->Initialise().IsGood());
+  travo_test::TraceRecorder_t recorder;
+  EXPECT_EQ(core->Initialise(IntrusivePtr_t<travo::IServerConfiguration_t>(foreign.get()),
+                             IntrusivePtr_t<travo::IThreadPool_t>(pool), IntrusivePtr_t<travo::ITimerProvider_t>(timers),
+                             Completion())
+                .Value(),
+            travo::BadConfigurationError);
+  EXPECT_EQ(recorder.CountReports(travo::BadConfigurationError), 1u);
+  EXPECT_TRUE(completion->Statuses().empty());
+  EXPECT_TRUE(parts->log.Entries().empty());
+  EXPECT_FALSE(foreign->GetThreadPool().is_set());
+  // The core's own class passes the same check.
+  EXPECT_EQ(travo::RuntimeCast<travo::ServerConfiguration_t*>(configurationInterface.get()), configuration);
+}
+
 TEST_F(ServerCoreTest, MissingSettingFailsWithConfigurationErrorAndNoDirector)
 {
   struct Case {

@@ -36,7 +36,7 @@ protected:
     channel_ = Make<travo::SecureChannel_t>();
     ASSERT_EQ(travo::Good,
               channel_->Initialise(config_, travo::IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()), kChannelId,
-                                   sendBufferSize_)
+                                   travo::PeerLimits_t{sendBufferSize_, peerMaxMessageSize_, peerMaxChunkCount_})
                   .Value());
   }
   void TearDown() override
@@ -76,6 +76,10 @@ protected:
     connection_->Clear();
     return ParseOpenResponse(chunks[0].body).tokenId;
   }
+  // The channel's own timer: the handshake deadline, then the inactivity timer.
+  ManualTimerProvider_t::Timer_t& ChannelTimer() { return *timers_->timers.at(0); }
+  // The timers of the tokens, in the order they were issued.
+  ManualTimerProvider_t::Timer_t& TokenTimer(size_t i) { return *timers_->timers.at(1 + i); }
   // The chunks the channel handed to its connection, in order.
   std::vector<ResponseChunk_t> Chunks()
   {
@@ -125,7 +129,10 @@ protected:
     Post(event);
   }
 
+  // What the client's Hello allowed.
   uint32_t sendBufferSize_ = 8192;
+  uint32_t peerMaxMessageSize_ = 0;
+  uint32_t peerMaxChunkCount_ = 0;
   travo::IntrusivePtr_t<CapturingActor_t> connection_;
   travo::IntrusivePtr_t<travo::SecureChannel_t> channel_;
   std::vector<travo::IntrusivePtr_t<CapturingActor_t>> sessions_;

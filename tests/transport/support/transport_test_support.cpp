@@ -69,14 +69,15 @@ Bytes_t Message(const char* type, char chunk, const Bytes_t& rest, uint32_t anno
   return bytes;
 }
 
-Bytes_t Hello(uint32_t receiveBufferSize, uint32_t sendBufferSize, int32_t urlLength, uint32_t protocolVersion)
+Bytes_t Hello(uint32_t receiveBufferSize, uint32_t sendBufferSize, int32_t urlLength, uint32_t protocolVersion,
+              uint32_t maxMessageSize, uint32_t maxChunkCount)
 {
   Bytes_t rest;
   PutU32(rest, protocolVersion);
   PutU32(rest, receiveBufferSize);
   PutU32(rest, sendBufferSize);
-  PutU32(rest, 0);
-  PutU32(rest, 0);
+  PutU32(rest, maxMessageSize);
+  PutU32(rest, maxChunkCount);
   PutI32(rest, urlLength);
   for (int32_t i = 0; i < urlLength; ++i) rest.push_back('u');
   return Message("HEL", 'F', rest);

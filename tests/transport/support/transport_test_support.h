@@ -39,7 +39,8 @@ void SetU32(Bytes_t& bytes, size_t offset, uint32_t value);
 
 // A message whose 8-byte header announces its own length (or the given size).
 Bytes_t Message(const char* type, char chunk, const Bytes_t& rest, uint32_t announcedSize = 0);
-Bytes_t Hello(uint32_t receiveBufferSize, uint32_t sendBufferSize, int32_t urlLength = 20, uint32_t protocolVersion = 0);
+Bytes_t Hello(uint32_t receiveBufferSize, uint32_t sendBufferSize, int32_t urlLength = 20, uint32_t protocolVersion = 0,
+              uint32_t maxMessageSize = 0, uint32_t maxChunkCount = 0);
 
 // The asymmetric OPN chunk around a request body.
 struct OpenChunk_t {

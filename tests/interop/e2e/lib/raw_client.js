@@ -20,11 +20,11 @@ function encodeBody(request) {
     return Buffer.from(stream.buffer.subarray(0, stream.length));
 }
 
-function withSize(type, parts) {
+function withSize(type, parts, chunk = "F") {
     const body = Buffer.concat(parts);
     const head = Buffer.alloc(8);
     head.write(type, 0, "ascii");
-    head.write("F", 3, "ascii");
+    head.write(chunk, 3, "ascii");
     head.writeUInt32LE(8 + body.length, 4);
     return Buffer.concat([head, body]);
 }
@@ -47,8 +47,18 @@ class RawClient {
         this.token = null;
     }
 
-    // Hello, OpenSecureChannel and, unless told otherwise, an activated session.
-    async connect({ session = true } = {}) {
+    // Hello, OpenSecureChannel and, unless told otherwise, an activated session. The
+    // Hello's fields may be given; splitOpen sends the opening as two chunks in one write.
+    async connect({ session = true, helloFields = {}, splitOpen = false } = {}) {
+        await this.connectSocket(helloFields);
+        const opn = await this.openChannel({ splitOpen });
+        if (opn.type !== "OPN") throw new Error(`OpenSecureChannel answered with ${opn.type} ${opn.error}`);
+        if (session) await this.createSession();
+    }
+
+    // A TCP connection that has had its Hello acknowledged.
+    async connectSocket(helloFields = {}) {
+        this.received = Buffer.alloc(0);
         this.socket = net.connect({ host: HOST, port: PORT });
         this.socket.setNoDelay(true);
         await new Promise((resolve, reject) => {
@@ -65,20 +75,41 @@ class RawClient {
             this.waiting = null;
             resolve(messages[0]);
         });
-        const ack = await this.exchange(hello());
+        const ack = await this.exchange(hello(helloFields));
         if (ack.type !== "ACK") throw new Error(`Hello answered with ${ack.type}`);
+    }
 
+    // An OpenSecureChannel: a new channel, or with renew a renewal of this one, numbered
+    // from `sequence` when given. Resolves to the answer (an OPN, or the ERR that refused
+    // it); the channel and its token are taken from an OPN.
+    async openChannel({ splitOpen = false, renew = false, sequence } = {}) {
         const open = new t.OpenSecureChannelRequest({
             requestHeader: { timeoutHint: 5000 },
             clientProtocolVersion: 0,
-            requestType: 0,
+            requestType: renew ? 1 : 0,
             securityMode: 1,
             clientNonce: null,
             requestedLifetime: 3600000
         });
         const policy = Buffer.from(POLICY_NONE);
-        const asymmetric = Buffer.concat([uint32s(policy.length), policy, uint32s(0xffffffff, 0xffffffff)]);
-        const opn = await this.exchange(withSize("OPN", [uint32s(0), asymmetric, uint32s(this.sequence++, this.requestId++), encodeBody(open)]));
+        const asymmetric = Buffer.concat([uint32s(renew ? this.channelId : 0), uint32s(policy.length), policy,
+            uint32s(0xffffffff, 0xffffffff)]);
+        const request = encodeBody(open);
+        const requestId = this.requestId++;
+        const number = () => (sequence === undefined ? this.sequence++ : sequence++);
+        let bytes;
+        if (splitOpen) {
+            const half = request.length >> 1;
+            bytes = Buffer.concat([
+                withSize("OPN", [asymmetric, uint32s(number(), requestId), request.subarray(0, half)], "C"),
+                withSize("OPN", [asymmetric, uint32s(number(), requestId), request.subarray(half)])
+            ]);
+        } else {
+            bytes = withSize("OPN", [asymmetric, uint32s(number(), requestId), request]);
+        }
+        if (sequence !== undefined) this.sequence = sequence;
+        const opn = await this.exchange(bytes);
+        if (opn.type !== "OPN") return opn;
         // Skip channel id, the asymmetric header and the sequence header to reach the body.
         const body = opn.body;
         const policyLength = body.readInt32LE(4);
@@ -90,7 +121,15 @@ class RawClient {
         const openResponse = this.decode(body.subarray(offset + 8), t.OpenSecureChannelResponse);
         this.channelId = openResponse.securityToken.channelId;
         this.tokenId = openResponse.securityToken.tokenId;
-        if (session) await this.createSession();
+        return opn;
+    }
+
+    // The connection drops; a new one for the same channel: Hello, then a renew numbered
+    // from `sequence`. Resolves to the renew's answer.
+    async reconnect({ sequence } = {}) {
+        this.socket.destroy();
+        await this.connectSocket();
+        return this.openChannel({ renew: true, sequence });
     }
 
     async createSession() {
