@@ -33,6 +33,18 @@ protected:
     chunk.requestId = requestId;
     Receive(travo_test::SymmetricMessage(chunk, request_));
   }
+  // Bytes from..to of the request as one chunk of it.
+  void SendPart(uint32_t tokenId, uint32_t sequenceNumber, char chunkType, size_t from, size_t to,
+                uint32_t requestId = 2)
+  {
+    SymmetricChunk_t chunk;
+    chunk.channelId = kChannelId;
+    chunk.tokenId = tokenId;
+    chunk.sequenceNumber = sequenceNumber;
+    chunk.requestId = requestId;
+    chunk.chunkType = chunkType;
+    Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin() + from, request_.begin() + to)));
+  }
   size_t Delivered() { return discoveryDirector_->CountOf(42); }
   void ExpectClosedWith(uint32_t status)
   {
@@ -194,16 +206,8 @@ TEST_F(SecureChannelChunksTest, ChunkOfAnotherRequestIsRefused)
     TearDown();
     SetUp();
     uint32_t token = OpenChannel(1);
-    SymmetricChunk_t chunk;
-    chunk.channelId = kChannelId;
-    chunk.tokenId = token;
-    chunk.requestId = 7;
-    chunk.chunkType = 'C';
-    Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin(), request_.begin() + 10)));
-    chunk.sequenceNumber = 3;
-    chunk.requestId = 8;
-    chunk.chunkType = follower;
-    Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin() + 10, request_.end())));
+    SendPart(token, 2, 'C', 0, 10, 7);
+    SendPart(token, 3, follower, 10, request_.size(), 8);
     EXPECT_EQ(0u, Delivered());
     ExpectClosedWith(travo::BadTcpMessageTypeInvalid);
   }
@@ -226,13 +230,8 @@ TEST_F(SecureChannelChunksTest, RequestBeyondTheChunkCountIsRefused)
     uint32_t token = OpenChannel(1);
     size_t piece = request_.size() / c.chunks;
     for (uint32_t i = 0; i < c.chunks; ++i) {
-      SymmetricChunk_t chunk;
-      chunk.channelId = kChannelId;
-      chunk.tokenId = token;
-      chunk.sequenceNumber = 2 + i;
-      chunk.chunkType = i + 1 == c.chunks ? 'F' : 'C';
-      size_t end = i + 1 == c.chunks ? request_.size() : (i + 1) * piece;
-      Receive(travo_test::SymmetricMessage(chunk, Bytes_t(request_.begin() + i * piece, request_.begin() + end)));
+      bool last = i + 1 == c.chunks;
+      SendPart(token, 2 + i, last ? 'F' : 'C', i * piece, last ? request_.size() : (i + 1) * piece);
     }
     if (c.accepted) {
       EXPECT_EQ(1u, Delivered());

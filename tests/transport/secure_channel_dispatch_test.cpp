@@ -205,37 +205,15 @@ TEST_F(SecureChannelDispatchTest, SessionRecordedByActivationIsFoundLikeACreated
   EXPECT_EQ(std::vector<uint32_t>{36}, session.Ids());
 }
 
-TEST_F(SecureChannelDispatchTest, UnsupportedServicesAreAnsweredWhenTheirHeaderCanBeRead)
+// A request whose header can be read is answered, and its client goes on using the
+// channel: a service this server does not offer as such, a body that does not decode
+// (a field out of its range among them) as undecodable.
+TEST_F(SecureChannelDispatchTest, RequestWithAReadableHeaderIsAnsweredWithAFault)
 {
   struct Case_t {
     const char* name;
     Bytes_t body;
-  };
-  const Case_t kCases[] = {
-      {"unknown encoding id", travo_test::RequestBody(999, 66)},
-      {"opening inside a message", travo_test::WithHeader(travo_test::OpenRequestBody(), 66, 0)},
-      {"closing inside a message", travo_test::WithHeader(travo_test::Fixture("request_closesecurechannel.bin"), 66, 0)},
-  };
-  for (const Case_t& c : kCases) {
-    SCOPED_TRACE(c.name);
-    connection_->Clear();
-    Request(c.body, 23);
-    travo_test::ResponseHeaderFields_t fault = Fault();
-    EXPECT_EQ(397u, fault.encodingId);
-    EXPECT_EQ(travo::BadServiceUnsupported, fault.serviceResult);
-    EXPECT_EQ(66u, fault.requestHandle);
-    EXPECT_EQ(23u, lastFaultRequestId_);
-    EXPECT_FALSE(Closed());
-  }
-}
-
-// A body that does not decode is the request's fault, not the channel's: as long as its
-// header can be read the client is answered and goes on using the channel.
-TEST_F(SecureChannelDispatchTest, UndecodableBodyWithAReadableHeaderIsAnsweredWithAFault)
-{
-  struct Case_t {
-    const char* name;
-    Bytes_t body;
+    uint32_t status;
   };
   Bytes_t cutShort = travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 66, 0);
   cutShort.resize(cutShort.size() - 5);
@@ -247,23 +225,27 @@ TEST_F(SecureChannelDispatchTest, UndecodableBodyWithAReadableHeaderIsAnsweredWi
   // MaxAge (8), TimestampsToReturn (4), then the count of the nodes to read.
   travo_test::SetU32(countTooLarge, 33 + 12, 0x7FFFFFFF);
   const Case_t kCases[] = {
-      {"known service cut short", cutShort},
-      {"enumeration out of its range", outOfRange},
-      {"array count beyond the message", countTooLarge},
+      {"unknown encoding id", travo_test::RequestBody(999, 66), travo::BadServiceUnsupported},
+      {"opening inside a message", travo_test::WithHeader(travo_test::OpenRequestBody(), 66, 0),
+       travo::BadServiceUnsupported},
+      {"closing inside a message", travo_test::WithHeader(travo_test::Fixture("request_closesecurechannel.bin"), 66, 0),
+       travo::BadServiceUnsupported},
+      {"known service cut short", cutShort, travo::BadDecodingError},
+      {"enumeration out of its range", outOfRange, travo::BadDecodingError},
+      {"array count beyond the message", countTooLarge, travo::BadDecodingError},
   };
   for (const Case_t& c : kCases) {
     SCOPED_TRACE(c.name);
     connection_->Clear();
-    Request(c.body, 24);
+    Request(c.body, 23);
     travo_test::ResponseHeaderFields_t fault = Fault();
     EXPECT_EQ(397u, fault.encodingId);
-    EXPECT_EQ(travo::BadDecodingError, fault.serviceResult);
+    EXPECT_EQ(c.status, fault.serviceResult);
     EXPECT_EQ(66u, fault.requestHandle);
-    EXPECT_EQ(24u, lastFaultRequestId_);
+    EXPECT_EQ(23u, lastFaultRequestId_);
     EXPECT_FALSE(Closed());
     EXPECT_EQ(0u, sessionDirector_->Count());
   }
-  // The channel still serves.
   CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
   Request(travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 1, kToken));
   EXPECT_EQ(std::vector<uint32_t>{36}, session.Ids());

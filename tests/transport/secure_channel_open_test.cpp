@@ -318,38 +318,33 @@ TEST_F(SecureChannelOpenTest, RefusedRenewalsCloseTheChannel)
   }
 }
 
-TEST_F(SecureChannelOpenTest, OpeningInTwoChunksIsAnsweredOnce)
+// Both chunks of one opening carry its request id; a chunk of another one is refused,
+// since the two cannot be told apart once joined.
+TEST_F(SecureChannelOpenTest, OpeningInTwoChunksIsAnsweredOnceAndAChunkOfAnotherIsRefused)
 {
-  Bytes_t body = travo_test::OpenRequestBody();
-  size_t half = body.size() / 2;
-  OpenChunk_t first;
-  first.chunkType = 'C';
-  first.requestId = 1;
-  Receive(travo_test::OpenMessage(first, Bytes_t(body.begin(), body.begin() + half)));
-  EXPECT_TRUE(Chunks().empty());
-  OpenChunk_t last;
-  last.sequenceNumber = 2;
-  last.requestId = 1;
-  Receive(travo_test::OpenMessage(last, Bytes_t(body.begin() + half, body.end())));
-  std::vector<travo_test::ResponseChunk_t> chunks = Chunks();
-  ASSERT_EQ(1u, chunks.size());
-  EXPECT_EQ(1u, chunks[0].requestId);
-}
-
-TEST_F(SecureChannelOpenTest, OpeningChunkOfAnotherRequestIsRefused)
-{
-  Bytes_t body = travo_test::OpenRequestBody();
-  size_t half = body.size() / 2;
-  OpenChunk_t first;
-  first.chunkType = 'C';
-  first.requestId = 1;
-  Receive(travo_test::OpenMessage(first, Bytes_t(body.begin(), body.begin() + half)));
-  OpenChunk_t last;
-  last.sequenceNumber = 2;
-  last.requestId = 8;
-  Receive(travo_test::OpenMessage(last, Bytes_t(body.begin() + half, body.end())));
-  EXPECT_TRUE(Chunks().empty());
-  ExpectRefused(travo::BadTcpMessageTypeInvalid);
+  for (uint32_t lastRequestId : {1u, 8u}) {
+    SCOPED_TRACE(lastRequestId);
+    TearDown();
+    SetUp();
+    Bytes_t body = travo_test::OpenRequestBody();
+    size_t half = body.size() / 2;
+    OpenChunk_t first;
+    first.chunkType = 'C';
+    first.requestId = 1;
+    Receive(travo_test::OpenMessage(first, Bytes_t(body.begin(), body.begin() + half)));
+    EXPECT_TRUE(Chunks().empty());
+    OpenChunk_t last;
+    last.sequenceNumber = 2;
+    last.requestId = lastRequestId;
+    Receive(travo_test::OpenMessage(last, Bytes_t(body.begin() + half, body.end())));
+    if (lastRequestId != 1) {
+      ExpectRefused(travo::BadTcpMessageTypeInvalid);
+      continue;
+    }
+    std::vector<travo_test::ResponseChunk_t> chunks = Chunks();
+    ASSERT_EQ(1u, chunks.size());
+    EXPECT_EQ(1u, chunks[0].requestId);
+  }
 }
 
 TEST_F(SecureChannelOpenTest, AbortedOpeningIsForgotten)

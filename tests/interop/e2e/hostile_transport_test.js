@@ -10,7 +10,7 @@ const { describe, it } = require("node:test");
 const net = require("net");
 const { AttributeIds, ReadResponse, StatusCodes } = require("node-opcua");
 const t = require("node-opcua-types");
-const { connectWithSession, closeQuietly, useServer, withTimeout } = require("./lib/client");
+const { assertNewClientServed, connectWithSession, closeQuietly, useServer, withTimeout } = require("./lib/client");
 const { HOST, PORT, delay } = require("./lib/endpoint");
 const { exchange, hello } = require("./lib/uatcp");
 const { RawClient } = require("./lib/raw_client");
@@ -25,16 +25,6 @@ useServer();
 
 function hex(code) {
     return `0x${(code >>> 0).toString(16).padStart(8, "0")}`;
-}
-
-async function assertNewClientServed() {
-    const fresh = await connectWithSession();
-    try {
-        const value = await withTimeout(fresh.session.read({ nodeId: nodes.ServerStatus_State, attributeId: AttributeIds.Value }), "Read");
-        assert.equal(value.value.value, 0);
-    } finally {
-        await closeQuietly(fresh.client, fresh.session);
-    }
 }
 
 // An Error with this code, and nothing else, before the server closed the connection.

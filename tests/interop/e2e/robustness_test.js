@@ -7,7 +7,7 @@ const assert = require("node:assert/strict");
 const { describe, it } = require("node:test");
 const net = require("net");
 const { AttributeIds, ReadResponse, StatusCodes, coerceNodeId } = require("node-opcua");
-const { connectWithSession, closeQuietly, useServer, withTimeout } = require("./lib/client");
+const { assertNewClientServed, connectWithSession, closeQuietly, useServer, withTimeout } = require("./lib/client");
 const { HOST, PORT, delay } = require("./lib/endpoint");
 const { exchange, header, hello } = require("./lib/uatcp");
 const { RawClient } = require("./lib/raw_client");
@@ -35,16 +35,6 @@ async function assertStillServing() {
     const value = await withTimeout(session.read({ nodeId: nodes.NamespaceArray, attributeId: AttributeIds.Value }), "Read");
     assert.equal(value.statusCode, StatusCodes.Good);
     assert.deepEqual(Array.from(value.value.value), nodes.NAMESPACES);
-}
-
-async function assertNewClientServed() {
-    const fresh = await connectWithSession();
-    try {
-        const value = await withTimeout(fresh.session.read({ nodeId: nodes.ServerStatus_State, attributeId: AttributeIds.Value }), "Read");
-        assert.equal(value.value.value, 0);
-    } finally {
-        await closeQuietly(fresh.client, fresh.session);
-    }
 }
 
 function hex(code) {

@@ -4,9 +4,10 @@
 
 const assert = require("node:assert/strict");
 const { before, after, afterEach } = require("node:test");
-const { OPCUAClient, MessageSecurityMode, SecurityPolicy } = require("node-opcua");
+const { AttributeIds, OPCUAClient, MessageSecurityMode, SecurityPolicy, StatusCodes } = require("node-opcua");
 const { ServerProcess } = require("./server_process");
 const { ENDPOINT_URL } = require("./endpoint");
+const nodes = require("./nodes");
 
 // Hang guards only: a healthy server answers in milliseconds.
 const STEP_TIMEOUT_MS = 10000;
@@ -67,6 +68,18 @@ function transact(peer, request, what = request.schema.name) {
     return withTimeout(call, what);
 }
 
+// A client that comes now gets a channel and a session and is served.
+async function assertNewClientServed() {
+    const fresh = await connectWithSession();
+    try {
+        const value = await withTimeout(fresh.session.read({ nodeId: nodes.ServerStatus_State, attributeId: AttributeIds.Value }), "Read");
+        assert.equal(value.statusCode, StatusCodes.Good);
+        assert.equal(value.value.value, 0);
+    } finally {
+        await closeQuietly(fresh.client, fresh.session);
+    }
+}
+
 async function closeQuietly(client, session) {
     if (session) {
         try {
@@ -109,4 +122,7 @@ function useServer({ setup, teardown } = {}) {
     return server;
 }
 
-module.exports = { transact, withTimeout, createClient, connect, connectWithSession, closeQuietly, useServer, STEP_TIMEOUT_MS };
+module.exports = {
+    transact, withTimeout, createClient, connect, connectWithSession, assertNewClientServed, closeQuietly, useServer,
+    STEP_TIMEOUT_MS
+};
