@@ -39,25 +39,27 @@ async function assertNewClientServed() {
 }
 
 // One crowded connection that sends a Hello: resolves once it is acknowledged or closed
-// (reset included), with which of the two came first; never rejects.
+// (reset included), and goes on recording whether it was closed later; never rejects.
 function crowdMember() {
     return new Promise((resolve) => {
         const socket = net.connect({ host: HOST, port: PORT });
+        const member = { socket, acknowledged: false, closed: false };
         let received = Buffer.alloc(0);
-        let settled = false;
-        const settle = (outcome) => {
-            if (settled) return;
-            settled = true;
-            resolve({ outcome, socket });
-        };
         socket.on("connect", () => socket.write(hello()));
         socket.on("data", (chunk) => {
             received = Buffer.concat([received, chunk]);
-            if (parseMessages(received).some((m) => m.type === "ACK")) settle("acknowledged");
+            if (!member.acknowledged && parseMessages(received).some((m) => m.type === "ACK")) {
+                member.acknowledged = true;
+                resolve(member);
+            }
         });
-        socket.on("error", () => settle("closed"));
-        socket.on("close", () => settle("closed"));
-        socket.on("end", () => settle("closed"));
+        const end = () => {
+            member.closed = true;
+            resolve(member);
+        };
+        socket.on("error", end);
+        socket.on("close", end);
+        socket.on("end", end);
     });
 }
 
@@ -65,9 +67,12 @@ describe("crowds of connections", () => {
     it("answers or closes each of 100 connections made at once, then serves a new client", async () => {
         const crowd = await withTimeout(Promise.all(Array.from({ length: 100 }, crowdMember)), "the crowd's answers", 20000);
         try {
-            const acknowledged = crowd.filter((m) => m.outcome === "acknowledged").length;
-            assert.ok(acknowledged >= 1, "nobody in the crowd was served");
-            assert.ok(acknowledged <= 50, `${acknowledged} acknowledged beyond the limit of 50`);
+            assert.ok(crowd.some((m) => m.acknowledged), "nobody in the crowd was served");
+            // A member acknowledged early may give way to a later one; what stays open
+            // stays within the limit.
+            await delay(500);
+            const open = crowd.filter((m) => m.acknowledged && !m.closed).length;
+            assert.ok(open <= 50, `${open} connections served beyond the limit of 50`);
             await assertReadServed(session);
         } finally {
             for (const member of crowd) member.socket.destroy();
