@@ -151,7 +151,8 @@ describe("requests", () => {
     it("answers a client that takes 8192 bytes with BadResponseTooLarge for a large Read", async () => {
         const { client, session } = await connectWithSession({ transportSettings: { maxMessageSize: 8192 } });
         try {
-            const many = Array.from({ length: 300 }, () => ({ nodeId: nodes.BuildInfo_ProductName, attributeId: AttributeIds.Value }));
+            // As many operations as one Read may carry, each answer well over 80 bytes.
+            const many = Array.from({ length: 100 }, () => ({ nodeId: nodes.ServerStatus_BuildInfo, attributeId: AttributeIds.Value }));
             await assert.rejects(withTimeout(session.read(many), "large Read"), (err) => /BadResponseTooLarge/.test(String(err.message)));
             // The session goes on: what fits is answered.
             const value = await withTimeout(session.read({ nodeId: nodes.ServerStatus_State, attributeId: AttributeIds.Value }), "Read");
