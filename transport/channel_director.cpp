@@ -134,11 +134,13 @@ Status_t ChannelDirector_t::StateMachine_t::Initial_t::OnOpenChannel(OpenChannel
     channel->Terminate();
     return status;
   }
-  status = PostNew(*director, connection.get(),
-                   new (std::nothrow) ChannelAssignedEvent_t(IntrusivePtr_t<IActiveObject_t>(channel.get())), kName);
-  if (status.IsBad()) return status;
+  // The opening goes to the channel before the connection learns of it: from then on the
+  // connection hands the channel the next chunks itself, and they must queue behind it.
   buffer->ReadIndex(0);
-  return PostNew(*director, channel.get(), new (std::nothrow) MessageReceivedEvent_t(buffer), kName);
+  status = PostNew(*director, channel.get(), new (std::nothrow) MessageReceivedEvent_t(buffer), kName);
+  if (status.IsBad()) return status;
+  return PostNew(*director, connection.get(),
+                 new (std::nothrow) ChannelAssignedEvent_t(IntrusivePtr_t<IActiveObject_t>(channel.get())), kName);
 }
 
 Status_t ChannelDirector_t::StateMachine_t::Initialise()

@@ -104,6 +104,42 @@ TEST_F(ChannelDirectorTest, NewChannelsTakeIdsAfterARandomStart)
   EXPECT_EQ(2u, config_->GetSecureChannelCount());
 }
 
+// A connection that has its next chunk at hand hands it to the channel the moment it
+// learns of the channel, possibly before the director's next step.
+class EagerConnection_t : public CapturingActor_t {
+public:
+  using CapturingActor_t::Post;
+  void Post(travo::ScopedPtr_t<travo::ActorEvent_t>& event) override
+  {
+    CapturingActor_t::Post(event);
+    travo::ChannelAssignedEvent_t* assigned = Last<travo::ChannelAssignedEvent_t>();
+    if (assigned == nullptr || next.empty()) return;
+    travo::ScopedPtr_t<travo::MessageReceivedEvent_t> chunk(new travo::MessageReceivedEvent_t(travo_test::BufferOf(next)));
+    next.clear();
+    travo::PostEvent(assigned->Channel().get(), chunk);
+  }
+  Bytes_t next;
+};
+
+TEST_F(ChannelDirectorTest, ChannelHasTheFirstChunkOfItsOpeningBeforeItsConnectionLearnsOfIt)
+{
+  Bytes_t body = travo_test::OpenRequestBody();
+  Bytes_t firstHalf(body.begin(), body.begin() + body.size() / 2);
+  travo_test::OpenChunk_t first;
+  first.chunkType = 'C';
+  travo_test::OpenChunk_t last;
+  last.sequenceNumber = 2;
+  IntrusivePtr_t<EagerConnection_t> connection = Make<EagerConnection_t>();
+  connections_.push_back(connection);
+  connection->next = travo_test::OpenMessage(last, Bytes_t(body.begin() + body.size() / 2, body.end()));
+  Open(*connection, travo_test::OpenMessage(first, firstHalf));
+  // Answered once, with no Error.
+  ASSERT_EQ(std::vector<uint32_t>({44, 62}), connection->Ids());
+  travo_test::ResponseChunk_t chunk =
+      travo_test::ParseChunk(travo_test::UnreadBytes(*connection->At<travo::MessageReceivedEvent_t>(1)->Buffer()));
+  EXPECT_EQ(1u, chunk.requestId);
+}
+
 TEST_F(ChannelDirectorTest, FullDirectorEvictsTheChannelLongestWithoutASession)
 {
   config_->SetMaxSecureChannels(3);
