@@ -4,8 +4,10 @@
 
 const assert = require("node:assert/strict");
 const { describe, it } = require("node:test");
-const { AttributeIds, DataType, StatusCodes, WriteRequest, Variant } = require("node-opcua");
+const { AttributeIds, DataType, StatusCodes, WriteRequest, Variant, VariantArrayType } = require("node-opcua");
+const t = require("node-opcua-types");
 const { connectWithSession, closeQuietly, useServer, withTimeout, transact } = require("./lib/client");
+const { RawClient } = require("./lib/raw_client");
 const nodes = require("./lib/nodes");
 
 // Generous: the two clocks are on one machine, this only tells a new time from an old one.
@@ -187,6 +189,57 @@ describe("refused writes", () => {
         assert.deepEqual(results.map((r) => r.name),
             ["Good", "BadIndexRangeInvalid", "BadIndexRangeNoData", "BadIndexRangeInvalid"]);
         assert.equal((await read(nodes.MyStoredVariable)).value.value, 1);
+    });
+
+    // The shape of a matrix comes after its elements, the last bytes of a Write of one
+    // value; the client's encoder only writes shapes that fit, so they are altered by hand.
+    it("answers a matrix whose dimensions do not describe its elements as a request that does not decode, and the channel goes on", async () => {
+        const int32s = (...values) => Buffer.concat(values.map((v) => { const b = Buffer.alloc(4); b.writeInt32LE(v, 0); return b; }));
+        const cases = [
+            ["2x2 for four", int32s(2, 2, 2), undefined],
+            ["3x3 for four", int32s(2, 3, 3), StatusCodes.BadDecodingError],
+            ["a negative dimension", int32s(2, -2, -2), StatusCodes.BadDecodingError],
+            ["a zero dimension", int32s(2, 4, 0), StatusCodes.BadDecodingError],
+            ["a dimensions count of -1", int32s(-1), StatusCodes.BadDecodingError]
+        ];
+        const writeOf17 = () => new t.WriteRequest({ nodesToWrite: [valueWrite(nodes.MyStoredVariable, DataType.UInt32, 17)] });
+        const raw = new RawClient();
+        try {
+            await withTimeout(raw.connect(), "raw connect");
+            const taken = await raw.call(writeOf17(), t.WriteResponse);
+            assert.equal(taken.results[0].name, "Good");
+            for (const [what, shape, fault] of cases) {
+                const body = raw.encode(new t.WriteRequest({ nodesToWrite: [{
+                    nodeId: nodes.MyStoredVariable, attributeId: AttributeIds.Value,
+                    value: { value: new Variant({ dataType: DataType.UInt32, arrayType: VariantArrayType.Matrix,
+                        value: [1, 2, 3, 4], dimensions: [2, 2] }) }
+                }] }));
+                const altered = Buffer.concat([body.subarray(0, body.length - 12), shape]);
+                let answer;
+                try {
+                    answer = { response: await withTimeout(raw.callBody(altered, t.WriteResponse), what) };
+                } catch (err) {
+                    if (err.serviceResult === undefined) throw err;
+                    answer = { fault: err.serviceResult };
+                }
+                assert.equal(answer.fault, fault, what);
+                if (fault === undefined) assert.equal(answer.response.results[0].name, "Good", what);
+                // The same channel still serves, and a refused shape left the value as it was.
+                const back = await raw.call(raw.readRequest(nodes.MyStoredVariable), t.ReadResponse);
+                assert.equal(back.results[0].statusCode.name, "Good", what);
+                const value = back.results[0].value;
+                if (fault === undefined) {
+                    assert.deepEqual(Array.from(value.value), [1, 2, 3, 4], what);
+                    assert.deepEqual(value.dimensions, [2, 2], what);
+                    const scalar = await raw.call(writeOf17(), t.WriteResponse);
+                    assert.equal(scalar.results[0].name, "Good", what);
+                } else {
+                    assert.equal(value.value, 17, what);
+                }
+            }
+        } finally {
+            raw.close();
+        }
     });
 
     it("refuses an empty request, and one of more writes than the server's limit", async () => {
