@@ -5,10 +5,12 @@
 #include "core/actor_start_guard.h"
 #include "core/server_configuration.h"
 #include "encoding/wrap_buffer.h"
+#include "platform/memory_ops.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
 #include "transport/connection_terminated_event.h"
+#include "transport/data_available_event.h"
 #include "transport/handshake_deadline.h"
 #include "transport/message_received_event.h"
 #include "transport/open_channel_event.h"
@@ -146,7 +148,7 @@ Status_t TcpBinaryConnection_t::RequestDataAvailable()
   return Status_t();
 }
 
-Status_t TcpBinaryConnection_t::ReadMessageHeader(bool& complete, TcpMessageType_t& type, bool checkNegotiated)
+Status_t TcpBinaryConnection_t::ReadMessageHeader(bool& complete, TcpMessageType_t& type)
 {
   complete = false;
   if (!receiveBuffer_.is_set() || !config_.is_set()) {
@@ -159,8 +161,8 @@ Status_t TcpBinaryConnection_t::ReadMessageHeader(bool& complete, TcpMessageType
   }
   if (receiveBuffer_->WriteIndex() < UaTcpMessage_t::kHeaderSize) return Status_t();
   TcpMessageHeader_t header = {TcpMessageType_t::Invalid, 0, 0};
-  Status_t status = UaTcpMessage_t::ReadHeader(*receiveBuffer_, config_->GetMaxBufferSize(), checkNegotiated,
-                                               receiveBufferSize_, header);
+  Status_t status =
+      UaTcpMessage_t::ReadHeader(*receiveBuffer_, config_->GetMaxBufferSize(), false, receiveBufferSize_, header);
   messageSize_ = header.messageSize;
   messageChunkType_ = header.chunkType;
   if (status.IsBad()) return status;
@@ -169,9 +171,9 @@ Status_t TcpBinaryConnection_t::ReadMessageHeader(bool& complete, TcpMessageType
   return Status_t();
 }
 
-// Reads what the socket has of the current message: first its 8-byte header, then,
-// into a buffer of exactly the announced size, its body. One message at most.
-Status_t TcpBinaryConnection_t::StartMessage(bool afterHello, bool& messageComplete)
+// Reads what the socket has of the Hello: first its 8-byte header, then, into a buffer
+// of exactly the announced size, its body, and not a byte beyond.
+Status_t TcpBinaryConnection_t::StartMessage(bool& messageComplete)
 {
   messageComplete = false;
   Status_t status;
@@ -183,10 +185,10 @@ Status_t TcpBinaryConnection_t::StartMessage(bool afterHello, bool& messageCompl
   if (receiveBuffer_->WriteIndex() < UaTcpMessage_t::kHeaderSize) {
     bool headerComplete = false;
     TcpMessageType_t type = TcpMessageType_t::Invalid;
-    status = ReadMessageHeader(headerComplete, type, afterHello);
+    status = ReadMessageHeader(headerComplete, type);
     if (status.IsBad()) return status;
     if (!headerComplete) return RequestDataAvailable();
-    if ((type == TcpMessageType_t::Hello) == afterHello) {
+    if (type != TcpMessageType_t::Hello) {
       return TRAVO_REPORT("travo::TcpBinaryConnection_t::StartMessage", BadTcpMessageTypeInvalid);
     }
     messageType_ = type;
@@ -210,7 +212,7 @@ Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
 {
   complete = false;
   bool messageComplete = false;
-  Status_t status = StartMessage(false, messageComplete);
+  Status_t status = StartMessage(messageComplete);
   if (status.IsBad() || !messageComplete) return status;
   if (!config_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessHello", BadUnexpectedError);
   status = UaTcpMessage_t::ReadHello(*receiveBuffer_, config_->GetMaxBufferSize(), receiveBufferSize_, peerLimits_);
@@ -220,20 +222,75 @@ Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
   return Status_t();
 }
 
+// Everything the socket holds goes into the inbound buffer in one receive, and every
+// whole message in it is handed over, in order: a client with several requests out costs
+// one read for all of them, and a read that comes back short tells the platform that the
+// socket is empty, so nothing is read again until new bytes arrive.
 Status_t TcpBinaryConnection_t::ProcessMessage()
 {
-  // Nothing more is read until the channel director has answered the opening.
+  // Nothing more is handed over until the channel director has answered the opening.
   if (awaitingChannel_) return Status_t();
-  bool messageComplete = false;
-  Status_t status = StartMessage(true, messageComplete);
-  if (status.IsBad() || !messageComplete) return status;
-  // The receiver gets the whole message, header included.
-  receiveBuffer_->ReadIndex(0);
-  status = HandOver();
+  Status_t status;
+  if (!inbound_.is_set()) {
+    const uint32_t size =
+        receiveBufferSize_ > UaTcpMessage_t::kHeaderSize ? receiveBufferSize_ : UaTcpMessage_t::kHeaderSize;
+    inbound_ = NewStorageBuffer(size, "travo::TcpBinaryConnection_t::ProcessMessage", status);
+    if (status.IsBad()) return status;
+  }
+  // What is left of a message still arriving moves to the front, so that it fits whole.
+  const uint32_t unread = inbound_->UnreadCount();
+  uint8_t* front = nullptr;
+  if (inbound_->ReadIndex() > 0 && inbound_->GetAddressFromIndex(0, front).IsGood()) {
+    if (unread > 0) PlatformMemMove(front, inbound_->ReadAddress(), unread);
+    inbound_->ReadIndex(0);
+    inbound_->WriteIndex(unread);
+  }
+  status = ReceiveBytes(*inbound_, inbound_->SpaceRemaining());
   if (status.IsBad()) return status;
-  receiveBuffer_.reset();
-  if (awaitingChannel_) return Status_t();
+  for (;;) {
+    bool complete = false;
+    status = TakeInboundMessage(complete);
+    if (status.IsBad() || !complete) break;
+    status = HandOver();
+    receiveBuffer_.reset();
+    if (status.IsBad() || awaitingChannel_) return status;
+  }
+  if (status.IsBad()) return status;
   return RequestDataAvailable();
+}
+
+// The first whole message of the inbound buffer, as a buffer of exactly its size with
+// the read position at 0, in receiveBuffer_; complete stays false while it is not all in.
+Status_t TcpBinaryConnection_t::TakeInboundMessage(bool& complete)
+{
+  complete = false;
+  if (inbound_->UnreadCount() < UaTcpMessage_t::kHeaderSize) return Status_t();
+  if (!config_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::TakeInboundMessage", BadUnexpectedError);
+  const uint32_t start = inbound_->ReadIndex();
+  TcpMessageHeader_t header = {TcpMessageType_t::Invalid, 0, 0};
+  Status_t status =
+      UaTcpMessage_t::ReadHeader(*inbound_, config_->GetMaxBufferSize(), true, receiveBufferSize_, header);
+  messageSize_ = header.messageSize;
+  messageChunkType_ = header.chunkType;
+  if (status.IsBad()) return status;
+  if (header.type == TcpMessageType_t::Hello) {
+    return TRAVO_REPORT("travo::TcpBinaryConnection_t::TakeInboundMessage", BadTcpMessageTypeInvalid);
+  }
+  // The size check above keeps every message within the inbound buffer.
+  if (messageSize_ > inbound_->Capacity()) {
+    return TRAVO_REPORT("travo::TcpBinaryConnection_t::TakeInboundMessage", BadTcpMessageTooLarge);
+  }
+  inbound_->ReadIndex(start);
+  if (inbound_->UnreadCount() < messageSize_) return Status_t();
+  IntrusivePtr_t<StorageBuffer_t> message =
+      NewStorageBuffer(messageSize_, "travo::TcpBinaryConnection_t::TakeInboundMessage", status);
+  if (status.IsBad()) return status;
+  status = message->Write(*inbound_, messageSize_);
+  if (status.IsBad()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::TakeInboundMessage", BadUnexpectedError);
+  messageType_ = header.type;
+  receiveBuffer_ = message;
+  complete = true;
+  return Status_t();
 }
 
 Status_t TcpBinaryConnection_t::HandOver()
@@ -272,7 +329,15 @@ Status_t TcpBinaryConnection_t::AttachChannel(const IntrusivePtr_t<IActiveObject
   CheckHandshakeComplete();
   if (!awaitingChannel_) return Status_t();
   awaitingChannel_ = false;
-  return RequestDataAvailable();
+  if (!inbound_.is_set() || inbound_->UnreadCount() == 0) return RequestDataAvailable();
+  // What came after the opening waits here, not in the socket, so no report would come
+  // for it. It is taken up on the connection's next turn, as a report would have it, not
+  // now: the channel's answer to the opening goes through the channel's own queue, and a
+  // message handed over in this turn could reach the channel before that answer.
+  ScopedPtr_t<DataAvailableEvent_t> event(new (std::nothrow) DataAvailableEvent_t());
+  if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::AttachChannel", BadOutOfMemory);
+  SendEvent(this, event);
+  return Status_t();
 }
 
 void TcpBinaryConnection_t::CheckHandshakeComplete()
@@ -404,6 +469,7 @@ void TcpBinaryConnection_t::ReleaseResources()
   currentSendBuffer_.reset();
   errorBuffer_.reset();
   receiveBuffer_.reset();
+  inbound_.reset();
   channel_.reset();
   core_.reset();
   if (timer_.is_set()) {

@@ -77,13 +77,14 @@ public:
 
 private:
   // Part of the connection's reading and writing, used by the states.
-  Status_t ReadMessageHeader(bool& complete, TcpMessageType_t& type, bool checkNegotiated);
+  Status_t ReadMessageHeader(bool& complete, TcpMessageType_t& type);
   Status_t SendAcknowledge();
   // Queues the Error as the last thing the peer will receive.
   Status_t SendError(Status_t status);
   Status_t ProcessHello(bool& complete);
   Status_t ProcessMessage();
-  Status_t StartMessage(bool afterHello, bool& messageComplete);
+  Status_t TakeInboundMessage(bool& complete);
+  Status_t StartMessage(bool& messageComplete);
   Status_t HandOver();
   // A channel attached to the connection, by the director or by a channel that moved here.
   Status_t AttachChannel(const IntrusivePtr_t<IActiveObject_t>& channel);
@@ -126,8 +127,13 @@ private:
   // A final OpenSecureChannel chunk has been handed over.
   bool finalOpenHandedOver_;
   std::atomic<bool> handshakeComplete_;
-  // Between messages empty; while a header is read an 8-byte buffer; then the message.
+  // While the Hello arrives: an 8-byte buffer for its header, then the whole Hello.
+  // After it: the message being handed over.
   IntrusivePtr_t<StorageBuffer_t> receiveBuffer_;
+  // After the Hello: what the socket gave that is not handed over yet, the start of a
+  // message that is still arriving included. It has the negotiated receive buffer's size,
+  // which no message may exceed.
+  IntrusivePtr_t<StorageBuffer_t> inbound_;
   IntrusivePtr_t<IBuffer_t> currentSendBuffer_;
   IntrusiveList_t<IBuffer_t> sendQueue_;
   // The Error being sent before closing; while it is the current buffer, the socket's

@@ -229,20 +229,29 @@ TEST_F(TcpBinaryConnectionTest, EveryMessageGoesToTheAttachedChannel)
   channel->Clear();
 }
 
-TEST_F(TcpBinaryConnectionTest, OneMessageIsReadPerReport)
+// A client with several requests out: one report, one read, every whole message handed
+// over in order; the start of the next one waits for its rest.
+TEST_F(TcpBinaryConnectionTest, EveryWholeMessageTheSocketHoldsIsHandedOverOnOneReport)
 {
   Handshake();
   IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
   Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
-  Bytes_t message = travo_test::SymmetricMessage({5, 1, 2, 2}, Bytes_t(10, 0x11));
-  platform_->Feed(message);
-  platform_->Feed(message);
+  Bytes_t first = travo_test::SymmetricMessage({5, 1, 2, 2}, Bytes_t(10, 0x11));
+  Bytes_t second = travo_test::SymmetricMessage({5, 1, 3, 3}, Bytes_t(20, 0x22));
+  Bytes_t third = travo_test::SymmetricMessage({5, 1, 4, 4}, Bytes_t(30, 0x33));
+  platform_->Feed(first);
+  platform_->Feed(second);
+  platform_->Feed(Bytes_t(third.begin(), third.begin() + 12));
   ASSERT_TRUE(platform_->ReportReadable());
   Run();
-  EXPECT_EQ(1u, channel->Count());
+  ASSERT_EQ(2u, channel->CountOf(62));
+  EXPECT_EQ(first, travo_test::UnreadBytes(*channel->At<travo::MessageReceivedEvent_t>(0)->Buffer()));
+  EXPECT_EQ(second, travo_test::UnreadBytes(*channel->At<travo::MessageReceivedEvent_t>(1)->Buffer()));
+  platform_->Feed(Bytes_t(third.begin() + 12, third.end()));
   ASSERT_TRUE(platform_->ReportReadable());
   Run();
-  EXPECT_EQ(2u, channel->CountOf(62));
+  ASSERT_EQ(3u, channel->CountOf(62));
+  EXPECT_EQ(third, travo_test::UnreadBytes(*channel->At<travo::MessageReceivedEvent_t>(2)->Buffer()));
   channel->Clear();
 }
 
@@ -272,6 +281,32 @@ TEST_F(TcpBinaryConnectionTest, OpeningInTwoChunksInOneWriteReachesTheDirectorOn
   ASSERT_EQ(std::vector<uint32_t>{62}, channel->Ids());
   EXPECT_EQ(final, travo_test::UnreadBytes(*channel->At<travo::MessageReceivedEvent_t>(0)->Buffer()));
   EXPECT_TRUE(connection_->HandshakeComplete());
+  channel->Clear();
+}
+
+// A request sent right behind the opening arrives in the same read. It waits until the
+// channel is attached, and then for the connection's next turn: the channel answers the
+// opening through its own queue, and a request handed over at once could overtake that.
+TEST_F(TcpBinaryConnectionTest, RequestBehindTheOpeningWaitsForTheChannelAndTheNextTurn)
+{
+  Handshake();
+  Bytes_t bytes = travo_test::OpenMessage({}, travo_test::OpenRequestBody());
+  Bytes_t request = travo_test::SymmetricMessage({5, 1, 2, 2}, Bytes_t(10, 0x11));
+  bytes.insert(bytes.end(), request.begin(), request.end());
+  Deliver(bytes);
+  ASSERT_EQ(std::vector<uint32_t>{45}, channelDirector_->Ids());
+  EXPECT_TRUE(platform_->inbound.empty());
+
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  travo::ScopedPtr_t<travo::ActorEvent_t> assigned(
+      new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+  connection_->Post(assigned);
+  ASSERT_TRUE(pool_->RunNext());
+  EXPECT_EQ(0u, channel->Count());
+  Run();
+  ASSERT_EQ(std::vector<uint32_t>{62}, channel->Ids());
+  EXPECT_EQ(request, travo_test::UnreadBytes(*channel->At<travo::MessageReceivedEvent_t>(0)->Buffer()));
+  EXPECT_EQ(1u, channelDirector_->Count());
   channel->Clear();
 }
 
