@@ -4,6 +4,7 @@
 
 #include "addressspace/byte_array_node_reference_iterator.h"
 #include "addressspace/node_id_reference.h"
+#include "addressspace/reference_key.h"
 #include "core/i_user_permissions.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
@@ -231,6 +232,20 @@ IntrusivePtr_t<IReference_t> ByteArrayNode_t::ReferencesAddReference(const Intru
                                                                      Status_t& status)
 {
   status = BadNotSupported;
+  return IntrusivePtr_t<IReference_t>();
+}
+
+IntrusivePtr_t<IReference_t> ByteArrayNode_t::ReferencesFindReference(const NodeId_t& referenceTypeId,
+                                                                      const NodeId_t& targetId, bool isInverse,
+                                                                      Status_t& status) const
+{
+  status = Good;
+  IntrusivePtr_t<const IIterator_t<IReference_t>> references = ReferencesIterator(status);
+  if (status.IsBad() || !references.is_set()) return IntrusivePtr_t<IReference_t>();
+  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
+       reference = references->Next()) {
+    if (ReferenceMatches(*reference, referenceTypeId, targetId, isInverse)) return reference;
+  }
   return IntrusivePtr_t<IReference_t>();
 }
 

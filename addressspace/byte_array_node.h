@@ -118,6 +118,9 @@ public:
   IntrusivePtr_t<IReference_t> ReferencesAddReference(const IntrusivePtr_t<IReferenceTypeNode_t>& referenceType,
                                                       const IntrusivePtr_t<INode_t>& target, bool isInverse,
                                                       Status_t& status) override;
+  // A walk of the record's references: they are decoded as they are read.
+  IntrusivePtr_t<IReference_t> ReferencesFindReference(const NodeId_t& referenceTypeId, const NodeId_t& targetId,
+                                                       bool isInverse, Status_t& status) const override;
 
 private:
   ByteArrayRecord_t record_;

@@ -105,6 +105,12 @@ public:
   virtual IntrusivePtr_t<IReference_t> ReferencesAddReference(const IntrusivePtr_t<IReferenceTypeNode_t>& referenceType,
                                                               const IntrusivePtr_t<INode_t>& target, bool isInverse,
                                                               Status_t& status) = 0;
+  // The first of the node's references, in their order, of that type to that target in
+  // that direction, by NodeId value; empty, with Good, when the node holds none. In
+  // constant time on an in-memory node, however many references it has.
+  virtual IntrusivePtr_t<IReference_t> ReferencesFindReference(const NodeId_t& referenceTypeId,
+                                                               const NodeId_t& targetId, bool isInverse,
+                                                               Status_t& status) const = 0;
 };
 
 }  // namespace travo

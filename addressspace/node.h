@@ -99,6 +99,8 @@ public:
   IntrusivePtr_t<IReference_t> ReferencesAddReference(const IntrusivePtr_t<IReferenceTypeNode_t>& referenceType,
                                                       const IntrusivePtr_t<INode_t>& target, bool isInverse,
                                                       Status_t& status) override;
+  IntrusivePtr_t<IReference_t> ReferencesFindReference(const NodeId_t& referenceTypeId, const NodeId_t& targetId,
+                                                       bool isInverse, Status_t& status) const override;
 
   IntrusivePtr_t<const NodeId_t> KeyNodeId() const override { return nodeId_; }
   IntrusivePtr_t<const NodeId_t> KeyAlias() const override;
@@ -175,12 +177,15 @@ protected:
 private:
   typedef ReferenceList_t<IReference_t> References_t;
 
-  IntrusivePtr_t<IReference_t> AddReference(const IntrusivePtr_t<IReference_t>& reference, Status_t& status);
+  // key: the reference's ReferenceKey, made before the lock is taken.
+  IntrusivePtr_t<IReference_t> AddReference(const IntrusivePtr_t<IReference_t>& reference, uint32_t key,
+                                            Status_t& status);
   // Under the lock: makes the reference list safe to change in place, copying it while
   // anybody else holds it.
   Status_t OwnReferences(const char* functionName);
-  // Under the lock: removes the reference from the node's own list.
-  Status_t RemoveFromReferences(const IntrusivePtr_t<IReference_t>& reference, const char* functionName);
+  // Under the lock: removes the reference, filed under key, from the node's own list.
+  Status_t RemoveFromReferences(const IntrusivePtr_t<IReference_t>& reference, uint32_t key,
+                                const char* functionName);
   void NotifyReferencesChanged(bool added, const IntrusivePtr_t<IReference_t>& reference);
   IntrusivePtr_t<const LocalizedText_t> ReadText(const IntrusivePtr_t<ILocalizableText_t>& text, uint32_t attributeId,
                                                  const ArrayUA_t<String_t>& localeIds, Status_t& status) const;

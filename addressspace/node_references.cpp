@@ -5,6 +5,7 @@
 #include "addressspace/node.h"
 #include "addressspace/node_id_reference.h"
 #include "addressspace/node_reference.h"
+#include "addressspace/reference_key.h"
 #include "runtime/safe_ref_count.h"
 
 namespace travo {
@@ -59,11 +60,13 @@ public:
       return TRAVO_REPORT("travo::Node_t::ReferenceIterator_t::RemoveCurrent", BadUnexpectedError);
     }
     Node_t& node = *mutableNode_;
+    IntrusivePtr_t<IReference_t> current = Current();
+    // The key asks the reference's nodes for their NodeIds: not under this node's lock.
+    uint32_t key = current.is_set() ? ReferenceKey(*current) : 0;
     ScopedLock_t lock(node.lock_);
     if (!node.references_.is_set()) {
       return TRAVO_REPORT("travo::Node_t::ReferenceIterator_t::RemoveCurrent", BadUnexpectedError);
     }
-    IntrusivePtr_t<IReference_t> current = Current();
     if (!current.is_set()) return TRAVO_REPORT("travo::Node_t::ReferenceIterator_t::RemoveCurrent", BadNotFound);
     if (node.references_.get() == list_ && node.openIterators_.load() == 1) {
       if (!innerMutable_.is_set()) {
@@ -72,7 +75,8 @@ public:
       Status_t status = innerMutable_->RemoveCurrent();
       if (status.IsBad()) return status;
     } else {
-      Status_t status = node.RemoveFromReferences(current, "travo::Node_t::ReferenceIterator_t::RemoveCurrent");
+      Status_t status =
+          node.RemoveFromReferences(current, key, "travo::Node_t::ReferenceIterator_t::RemoveCurrent");
       if (status.IsBad()) return status;
     }
     node.NotifyReferencesChanged(false, current);
@@ -127,6 +131,31 @@ IntrusivePtr_t<IIterator_t<IReference_t>> Node_t::ReferencesMutableIterator(Stat
   return iterator;
 }
 
+IntrusivePtr_t<IReference_t> Node_t::ReferencesFindReference(const NodeId_t& referenceTypeId,
+                                                             const NodeId_t& targetId, bool isInverse,
+                                                             Status_t& status) const
+{
+  IntrusivePtr_t<const References_t> references;
+  {
+    ScopedLock_t lock(lock_);
+    if (!references_.is_set()) {
+      status = TRAVO_REPORT("travo::Node_t::ReferencesFindReference", BadUnexpectedError);
+      return IntrusivePtr_t<IReference_t>();
+    }
+    references = references_;
+    // Counted as an open iterator while it reads: no removal then changes this list in
+    // place, so the references' nodes are asked without this node's lock.
+    openIterators_.fetch_add(1);
+  }
+  IntrusivePtr_t<IReference_t> found =
+      references->FindFirst(ReferenceKey(&referenceTypeId, &targetId, isInverse), [&](const IReference_t& held) {
+        return ReferenceMatches(held, referenceTypeId, targetId, isInverse);
+      });
+  openIterators_.fetch_sub(1);
+  status = Good;
+  return found;
+}
+
 Status_t Node_t::OwnReferences(const char* functionName)
 {
   if (!references_.is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
@@ -139,23 +168,25 @@ Status_t Node_t::OwnReferences(const char* functionName)
   return Status_t();
 }
 
-Status_t Node_t::RemoveFromReferences(const IntrusivePtr_t<IReference_t>& reference, const char* functionName)
+Status_t Node_t::RemoveFromReferences(const IntrusivePtr_t<IReference_t>& reference, uint32_t key,
+                                      const char* functionName)
 {
   if (!references_.is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
   // Look before copying: a reference that is not held costs no copy.
-  if (!references_->Contains(reference.get())) return TRAVO_REPORT(functionName, BadNotFound);
+  if (!references_->Contains(reference.get(), key)) return TRAVO_REPORT(functionName, BadNotFound);
   Status_t status = OwnReferences(functionName);
   if (status.IsBad()) return status;
-  references_->Remove(reference.get());
+  references_->Remove(reference.get(), key);
   return Status_t();
 }
 
-IntrusivePtr_t<IReference_t> Node_t::AddReference(const IntrusivePtr_t<IReference_t>& reference, Status_t& status)
+IntrusivePtr_t<IReference_t> Node_t::AddReference(const IntrusivePtr_t<IReference_t>& reference, uint32_t key,
+                                                  Status_t& status)
 {
   {
     ScopedLock_t lock(lock_);
     status = OwnReferences("travo::Node_t::ReferencesAddReference");
-    if (status.IsGood()) status = references_->AddToTail(reference);
+    if (status.IsGood()) status = references_->AddToTail(reference, key);
     if (status.IsBad()) return IntrusivePtr_t<IReference_t>();
   }
   NotifyReferencesChanged(true, reference);
@@ -173,7 +204,7 @@ IntrusivePtr_t<IReference_t> Node_t::ReferencesAddReference(const IntrusivePtr_t
   }
   status = reference->Initialise(referenceTypeId, targetId, isInverse);
   if (status.IsBad()) return IntrusivePtr_t<IReference_t>();
-  return AddReference(reference, status);
+  return AddReference(reference, ReferenceKey(referenceTypeId.get(), targetId.get(), isInverse), status);
 }
 
 IntrusivePtr_t<IReference_t> Node_t::ReferencesAddReference(const IntrusivePtr_t<IReferenceTypeNode_t>& referenceType,
@@ -187,13 +218,15 @@ IntrusivePtr_t<IReference_t> Node_t::ReferencesAddReference(const IntrusivePtr_t
   }
   status = reference->Initialise(referenceType, target, isInverse);
   if (status.IsBad()) return IntrusivePtr_t<IReference_t>();
-  return AddReference(reference, status);
+  // Keyed before the lock is taken: the key asks the type and target nodes.
+  return AddReference(reference, ReferenceKey(*reference), status);
 }
 
 Status_t Node_t::ReferencesRemoveReference(const IntrusivePtr_t<IReference_t>& reference)
 {
+  uint32_t key = reference.is_set() ? ReferenceKey(*reference) : 0;
   ScopedLock_t lock(lock_);
-  Status_t status = RemoveFromReferences(reference, "travo::Node_t::ReferencesRemoveReference");
+  Status_t status = RemoveFromReferences(reference, key, "travo::Node_t::ReferencesRemoveReference");
   if (status.IsBad()) return status;
   NotifyReferencesChanged(false, reference);
   return Status_t();

@@ -3,6 +3,7 @@
 
 #include "addressspace/i_address_space.h"
 #include "addressspace/i_iterator.h"
+#include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
 #include "nodeset/nodeset_node_factory.h"
 #include "nodeset/xml_node_ref.h"
@@ -43,22 +44,11 @@ Status_t NodesetNodeFactory_t::GetReference(const INode_t& node, const NodeId_t&
                                             const NodeId_t& targetId, bool isInverse,
                                             IntrusivePtr_t<IReference_t>& found)
 {
-  found.reset();
+  // The node finds it without walking its references: a folder of many children would
+  // otherwise make every reference added to it cost as much as all before it.
   Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = node.ReferencesIterator(status);
-  if (status.IsBad() || !references.is_set()) {
-    return TRAVO_REPORT("travo::NodesetNodeFactory_t::GetReference", BadInternalError);
-  }
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (reference->IsInverse() != isInverse) continue;
-    IntrusivePtr_t<const NodeId_t> type = reference->ReferenceTypeId();
-    if (!type.is_set() || *type != referenceTypeId) continue;
-    IntrusivePtr_t<const NodeId_t> target = reference->TargetNodeId();
-    if (!target.is_set() || *target != targetId) continue;
-    found = reference;
-    return Status_t();
-  }
+  found = node.ReferencesFindReference(referenceTypeId, targetId, isInverse, status);
+  if (status.IsBad()) return TRAVO_REPORT("travo::NodesetNodeFactory_t::GetReference", BadInternalError);
   return Status_t();
 }
 

@@ -325,6 +325,61 @@ TEST(NodeReferences, IteratorThatCannotBeMadeSaysOutOfMemory)
   EXPECT_EQ(0, node->OpenIteratorCount());
 }
 
+// A node finds the first of its references of a type to a target in a direction by
+// NodeId value, whichever kind of reference holds them and however many references the
+// node has; once that one is removed, the next of the same key is found.
+TEST(NodeReferences, FindReferenceMatchesTypeTargetAndDirectionByValue)
+{
+  struct Query {
+    uint32_t type;
+    uint32_t target;
+    uint16_t targetNamespace;
+    bool isInverse;
+    int expected;  // index among the references added below, -1 for none
+  };
+  const Query kQueries[] = {
+      {47, 1, 1, false, 0},  // the first of two equal references
+      {47, 1, 1, true, -1},  // direction decides
+      {47, 2, 1, true, 1},
+      {35, 1, 1, false, 2},  // type decides
+      {47, 1, 2, false, -1},  // the target's namespace decides
+      {47, 3, 1, false, 4},  // held as nodes, found by their NodeIds
+      {46, 1, 1, false, -1},
+  };
+  for (uint32_t others : {0u, 1000u}) {
+    SCOPED_TRACE(others == 0 ? "a few references" : "among a thousand others");
+    IntrusivePtr_t<ObjectNode_t> node = NewObject(10);
+    for (uint32_t i = 0; i < others; ++i) Add(*node, 5000 + i, i % 2 == 1);
+    IntrusivePtr_t<ObjectNode_t> target = NewObject(3);
+    IntrusivePtr_t<ReferenceTypeNode_t> type = Make<ReferenceTypeNode_t>();
+    ASSERT_TRUE(type->Initialise(Id(47, 0)).IsGood());
+    Status_t status;
+    std::vector<IntrusivePtr_t<IReference_t>> added = {
+        Add(*node, 1),
+        Add(*node, 2, true),
+        node->ReferencesAddReference(Id(35, 0), Id(1), false, status),
+        Add(*node, 1),
+        node->ReferencesAddReference(IntrusivePtr_t<IReferenceTypeNode_t>(type), IntrusivePtr_t<INode_t>(target),
+                                     false, status),
+    };
+    for (const Query& q : kQueries) {
+      SCOPED_TRACE(testing::Message() << "type " << q.type << " target " << q.target << " inverse " << q.isInverse);
+      Status_t found = BadInternalError;
+      IntrusivePtr_t<IReference_t> reference =
+          node->ReferencesFindReference(*Id(q.type, 0), *Id(q.target, q.targetNamespace), q.isInverse, found);
+      EXPECT_TRUE(found.IsGood());
+      EXPECT_EQ(q.expected < 0 ? nullptr : added[size_t(q.expected)].get(), reference.get());
+    }
+    ASSERT_TRUE(node->ReferencesRemoveReference(added[0]).IsGood());
+    EXPECT_EQ(added[3].get(), node->ReferencesFindReference(*Id(47, 0), *Id(1), false, status).get());
+    // A reference added while an iterator holds the old list is found in the new one.
+    IntrusivePtr_t<const IIterator_t<IReference_t>> open = node->ReferencesIterator(status);
+    IntrusivePtr_t<IReference_t> later = Add(*node, 7);
+    EXPECT_EQ(later.get(), node->ReferencesFindReference(*Id(47, 0), *Id(7), false, status).get());
+    EXPECT_EQ(1, node->OpenIteratorCount());
+  }
+}
+
 // Several threads add, remove and walk the references of one node at once. Every walk
 // must see a whole list, the iterator made before the changes must keep its old set,
 // and the node must end with exactly the references that were not removed.
@@ -390,6 +445,15 @@ TEST(NodeReferences, ConcurrentChangesNeverDisturbAWalk)
   threads.emplace_back([&] {
     while (!stop.load()) {
       if (Walk(*before) != beforeSet) ++failures;
+    }
+  });
+  // Finders: the references nobody removes are always found, in place or in a copy.
+  threads.emplace_back([&] {
+    while (!stop.load()) {
+      for (uint32_t target = 41; target <= kInitial; ++target) {
+        Status_t s;
+        if (!node->ReferencesFindReference(*Id(47, 0), *Id(target), false, s).is_set() || s.IsBad()) ++failures;
+      }
     }
   });
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "addressspace/node_id_reference.h"
+#include "addressspace/reference_key.h"
 #include "addressspace/reference_list.h"
 #include "tests/support/failing_new.h"
+#include "tests/support/test_memory.h"
 #include "tests/addressspace/fixtures.h"
 #include "tests/support/trace_recorder.h"
 
@@ -20,6 +22,22 @@ IntrusivePtr_t<IReference_t> Reference(uint32_t target)
   IntrusivePtr_t<NodeIdReference_t> reference = Make<NodeIdReference_t>();
   EXPECT_TRUE(reference->Initialise(Id(47, 0), Id(target), false).IsGood());
   return reference;
+}
+
+uint32_t TargetOf(const IReference_t& reference)
+{
+  return RuntimeCast<const NodeIdNumeric_t*>(reference.TargetNodeId().get())->Identifier().Value();
+}
+
+// Files the reference under its own key, as its node does.
+Status_t AddToTail(List_t& list, const IntrusivePtr_t<IReference_t>& reference)
+{
+  return list.AddToTail(reference, ReferenceKey(*reference));
+}
+
+Status_t AddToHead(List_t& list, const IntrusivePtr_t<IReference_t>& reference)
+{
+  return list.AddToHead(reference, ReferenceKey(*reference));
 }
 
 // The targets of the references the iterator yields with Next from where it stands.
@@ -74,8 +92,8 @@ TEST(ReferenceList, EmptyListYieldsNothingAgainAndAgain)
 TEST(ReferenceList, NextAfterTheEndStartsAgainAtTheHead)
 {
   IntrusivePtr_t<List_t> list = Make<List_t>();
-  ASSERT_TRUE(list->AddToTail(Reference(1)).IsGood());
-  ASSERT_TRUE(list->AddToTail(Reference(2)).IsGood());
+  ASSERT_TRUE(AddToTail(*list, Reference(1)).IsGood());
+  ASSERT_TRUE(AddToTail(*list, Reference(2)).IsGood());
   Status_t status;
   IntrusivePtr_t<const IIterator_t<IReference_t>> iterator = list->CreateIterator(status);
   EXPECT_EQ((std::vector<uint32_t>{1, 2}), Walk(*iterator));
@@ -88,9 +106,9 @@ TEST(ReferenceList, NextAfterTheEndStartsAgainAtTheHead)
 TEST(ReferenceList, AddToHeadAndTailKeepTheChainIntactBothWays)
 {
   IntrusivePtr_t<List_t> list = Make<List_t>();
-  ASSERT_TRUE(list->AddToHead(Reference(2)).IsGood());
-  ASSERT_TRUE(list->AddToTail(Reference(3)).IsGood());
-  ASSERT_TRUE(list->AddToHead(Reference(1)).IsGood());
+  ASSERT_TRUE(AddToHead(*list, Reference(2)).IsGood());
+  ASSERT_TRUE(AddToTail(*list, Reference(3)).IsGood());
+  ASSERT_TRUE(AddToHead(*list, Reference(1)).IsGood());
   EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), Contents(*list));
   EXPECT_EQ((std::vector<uint32_t>{3, 2, 1}), BackwardContents(*list));
 
@@ -121,7 +139,7 @@ TEST(ReferenceList, RemoveCurrentUnlinksHeadMiddleTailAndOnly)
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     IntrusivePtr_t<List_t> list = Make<List_t>();
-    for (uint32_t target : c.start) ASSERT_TRUE(list->AddToTail(Reference(target)).IsGood());
+    for (uint32_t target : c.start) ASSERT_TRUE(AddToTail(*list, Reference(target)).IsGood());
     Status_t status;
     IntrusivePtr_t<IIterator_t<IReference_t>> iterator = list->CreateMutableIterator(status);
     for (int i = 0; i < c.steps; ++i) iterator->Next();
@@ -137,7 +155,7 @@ TEST(ReferenceList, RemoveCurrentUnlinksHeadMiddleTailAndOnly)
 TEST(ReferenceList, RemoveCurrentWithNothingCurrentIsNotFound)
 {
   IntrusivePtr_t<List_t> list = Make<List_t>();
-  ASSERT_TRUE(list->AddToTail(Reference(1)).IsGood());
+  ASSERT_TRUE(AddToTail(*list, Reference(1)).IsGood());
   Status_t status;
   IntrusivePtr_t<IIterator_t<IReference_t>> iterator = list->CreateMutableIterator(status);
   travo_test::TraceRecorder_t recorder;
@@ -158,7 +176,7 @@ TEST(ReferenceList, RemoveCurrentWithNothingCurrentIsNotFound)
 TEST(ReferenceList, RemovingLoopVisitsEveryElementThatStays)
 {
   IntrusivePtr_t<List_t> list = Make<List_t>();
-  for (uint32_t target = 1; target <= 6; ++target) ASSERT_TRUE(list->AddToTail(Reference(target)).IsGood());
+  for (uint32_t target = 1; target <= 6; ++target) ASSERT_TRUE(AddToTail(*list, Reference(target)).IsGood());
   Status_t status;
   IntrusivePtr_t<IIterator_t<IReference_t>> iterator = list->CreateMutableIterator(status);
   std::vector<uint32_t> seen;
@@ -178,31 +196,31 @@ TEST(ReferenceList, RemoveTakesTheSameObjectOnlyNeverAnEqualOne)
   IntrusivePtr_t<List_t> list = Make<List_t>();
   IntrusivePtr_t<IReference_t> listed = Reference(1);
   IntrusivePtr_t<IReference_t> equal = Reference(1);
-  ASSERT_TRUE(list->AddToTail(listed).IsGood());
-  ASSERT_TRUE(list->AddToTail(listed).IsGood());
+  ASSERT_TRUE(AddToTail(*list, listed).IsGood());
+  ASSERT_TRUE(AddToTail(*list, listed).IsGood());
 
-  EXPECT_FALSE(list->Remove(equal.get()).is_set());
+  EXPECT_FALSE(list->Remove(equal.get(), ReferenceKey(*equal)).is_set());
   EXPECT_EQ((std::vector<uint32_t>{1, 1}), Contents(*list));
-  EXPECT_EQ(listed.get(), list->Remove(listed.get()).get());
+  EXPECT_EQ(listed.get(), list->Remove(listed.get(), ReferenceKey(*listed)).get());
   EXPECT_EQ((std::vector<uint32_t>{1}), Contents(*list));
-  EXPECT_TRUE(list->Contains(listed.get()));
+  EXPECT_TRUE(list->Contains(listed.get(), ReferenceKey(*listed)));
 }
 
 TEST(ReferenceList, AddAllCopiesInOrderAndShares)
 {
   IntrusivePtr_t<List_t> source = Make<List_t>();
-  for (uint32_t target = 1; target <= 3; ++target) ASSERT_TRUE(source->AddToTail(Reference(target)).IsGood());
+  for (uint32_t target = 1; target <= 3; ++target) ASSERT_TRUE(AddToTail(*source, Reference(target)).IsGood());
   IntrusivePtr_t<List_t> copy = Make<List_t>();
-  ASSERT_TRUE(copy->AddToTail(Reference(9)).IsGood());
+  ASSERT_TRUE(AddToTail(*copy, Reference(9)).IsGood());
   ASSERT_TRUE(copy->AddAll(*source).IsGood());
   EXPECT_EQ((std::vector<uint32_t>{9, 1, 2, 3}), Contents(*copy));
-  EXPECT_TRUE(copy->Contains(source->Front().get()));
+  EXPECT_TRUE(copy->Contains(source->Front().get(), ReferenceKey(*source->Front())));
 }
 
 TEST(ReferenceList, AddAllStopsAtTheFirstFailedElement)
 {
   IntrusivePtr_t<List_t> source = Make<List_t>();
-  for (uint32_t target = 1; target <= 3; ++target) ASSERT_TRUE(source->AddToTail(Reference(target)).IsGood());
+  for (uint32_t target = 1; target <= 3; ++target) ASSERT_TRUE(AddToTail(*source, Reference(target)).IsGood());
   IntrusivePtr_t<List_t> copy = Make<List_t>();
   travo_test::TraceRecorder_t recorder;
   {
@@ -216,7 +234,7 @@ TEST(ReferenceList, AddAllStopsAtTheFirstFailedElement)
 TEST(ReferenceList, IteratorKeepsTheListAliveAfterItsOwnerLetsGo)
 {
   IntrusivePtr_t<List_t> list = Make<List_t>();
-  ASSERT_TRUE(list->AddToTail(Reference(1)).IsGood());
+  ASSERT_TRUE(AddToTail(*list, Reference(1)).IsGood());
   Status_t status;
   IntrusivePtr_t<const IIterator_t<IReference_t>> iterator = list->CreateIterator(status);
   list.reset();
@@ -235,10 +253,116 @@ TEST(ReferenceList, IteratorsThatCannotBeMadeSayOutOfMemory)
   EXPECT_EQ(BadOutOfMemory, status.Value());
 }
 
+// Lookups by key go along the chain on a short list and through the table on a long
+// one; whichever way, they must give what a walk of the chain gives: the first item of
+// the key that matches, and nothing once it is removed. The keys are chosen to collide
+// (all alike, equal low bits, runs that wrap past the table's last slot), so removals
+// must close every probe run they break.
+TEST(ReferenceList, LookupsByKeyAgreeWithTheChainThroughAddsAndRemovals)
+{
+  struct Case {
+    const char* name;
+    uint32_t count;
+    uint32_t (*key)(uint32_t i);
+  };
+  const Case kCases[] = {
+      {"short list, distinct keys", List_t::kIndexFrom - 1, [](uint32_t i) { return i * 2654435761u; }},
+      {"indexed, distinct keys", 200, [](uint32_t i) { return i * 2654435761u; }},
+      {"indexed, one key for all", 100, [](uint32_t) { return 7u; }},
+      {"indexed, equal low bits", 300, [](uint32_t i) { return (i % 5) << 20; }},
+      {"indexed, runs that wrap", 150, [](uint32_t i) { return 0xFFFFFFFFu - (i % 3); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    IntrusivePtr_t<List_t> list = Make<List_t>();
+    struct Held {
+      IntrusivePtr_t<IReference_t> reference;
+      uint32_t key;
+    };
+    std::vector<Held> model;  // the chain's order
+    for (uint32_t i = 0; i < c.count; ++i) {
+      Held held{Reference(i), c.key(i)};
+      bool atHead = i % 7 == 3;
+      ASSERT_TRUE((atHead ? list->AddToHead(held.reference, held.key) : list->AddToTail(held.reference, held.key))
+                      .IsGood());
+      model.insert(atHead ? model.begin() : model.end(), held);
+    }
+    EXPECT_EQ(c.count >= List_t::kIndexFrom, list->IsIndexed());
+    auto check = [&](const char* when) {
+      SCOPED_TRACE(when);
+      ASSERT_EQ(model.size(), size_t(list->Count()));
+      for (const Held& held : model) {
+        EXPECT_TRUE(list->Contains(held.reference.get(), held.key));
+        // Of the items of this key, the first in the chain that matches is found.
+        auto sameTarget = [&](const IReference_t& r) { return TargetOf(r) == TargetOf(*held.reference); };
+        auto first = std::find_if(model.begin(), model.end(), [&](const Held& h) {
+          return h.key == held.key && TargetOf(*h.reference) == TargetOf(*held.reference);
+        });
+        EXPECT_EQ(first->reference.get(), list->FindFirst(held.key, sameTarget).get());
+        auto any = std::find_if(model.begin(), model.end(), [&](const Held& h) { return h.key == held.key; });
+        EXPECT_EQ(any->reference.get(), list->FindFirst(held.key, [](const IReference_t&) { return true; }).get());
+      }
+    };
+    check("after adding");
+    // Out by identity, every other one, then through an iterator, every fifth of the rest.
+    std::vector<Held> removed;
+    for (size_t i = 0; i < model.size(); i += 2) {
+      removed.push_back(model[i]);
+      EXPECT_EQ(model[i].reference.get(), list->Remove(model[i].reference.get(), model[i].key).get());
+      model.erase(model.begin() + long(i));
+    }
+    check("after removing by identity");
+    Status_t status;
+    IntrusivePtr_t<IIterator_t<IReference_t>> iterator = list->CreateMutableIterator(status);
+    uint32_t step = 0;
+    for (IntrusivePtr_t<IReference_t> r = iterator->Next(); r.is_set(); r = iterator->Next()) {
+      if (++step % 5 != 0) continue;
+      auto at = std::find_if(model.begin(), model.end(), [&](const Held& h) { return h.reference.get() == r.get(); });
+      removed.push_back(*at);
+      model.erase(at);
+      ASSERT_TRUE(iterator->RemoveCurrent().IsGood());
+    }
+    iterator.reset();
+    check("after removing through an iterator");
+    for (const Held& held : removed) {
+      EXPECT_FALSE(list->Contains(held.reference.get(), held.key));
+      EXPECT_FALSE(list->Remove(held.reference.get(), held.key).is_set());
+    }
+    // A copy keeps the keys and finds the same.
+    IntrusivePtr_t<List_t> copy = Make<List_t>();
+    ASSERT_TRUE(copy->AddAll(*list).IsGood());
+    for (const Held& held : model) EXPECT_TRUE(copy->Contains(held.reference.get(), held.key));
+    list->RemoveAll();
+    EXPECT_EQ(0u, list->Count());
+    for (const Held& held : model) EXPECT_FALSE(list->Contains(held.reference.get(), held.key));
+  }
+}
+
+// The table that a long list needs comes from the memory hooks; when it cannot be had,
+// the item is refused and the list stays as it was.
+TEST(ReferenceList, AListThatCannotGrowItsTableRefusesTheItem)
+{
+  IntrusivePtr_t<List_t> list = Make<List_t>();
+  for (uint32_t i = 0; i + 1 < List_t::kIndexFrom; ++i) ASSERT_TRUE(AddToTail(*list, Reference(i)).IsGood());
+  IntrusivePtr_t<IReference_t> last = Reference(99);
+  travo_test::TraceRecorder_t recorder;
+  {
+    travo_test::RefusingMemory_t refusing;
+    EXPECT_EQ(BadOutOfMemory, AddToTail(*list, last).Value());
+  }
+  EXPECT_EQ(1u, recorder.CountReports(BadOutOfMemory));
+  EXPECT_EQ(List_t::kIndexFrom - 1, list->Count());
+  EXPECT_FALSE(list->IsIndexed());
+  EXPECT_FALSE(list->Contains(last.get(), ReferenceKey(*last)));
+  ASSERT_TRUE(AddToTail(*list, last).IsGood());
+  EXPECT_TRUE(list->IsIndexed());
+  EXPECT_TRUE(list->Contains(last.get(), ReferenceKey(*last)));
+}
+
 TEST(ReferenceListDeathTest, RemoveCurrentOnReadOnlyIteratorHalts)
 {
   IntrusivePtr_t<List_t> list = Make<List_t>();
-  ASSERT_TRUE(list->AddToTail(Reference(1)).IsGood());
+  ASSERT_TRUE(AddToTail(*list, Reference(1)).IsGood());
   Status_t status;
   IntrusivePtr_t<const IIterator_t<IReference_t>> iterator = list->CreateIterator(status);
   iterator->Next();

@@ -61,6 +61,65 @@ TEST(XmlNodesetIOReferences, ReferencesAndTheirInversesStandOnceAtBothEnds)
   EXPECT_EQ(CountAllReferences(*three), 1u);
 }
 
+// A folder of more children than a node walks for its duplicate check: each reference
+// between the folder and a child stands once at each end, however many times and at
+// whichever end the document writes it, and one the import already made is not made
+// again; a reference back the other way is still another reference.
+TEST(XmlNodesetIOReferences, AFolderOfManyChildrenHoldsEachReferenceOnce)
+{
+  const uint32_t kChildren = 40;
+  struct Case {
+    const char* what;
+    bool folderNamesChildren;
+    bool childNamesFolder;
+    uint32_t times;        // each reference written this many times
+    bool addedByChange;    // and once more by a ReferencesToAdd block, before the nodes' own
+    bool childPointsBack;  // each child also has a forward Organizes to the folder
+  };
+  const Case kCases[] = {
+      {"children name their folder", false, true, 1, false, false},
+      {"the folder names its children", true, false, 1, false, false},
+      {"both ends name each other", true, true, 1, false, false},
+      {"both ends, each written twice", true, true, 2, false, false},
+      {"made by a change block first", false, true, 1, true, false},
+      {"and each child points back", true, true, 1, false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string folderReferences;
+    std::string changes;
+    std::string children;
+    for (uint32_t i = 0; i < kChildren; ++i) {
+      std::string child = "ns=1;i=" + std::to_string(100 + i);
+      std::string childReferences;
+      for (uint32_t n = 0; n < c.times; ++n) {
+        if (c.folderNamesChildren) folderReferences += Reference("i=35", child);
+        if (c.childNamesFolder) childReferences += Reference("i=35", "ns=1;i=1", false);
+      }
+      if (c.childPointsBack) childReferences += Reference("i=35", "ns=1;i=1");
+      if (c.addedByChange) {
+        changes += "<Reference Source=\"ns=1;i=1\" ReferenceType=\"i=35\">" + child + "</Reference>";
+      }
+      children += Object(100 + i, childReferences);
+    }
+    std::string body = ReferenceTypes() + Object(1, folderReferences) + children;
+    if (!changes.empty()) body += "<ReferencesToAdd>" + changes + "</ReferencesToAdd>";
+    IntrusivePtr_t<AddressSpace_t> space = nodeset_test::NewAddressSpace();
+    ASSERT_EQ(ImportText(Document(body), *space).Value(), Good);
+    IntrusivePtr_t<INode_t> folder = Find(*space, 1, 1);
+    ASSERT_TRUE(folder.is_set());
+    for (uint32_t i = 0; i < kChildren; ++i) {
+      IntrusivePtr_t<INode_t> child = Find(*space, 100 + i, 1);
+      ASSERT_TRUE(child.is_set());
+      EXPECT_EQ(CountReferences(*folder, 35, 100 + i, 1, false), 1u);
+      EXPECT_EQ(CountReferences(*child, 35, 1, 1, true), 1u);
+      EXPECT_EQ(CountReferences(*folder, 35, 100 + i, 1, true), c.childPointsBack ? 1u : 0u);
+      EXPECT_EQ(CountAllReferences(*child), c.childPointsBack ? 2u : 1u);
+    }
+    EXPECT_EQ(CountAllReferences(*folder), c.childPointsBack ? 2 * kChildren : kChildren);
+  }
+}
+
 TEST(XmlNodesetIOReferences, ReferencesBothWaysOfOneTypeAreTwoReferences)
 {
   IntrusivePtr_t<AddressSpace_t> space = nodeset_test::NewAddressSpace();

@@ -116,6 +116,12 @@ public:
     status = BadNotSupported;
     return IntrusivePtr_t<IReference_t>();
   }
+  IntrusivePtr_t<IReference_t> ReferencesFindReference(const NodeId_t&, const NodeId_t&, bool,
+                                                       Status_t& status) const override
+  {
+    status = BadNotSupported;
+    return IntrusivePtr_t<IReference_t>();
+  }
 };
 
 IntrusivePtr_t<const LocalizedText_t> Text(const std::string& locale, const std::string& text)
