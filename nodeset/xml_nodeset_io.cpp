@@ -28,7 +28,7 @@
 namespace travo {
 
 XmlNodesetIO_t::XmlNodesetIO_t()
-  : checkExisting_(false), addressSpace_(nullptr), maxDocumentSize_(kDefaultMaxDocumentSize)
+  : checkExisting_(false), addressSpace_(nullptr), maxDocumentSize_(kDefaultMaxDocumentSize), checking_(false)
 {
 }
 
@@ -282,7 +282,9 @@ Status_t XmlNodesetIO_t::ProcessNode(
   IntrusivePtr_t<R> record(new (std::nothrow) SafeRefCount_t<R>());
   if (!record.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
   const XMLElement* references = nullptr;
+  checking_ = !create;
   Status_t status = (this->*read)(element, factory, references, *record);
+  checking_ = false;
   if (status.IsBad()) return status;
   if (!create) {
     status = ReadNodeReferences(references, factory, *record);

@@ -50,7 +50,10 @@ class XmlUAView_t;
 //
 // Every node element is read twice: once to create the node, and once, after every
 // node and reference of the document exists, to check the node against its record;
-// references are made in between, so one may point forward in the document.
+// references are made in between, so one may point forward in the document. The
+// second reading skips what the check does not compare (texts, translations, data
+// type definitions): it could only give what the first reading gave, which saw every
+// alias and namespace the second would.
 //
 // The file is hostile input: its size is capped before anything is allocated for it,
 // the parser expands no entities beyond the XML ones and bounds element nesting.
@@ -174,6 +177,8 @@ private:
   IntrusiveList_t<NodesetOperationResult_t> results_;
   IntrusiveList_t<NodeBuildRecord_t> pendingReferences_;
   int64_t maxDocumentSize_;
+  // Set while an element is read again for the check.
+  bool checking_;
 };
 
 }  // namespace travo

@@ -81,7 +81,9 @@ Status_t XmlNodesetIO_t::ReadUANode(const XMLElement* element, const XMLElement*
   IntrusivePtr_t<LocalizableTextStored_t> descriptions;
   references = nullptr;
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
-    switch (ElementIndex(kNodeChildNames, child->Name())) {
+    uint32_t index = ElementIndex(kNodeChildNames, child->Name());
+    if (checking_ && index != kChildReferences) continue;
+    switch (index) {
       case kChildDisplayName:
         status = ReadLocalizedText(child, displayNames);
         break;
@@ -163,7 +165,7 @@ Status_t XmlNodesetIO_t::ReadUAVariable(const XMLElement* element, NodesetNodeFa
         status = ReadValueElement(child, record);
         break;
       case kVariableTranslation:
-        status = ReadTranslation(child, factory, record);
+        if (!checking_) status = ReadTranslation(child, factory, record);
         break;
       default:
         break;
@@ -216,7 +218,7 @@ Status_t XmlNodesetIO_t::ReadUADataType(const XMLElement* element, NodesetNodeFa
   Status_t status = ReadUAType(element, references, record);
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
        child = child->NextSiblingElement()) {
-    if (ElementIndex(kDataTypeChildNames, child->Name()) == 1) {
+    if (!checking_ && ElementIndex(kDataTypeChildNames, child->Name()) == 1) {
       status = ReadDataTypeDefinition(child, record.Definition());
     }
   }
@@ -231,7 +233,9 @@ Status_t XmlNodesetIO_t::ReadUAReferenceType(const XMLElement* element, NodesetN
   IntrusivePtr_t<LocalizableTextStored_t> inverseNames;
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
        child = child->NextSiblingElement()) {
-    if (ElementIndex(kReferenceTypeChildNames, child->Name()) == 1) status = ReadLocalizedText(child, inverseNames);
+    if (!checking_ && ElementIndex(kReferenceTypeChildNames, child->Name()) == 1) {
+      status = ReadLocalizedText(child, inverseNames);
+    }
   }
   if (status.IsGood() && inverseNames.is_set()) record.InverseName() = inverseNames;
   return status;
