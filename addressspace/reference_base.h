@@ -1,13 +1,13 @@
 #ifndef TRAVO_ADDRESSSPACE_REFERENCE_BASE_H
 #define TRAVO_ADDRESSSPACE_REFERENCE_BASE_H
 
+#include <atomic>
+
 #include "addressspace/i_reference.h"
 #include "core/i_user_permissions.h"
-#include "platform/lock.h"
 #include "runtime/allocatable.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
-#include "runtime/scoped_ptr.h"
 #include "runtime/status.h"
 #include "types/node_id.h"
 
@@ -15,12 +15,14 @@ namespace travo {
 
 // What both kinds of reference share: the direction and the view list. Type, target
 // and direction are set before the reference is shared and never change, so they are
-// read without a lock; the view list has a lock of its own, because walking it moves
-// the list's cursor.
+// read without a lock. The view list is walked with its cursor, so it is read and
+// changed under a lock; views are rare (only applications give them), so references
+// share a few locks rather than carry one each, and a reference without views is
+// answered without any.
 class ReferenceBase_t : public IReference_t, public Allocatable_t {
 public:
-  ReferenceBase_t() : isInverse_(false) {}
-  ~ReferenceBase_t() override {}
+  ReferenceBase_t() : views_(nullptr), isInverse_(false) {}
+  ~ReferenceBase_t() override;
   ReferenceBase_t(const ReferenceBase_t&) = delete;
   ReferenceBase_t& operator=(const ReferenceBase_t&) = delete;
 
@@ -49,8 +51,11 @@ protected:
   }
 
 private:
-  mutable Lock_t lock_;
-  ScopedPtr_t<IntrusiveList_t<const NodeId_t>> views_;
+  typedef IntrusiveList_t<const NodeId_t> Views_t;
+
+  // Set and cleared under the reference's view lock; read without it only to learn
+  // that there is none.
+  std::atomic<Views_t*> views_;
   bool isInverse_;
 };
 
