@@ -23,6 +23,7 @@ constexpr uint32_t kHasComponent = 47;
 
 Node_t::Node_t()
   : openIterators_(0),
+    listening_(0),
     writeMask_(0),
     hide_(true),
     requiresSecureTransportLayer_(false),
@@ -72,7 +73,12 @@ Status_t Node_t::Initialise(const IntrusivePtr_t<const NodeId_t>& nodeId, const 
   return status;
 }
 
-IntrusivePtr_t<const NodeId_t> Node_t::NodeId() const { return ReadAttribute(nodeId_, kAttributeNodeId); }
+IntrusivePtr_t<const NodeId_t> Node_t::NodeId() const
+{
+  NotifyAttributeAboutToBeRead(kAttributeNodeId);
+  // Set once by Initialise, before anybody else has the node: read without the lock.
+  return nodeId_;
+}
 
 Status_t Node_t::BrowseName(const IntrusivePtr_t<const QualifiedName_t>& browseName)
 {
@@ -202,14 +208,19 @@ bool Node_t::IsRemoved() const { return ReadField(removed_); }
 
 Status_t Node_t::SetAttributeAboutToBeReadListener(const IntrusivePtr_t<INodeAttributeAboutToBeReadListener_t>& listener)
 {
-  return WriteField(aboutToBeReadListener_, listener);
+  ScopedLock_t lock(lock_);
+  aboutToBeReadListener_ = listener;
+  UpdateListening();
+  return Status_t();
 }
 
 Status_t Node_t::AttributeChangedListenerAdd(const IntrusivePtr_t<INodeAttributeChangedListener_t>& listener)
 {
   if (!listener.is_set()) return TRAVO_REPORT("travo::Node_t::AttributeChangedListenerAdd", BadNothingToDo);
   ScopedLock_t lock(lock_);
-  return attributeChangedListeners_.Add(listener);
+  Status_t status = attributeChangedListeners_.Add(listener);
+  UpdateListening();
+  return status;
 }
 
 Status_t Node_t::AttributeChangedListenerRemove(const IntrusivePtr_t<INodeAttributeChangedListener_t>& listener)
@@ -217,7 +228,10 @@ Status_t Node_t::AttributeChangedListenerRemove(const IntrusivePtr_t<INodeAttrib
   if (!listener.is_set()) return TRAVO_REPORT("travo::Node_t::AttributeChangedListenerRemove", BadNothingToDo);
   ScopedLock_t lock(lock_);
   Status_t status;
-  switch (attributeChangedListeners_.Remove(listener.get(), status)) {
+  ListenerList_t<INodeAttributeChangedListener_t>::RemoveResult_t removed =
+      attributeChangedListeners_.Remove(listener.get(), status);
+  UpdateListening();
+  switch (removed) {
     case ListenerList_t<INodeAttributeChangedListener_t>::kNoListeners:
       return TRAVO_REPORT("travo::Node_t::AttributeChangedListenerRemove", BadOutOfRange);
     case ListenerList_t<INodeAttributeChangedListener_t>::kNotListed:
@@ -228,8 +242,20 @@ Status_t Node_t::AttributeChangedListenerRemove(const IntrusivePtr_t<INodeAttrib
   }
 }
 
+void Node_t::UpdateListening()
+{
+  uint8_t listening = 0;
+  if (aboutToBeReadListener_.is_set()) listening |= kReadListener;
+  if (!attributeChangedListeners_.IsEmpty()) listening |= kAttributeChangedListeners;
+  if (!referencesChangedListeners_.IsEmpty()) listening |= kReferencesChangedListeners;
+  listening_.store(listening, std::memory_order_release);
+}
+
+bool Node_t::IsListenedTo(uint8_t kind) const { return (listening_.load(std::memory_order_acquire) & kind) != 0; }
+
 void Node_t::NotifyAttributeAboutToBeRead(uint32_t attributeId) const
 {
+  if (!IsListenedTo(kReadListener)) return;
   IntrusivePtr_t<INodeAttributeAboutToBeReadListener_t> listener = ReadField(aboutToBeReadListener_);
   if (!listener.is_set()) return;
   if (!IsAttributeOfInterest(listener->AttributesOfInterest(*this).Value(), attributeId)) return;
@@ -238,6 +264,7 @@ void Node_t::NotifyAttributeAboutToBeRead(uint32_t attributeId) const
 
 void Node_t::NotifyAttributeChanged(uint32_t attributeId)
 {
+  if (!IsListenedTo(kAttributeChangedListeners)) return;
   IntrusivePtr_t<const ListenerList_t<INodeAttributeChangedListener_t>::Set_t> listeners;
   {
     ScopedLock_t lock(lock_);

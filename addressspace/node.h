@@ -187,10 +187,18 @@ private:
   Status_t RemoveFromReferences(const IntrusivePtr_t<IReference_t>& reference, uint32_t key,
                                 const char* functionName);
   void NotifyReferencesChanged(bool added, const IntrusivePtr_t<IReference_t>& reference);
+  // Under the lock, after any listener is set, added or removed.
+  void UpdateListening();
+  bool IsListenedTo(uint8_t kind) const;
   IntrusivePtr_t<const LocalizedText_t> ReadText(const IntrusivePtr_t<ILocalizableText_t>& text, uint32_t attributeId,
                                                  const ArrayUA_t<String_t>& localeIds, Status_t& status) const;
 
+  // The kinds of listener the node has: reads and changes of a node nobody listens to
+  // find that out without the lock.
+  enum : uint8_t { kReadListener = 1, kAttributeChangedListeners = 2, kReferencesChangedListeners = 4 };
+
   mutable std::atomic<int32_t> openIterators_;
+  std::atomic<uint8_t> listening_;
   IntrusivePtr_t<const NodeId_t> nodeId_;
   IntrusivePtr_t<ILocalizableText_t> displayName_;
   IntrusivePtr_t<ILocalizableText_t> description_;

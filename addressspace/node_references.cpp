@@ -253,7 +253,9 @@ Status_t Node_t::ReferencesChangedListenerAdd(const IntrusivePtr_t<INodeReferenc
 {
   if (!listener.is_set()) return TRAVO_REPORT("travo::Node_t::ReferencesChangedListenerAdd", BadNothingToDo);
   ScopedLock_t lock(lock_);
-  return referencesChangedListeners_.Add(listener);
+  Status_t status = referencesChangedListeners_.Add(listener);
+  UpdateListening();
+  return status;
 }
 
 Status_t Node_t::ReferencesChangedListenerRemove(const IntrusivePtr_t<INodeReferencesChangedListener_t>& listener)
@@ -261,7 +263,10 @@ Status_t Node_t::ReferencesChangedListenerRemove(const IntrusivePtr_t<INodeRefer
   if (!listener.is_set()) return TRAVO_REPORT("travo::Node_t::ReferencesChangedListenerRemove", BadNothingToDo);
   ScopedLock_t lock(lock_);
   Status_t status;
-  switch (referencesChangedListeners_.Remove(listener.get(), status)) {
+  ListenerList_t<INodeReferencesChangedListener_t>::RemoveResult_t removed =
+      referencesChangedListeners_.Remove(listener.get(), status);
+  UpdateListening();
+  switch (removed) {
     case ListenerList_t<INodeReferencesChangedListener_t>::kNoListeners:
       return TRAVO_REPORT("travo::Node_t::ReferencesChangedListenerRemove", BadOutOfRange);
     case ListenerList_t<INodeReferencesChangedListener_t>::kNotListed:
@@ -274,6 +279,7 @@ Status_t Node_t::ReferencesChangedListenerRemove(const IntrusivePtr_t<INodeRefer
 
 void Node_t::NotifyReferencesChanged(bool added, const IntrusivePtr_t<IReference_t>& reference)
 {
+  if (!IsListenedTo(kReferencesChangedListeners)) return;
   IntrusivePtr_t<const ListenerList_t<INodeReferencesChangedListener_t>::Set_t> listeners;
   {
     ScopedLock_t lock(lock_);
