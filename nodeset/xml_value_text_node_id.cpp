@@ -225,8 +225,13 @@ Status_t XmlValueText_t::FindAlias(const char* text, IntrusiveList_t<XmlAlias_t>
     return TRAVO_REPORT("travo::XmlValueText_t::FindAlias", BadInvalidArgument);
   }
   int32_t length = Utilities_t::BoundedStringLength(text, uint32_t(GetMaxTextLength()));
+  // Walked by element: most NodeIds of a document are aliases, and a counted copy of
+  // every alias passed on the way would cost more than the comparison.
   aliases.ResetCurrent();
-  for (IntrusivePtr_t<XmlAlias_t> alias = aliases.GetNext(); alias.is_set(); alias = aliases.GetNext()) {
+  for (IntrusiveList_t<XmlAlias_t>::Element* element = aliases.AdvanceCurrent(); element != nullptr;
+       element = aliases.AdvanceCurrent()) {
+    const IntrusivePtr_t<XmlAlias_t>& alias = element->Item();
+    if (!alias.is_set()) break;
     if (!alias->Alias().is_set()) return TRAVO_REPORT("travo::XmlValueText_t::FindAlias", BadInternalError);
     const String_t& name = *alias->Alias();
     if (name.Length() != length) continue;
