@@ -18,6 +18,7 @@
 #include "nodeset/xml_ua_variable_type.h"
 #include "nodeset/xml_ua_view.h"
 #include "nodeset/xml_value_text.h"
+#include "platform/heap.h"
 #include "platform/i_file.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
@@ -48,7 +49,10 @@ Status_t XmlNodesetIO_t::Import(IFile_t&, IAddressSpace_t&, IntrusiveList_t<Node
 Status_t XmlNodesetIO_t::Import(IFile_t& file, IAddressSpace_t& addressSpace)
 {
   addressSpace_ = &addressSpace;
-  return ImportDocument("UANodeSet", file);
+  Status_t status = ImportDocument("UANodeSet", file);
+  // The document, gone now, took more memory than the nodes it left, and below them.
+  PlatformReleaseFreeHeapPages();
+  return status;
 }
 
 Status_t XmlNodesetIO_t::Export(IFile_t&, IAddressSpace_t&)
