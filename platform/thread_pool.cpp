@@ -8,13 +8,22 @@
 
 namespace travo {
 namespace {
-// The pool whose worker this thread is, if any.
-thread_local const ThreadPool_t* tWorkerOf = nullptr;
 
-// How long a worker that ran out of work keeps looking before it sleeps: events that
-// hop from actor to actor come back within microseconds, far sooner than a sleeping
-// worker can be woken.
-constexpr int kSpinTurns = 2000;
+// The worker whose thread this is, if any.
+thread_local ThreadPoolWorker_t* tWorker = nullptr;
+
+// A worker out of work looks this long before it parks (about 10 us here): long
+// enough to catch the next request of a busy connection, short enough that an idle
+// server does not burn a core. Only one worker looks at a time.
+constexpr uint32_t kLookRounds = 10;
+constexpr uint32_t kPausesPerRound = 16;
+// After this many runs in a row from the next slot the ring gets a turn, so that two
+// runnables that keep making each other ready cannot hold back the rest.
+constexpr uint32_t kNextStreakLimit = 32;
+// A worker busy with its own runnables still takes from the shared queue this often,
+// so that what the network and timer threads queue is not held back by a long chain.
+constexpr uint32_t kSharedTurn = 61;
+constexpr uint64_t kNothingObserved = ~uint64_t(0);
 
 inline void CpuRelax()
 {
@@ -24,41 +33,60 @@ inline void CpuRelax()
   std::this_thread::yield();
 #endif
 }
+
 }  // namespace
 
 ThreadPool_t::ThreadPool_t()
-  : stop_(false), running_(0), initialised_(false), idleWorkers_(0), spinning_(0), queued_(0), scheduling_(0)
+  : stop_(false),
+    running_(0),
+    initialised_(false),
+    scheduling_(0),
+    sharedCount_(0),
+    looking_(0),
+    idle_(0),
+    wakeUps_(0),
+    idleCount_(0)
 {
 }
 
-ThreadPool_t::~ThreadPool_t() { StopWorkers(); }
+ThreadPool_t::~ThreadPool_t()
+{
+  StopWorkers();
+  ReleaseQueued();
+}
 
 Status_t ThreadPool_t::Initialise(uint32_t count)
 {
-  if (queue_.is_set()) return TRAVO_REPORT("travo::ThreadPool_t::Initialise", BadInvalidState);
+  if (shared_.is_set()) return TRAVO_REPORT("travo::ThreadPool_t::Initialise", BadInvalidState);
   if (count > static_cast<uint32_t>(INT32_MAX)) return TRAVO_REPORT("travo::ThreadPool_t::Initialise", BadInvalidArgument);
 
-  IntrusivePtr_t<SafeIntrusiveEmbeddedQueue_t<IRunnable_t>> queue(
+  IntrusivePtr_t<SafeIntrusiveEmbeddedQueue_t<IRunnable_t>> shared(
       new (std::nothrow) SafeRefCount_t<SafeIntrusiveEmbeddedQueue_t<IRunnable_t>>(), true);
-  if (!queue.is_set()) return TRAVO_REPORT("travo::ThreadPool_t::Initialise", BadOutOfMemory);
-  Status_t status = queue->Initialise();
-  if (status.IsBad()) return status;
-  status = workers_.Initialise(static_cast<int32_t>(count));
-  if (status.IsBad()) return status;
-  queue_ = queue;
+  if (!shared.is_set()) return TRAVO_REPORT("travo::ThreadPool_t::Initialise", BadOutOfMemory);
+  Status_t status = shared->Initialise();
+  if (status.IsGood()) status = workers_.Initialise(static_cast<int32_t>(count));
+  if (status.IsGood()) status = idleList_.Initialise(static_cast<int32_t>(count));
+  if (status.IsGood()) status = observedRuns_.Initialise(static_cast<int32_t>(count));
+  if (status.IsBad()) {
+    workers_.Initialise(0);
+    return status;
+  }
+  shared_ = shared;
   stop_ = false;
 
   for (uint32_t i = 0; i < count; ++i) {
-    status = workers_[i].Start(&ThreadPool_t::WorkerMain, this);
+    workers_[i].pool = this;
+    workers_[i].index = i;
+    status = workers_[i].thread.Start(&ThreadPool_t::WorkerMain, &workers_[i]);
     if (status.IsBad()) {
       StopWorkers();
-      queue_.reset();
+      shared_.reset();
       return status;
     }
   }
 
   {
-    std::unique_lock<std::mutex> guard(mutex_);
+    std::unique_lock<std::mutex> guard(startMutex_);
     workerEntered_.wait(guard, [this, count] { return running_.load() >= static_cast<int32_t>(count); });
   }
   initialised_ = true;
@@ -68,25 +96,63 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
 Status_t ThreadPool_t::Schedule(const IntrusivePtr_t<IRunnable_t>& runnable)
 {
   // Terminate waits until no Schedule is between its test and its add, so nothing is
-  // added behind the final release of the queue.
+  // added behind the final release of the queues.
   scheduling_.fetch_add(1);
-  if (!initialised_.load()) {
+  if (!initialised_.load() || !runnable.is_set()) {
     scheduling_.fetch_sub(1);
     return Status_t();
   }
-  queue_->AddToTail(runnable);
-  uint32_t queued = queued_.fetch_add(1) + 1;
-  scheduling_.fetch_sub(1);
-  // Workers that are still looking (spinning) find the work themselves, and so does
-  // a worker that queues it from its own run (an actor rescheduling itself, an event
-  // to the next actor); only more work than that wakes a sleeping worker.
-  uint32_t lookingSoon = static_cast<uint32_t>(spinning_.load()) + (tWorkerOf == this ? 1u : 0u);
-  if (idleWorkers_.load() > 0 && queued > lookingSoon) {
-    // Taking the mutex orders the notification after any worker's test of the queue.
-    { std::lock_guard<std::mutex> guard(mutex_); }
-    wakeUp_.notify_one();
+  IRunnable_t* added = IntrusivePtr_t<IRunnable_t>(runnable).detach();
+  ThreadPoolWorker_t* worker = tWorker;
+  if (worker != nullptr && worker->pool == this) {
+    ScheduleOnWorker(*worker, added);
+  } else {
+    AddShared(added);
+    WakeOneIfNoneLooks();
   }
+  scheduling_.fetch_sub(1);
   return Status_t();
+}
+
+// What a run makes ready is run by the same worker right after, with no wake-up and
+// no hand-over between cores. A runnable that reschedules itself queues behind what
+// waits, which keeps one busy actor from holding its worker.
+void ThreadPool_t::ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* runnable)
+{
+  IRunnable_t* toRing = runnable;
+  if (runnable != worker.current) {
+    toRing = worker.next.exchange(runnable, std::memory_order_acq_rel);
+    if (toRing == nullptr) return;
+  }
+  if (!worker.ring.Push(toRing)) AddShared(toRing);
+  // The worker takes one of what it holds the moment its run returns, and one more
+  // soon after (a job's notice to its director beside its answer): a wake-up costs more
+  // than that wait. Anything beyond should have another worker come for it.
+  uint32_t held = worker.ring.Size() + (worker.next.load(std::memory_order_relaxed) != nullptr ? 1u : 0u);
+  if (held > 2) WakeOneIfNoneLooks();
+}
+
+void ThreadPool_t::AddShared(IRunnable_t* runnable)
+{
+  IntrusivePtr_t<IRunnable_t> queued(runnable, false);
+  shared_->AddToTail(queued);
+  sharedCount_.fetch_add(1);
+}
+
+// A worker that looks will find the work itself; otherwise one parked worker is woken.
+void ThreadPool_t::WakeOneIfNoneLooks()
+{
+  if (looking_.load() > 0 || idle_.load() == 0) return;
+  uint32_t index = 0;
+  {
+    std::lock_guard<std::mutex> guard(idleMutex_);
+    if (idleCount_ == 0) return;
+    index = idleList_[--idleCount_];
+    workers_[index].idle = false;
+    idle_.fetch_sub(1);
+  }
+  wakeUps_.fetch_add(1, std::memory_order_relaxed);
+  workers_[index].parker.Unpark();
 }
 
 Status_t ThreadPool_t::Operate() { return TRAVO_REPORT("travo::ThreadPool_t::Operate", BadNothingToDo); }
@@ -96,71 +162,204 @@ Status_t ThreadPool_t::Terminate()
   initialised_ = false;
   while (scheduling_.load() != 0) std::this_thread::yield();
   StopWorkers();
-  if (queue_.is_set()) queue_->Clear();
-  queued_ = 0;
+  ReleaseQueued();
   return Status_t();
 }
 
-uint32_t ThreadPool_t::QueuedRunnables() { return queue_.is_set() ? queue_->Count() : 0; }
-
-void ThreadPool_t::WorkerMain(void* pool) { static_cast<ThreadPool_t*>(pool)->WorkerLoop(); }
-
-void ThreadPool_t::WorkerLoop()
+uint32_t ThreadPool_t::QueuedRunnables()
 {
-  tWorkerOf = this;
+  uint32_t queued = shared_.is_set() ? shared_->Count() : 0;
+  for (int32_t i = 0; i < workers_.Size(); ++i) {
+    queued += workers_[i].ring.Size() + (workers_[i].next.load() != nullptr ? 1u : 0u);
+  }
+  return queued;
+}
+
+void ThreadPool_t::WorkerMain(void* worker)
+{
+  ThreadPoolWorker_t* self = static_cast<ThreadPoolWorker_t*>(worker);
+  self->pool->WorkerLoop(*self);
+}
+
+void ThreadPool_t::WorkerLoop(ThreadPoolWorker_t& worker)
+{
+  tWorker = &worker;
   {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<std::mutex> guard(startMutex_);
     running_.fetch_add(1);
   }
   workerEntered_.notify_all();
 
+  bool woken = false;
   while (!stop_.load()) {
-    spinning_.fetch_add(1);
-    for (int turn = 0; turn < kSpinTurns && queued_.load(std::memory_order_relaxed) == 0 && !stop_.load(); ++turn)
-      CpuRelax();
-    {
-      std::unique_lock<std::mutex> guard(mutex_);
-      // Counted idle before the queue is tested: a Schedule either sees this worker
-      // idle and wakes it, or has queued before the test and the worker does not sleep.
-      idleWorkers_.fetch_add(1);
-      spinning_.fetch_sub(1);
-      wakeUp_.wait(guard, [this] { return stop_.load() || queued_.load() > 0; });
-      idleWorkers_.fetch_sub(1);
+    IRunnable_t* runnable = FindWork(worker);
+    if (runnable == nullptr) runnable = LookWhileIdle(worker);
+    if (runnable == nullptr) runnable = Park(worker);
+    if (runnable == nullptr) {
+      woken = true;
+      continue;
     }
-    IntrusivePtr_t<IRunnable_t> runnable;
-    for (TakeNext(runnable); runnable.is_set(); TakeNext(runnable)) {
-      runnable->Run();
-      runnable.reset();
-      // A stopping pool leaves the rest queued rather than running it to the end.
-      if (stop_.load()) break;
-    }
+    // A worker woken for work that found some hands the waking on while more waits,
+    // so that a burst brings in as many workers as it needs.
+    if (woken && sharedCount_.load() > 0) WakeOneIfNoneLooks();
+    woken = false;
+    RunOne(worker, runnable);
   }
   running_.fetch_sub(1);
-  tWorkerOf = nullptr;
+  tWorker = nullptr;
+}
+
+void ThreadPool_t::RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable)
+{
+  worker.runs.store(worker.runs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  worker.current = runnable;
+  runnable->Run();
+  worker.current = nullptr;
+  runnable->Release();
+}
+
+IRunnable_t* ThreadPool_t::FindWork(ThreadPoolWorker_t& worker)
+{
+  IRunnable_t* runnable = nullptr;
+  if (++worker.turns % kSharedTurn == 0) runnable = TakeShared();
+  if (runnable == nullptr) runnable = TakeLocal(worker);
+  if (runnable == nullptr) runnable = TakeShared();
+  if (runnable == nullptr) runnable = TakeFromOthers(worker, false);
+  return runnable;
+}
+
+IRunnable_t* ThreadPool_t::TakeLocal(ThreadPoolWorker_t& worker)
+{
+  if (worker.nextStreak < kNextStreakLimit && worker.next.load(std::memory_order_relaxed) != nullptr) {
+    IRunnable_t* runnable = worker.next.exchange(nullptr, std::memory_order_acq_rel);
+    if (runnable != nullptr) {
+      ++worker.nextStreak;
+      return runnable;
+    }
+  }
+  worker.nextStreak = 0;
+  IRunnable_t* runnable = worker.ring.Take();
+  if (runnable == nullptr && worker.next.load(std::memory_order_relaxed) != nullptr) {
+    runnable = worker.next.exchange(nullptr, std::memory_order_acq_rel);
+  }
+  return runnable;
 }
 
 // A worker claims a runnable on the count before it takes the queue's lock, so that
 // workers that see work at the same moment do not all pile onto the lock. The count
 // grows only after an add, so a claimed runnable is in the queue.
-void ThreadPool_t::TakeNext(IntrusivePtr_t<IRunnable_t>& runnable)
+IRunnable_t* ThreadPool_t::TakeShared()
 {
-  runnable.reset();
-  uint32_t queued = queued_.load();
-  while (queued > 0 && !queued_.compare_exchange_weak(queued, queued - 1)) {
+  uint32_t queued = sharedCount_.load();
+  while (queued > 0 && !sharedCount_.compare_exchange_weak(queued, queued - 1)) {
   }
-  if (queued == 0) return;
-  queue_->RemoveHead(runnable);
+  if (queued == 0) return nullptr;
+  IntrusivePtr_t<IRunnable_t> runnable;
+  shared_->RemoveHead(runnable);
+  return runnable.detach();
+}
+
+// Takes from the other workers' rings, and with includingStalled also from next slots
+// whose worker has been in one run since the look began.
+IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker, bool includingStalled)
+{
+  uint32_t count = static_cast<uint32_t>(workers_.Size());
+  for (uint32_t step = 1; step < count; ++step) {
+    uint32_t index = (worker.index + step) % count;
+    ThreadPoolWorker_t& other = workers_[index];
+    IRunnable_t* runnable = other.ring.Take();
+    if (runnable == nullptr && includingStalled && observedRuns_[index] != kNothingObserved &&
+        other.runs.load(std::memory_order_relaxed) == observedRuns_[index] &&
+        other.next.load(std::memory_order_relaxed) != nullptr) {
+      runnable = other.next.exchange(nullptr, std::memory_order_acq_rel);
+    }
+    if (runnable != nullptr) return runnable;
+  }
+  return nullptr;
+}
+
+// One worker at a time keeps looking for a short while before it parks: work that
+// comes meanwhile needs no wake-up. The looker also takes over what a worker made
+// ready before it got stuck in a long run.
+IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
+{
+  int32_t nobody = 0;
+  if (!looking_.compare_exchange_strong(nobody, 1)) return nullptr;
+  uint32_t count = static_cast<uint32_t>(workers_.Size());
+  for (uint32_t i = 0; i < count; ++i) {
+    observedRuns_[i] = workers_[i].next.load(std::memory_order_relaxed) != nullptr
+                           ? workers_[i].runs.load(std::memory_order_relaxed)
+                           : kNothingObserved;
+  }
+  IRunnable_t* runnable = nullptr;
+  for (uint32_t round = 0; round < kLookRounds && runnable == nullptr && !stop_.load(); ++round) {
+    for (uint32_t pause = 0; pause < kPausesPerRound; ++pause) CpuRelax();
+    runnable = TakeShared();
+    if (runnable == nullptr) runnable = TakeFromOthers(worker, round + 1 == kLookRounds);
+  }
+  looking_.store(0);
+  if (runnable != nullptr) {
+    // Found: if more waits, someone else should look now.
+    if (sharedCount_.load() > 0) WakeOneIfNoneLooks();
+    return runnable;
+  }
+  // A Schedule that saw this worker looking woke nobody: look once more after the end.
+  runnable = TakeShared();
+  if (runnable == nullptr) runnable = TakeFromOthers(worker, false);
+  return runnable;
+}
+
+IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker)
+{
+  {
+    std::lock_guard<std::mutex> guard(idleMutex_);
+    worker.idle = true;
+    idleList_[idleCount_++] = worker.index;
+    idle_.fetch_add(1);
+  }
+  // Counted idle before this last look: a Schedule either sees this worker idle and
+  // wakes it, or queued before the look and the look finds it.
+  IRunnable_t* runnable = stop_.load() ? nullptr : TakeShared();
+  if (runnable == nullptr && !stop_.load()) runnable = TakeFromOthers(worker, false);
+  if (runnable == nullptr && !stop_.load()) worker.parker.Park(0);
+  std::lock_guard<std::mutex> guard(idleMutex_);
+  if (worker.idle) {
+    // Not taken by a waker: leave the list. A wake-up given meanwhile stays with the
+    // parker and only makes its next park return at once.
+    for (uint32_t i = 0; i < idleCount_; ++i) {
+      if (idleList_[i] == worker.index) {
+        idleList_[i] = idleList_[--idleCount_];
+        break;
+      }
+    }
+    worker.idle = false;
+    idle_.fetch_sub(1);
+  }
+  return runnable;
 }
 
 void ThreadPool_t::StopWorkers()
 {
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    stop_ = true;
+  stop_ = true;
+  for (int32_t i = 0; i < workers_.Size(); ++i) workers_[i].parker.Unpark();
+  for (int32_t i = 0; i < workers_.Size(); ++i) workers_[i].thread.Join();
+}
+
+// Only once no worker runs: nothing else takes from the queues then.
+void ThreadPool_t::ReleaseQueued()
+{
+  for (int32_t i = 0; i < workers_.Size(); ++i) {
+    IRunnable_t* runnable = workers_[i].next.exchange(nullptr);
+    if (runnable != nullptr) runnable->Release();
+    for (runnable = workers_[i].ring.Take(); runnable != nullptr; runnable = workers_[i].ring.Take()) {
+      runnable->Release();
+    }
   }
-  wakeUp_.notify_all();
-  for (int32_t i = 0; i < workers_.Size(); ++i) workers_[i].Join();
   workers_.Initialise(0);
+  idleCount_ = 0;
+  idle_ = 0;
+  if (shared_.is_set()) shared_->Clear();
+  sharedCount_ = 0;
 }
 
 }  // namespace travo

@@ -7,18 +7,24 @@
 #include <mutex>
 
 #include "platform/i_thread_pool.h"
-#include "platform/platform_thread.h"
 #include "platform/safe_intrusive_embedded_queue.h"
+#include "platform/thread_pool_worker.h"
 #include "runtime/allocatable.h"
 #include "runtime/array.h"
 
 namespace travo {
 
-// A fixed set of workers over one first-in-first-out run queue. A worker drains the
-// queue before it sleeps again, so a busy pool pays no wake-up per runnable.
+// A fixed set of workers. What a worker's own run makes ready stays with that worker:
+// the first runnable in its next slot, which it runs the moment the current one
+// returns, the rest in its ring, from which idle workers take. What other threads
+// schedule goes to one shared queue, first in, first out. A worker out of work looks
+// a short while (one worker at a time), then parks; a parked worker is woken only
+// for work that would otherwise wait. A run that blocks holds back what it made
+// ready until another worker runs out of work and looks: that one takes it over.
 //
-// Lock order: whatever the scheduler holds (an actor's lock), then the run queue's
-// lock or the pool mutex (never both). No lock is held while a runnable runs.
+// Lock order: whatever the scheduler holds (nothing, for the actors), then the shared
+// queue's lock or the idle list's lock (never both). No lock is held while a runnable
+// runs, and taking work from a worker locks nothing.
 class ThreadPool_t : public IThreadPool_t, public Allocatable_t {
 public:
   ThreadPool_t();
@@ -38,27 +44,45 @@ public:
   Status_t Terminate() override;
 
   int32_t RunningWorkers() const { return running_.load(); }
+  // Parked workers woken so far: what the pool paid in wake-ups for its work.
+  uint64_t WakeUps() const { return wakeUps_.load(std::memory_order_relaxed); }
+  // Everything scheduled and not yet taken; exact only while nothing runs.
   uint32_t QueuedRunnables();
 
 private:
-  static void WorkerMain(void* pool);
-  void WorkerLoop();
-  void TakeNext(IntrusivePtr_t<IRunnable_t>& runnable);
+  static void WorkerMain(void* worker);
+  void WorkerLoop(ThreadPoolWorker_t& worker);
+  IRunnable_t* FindWork(ThreadPoolWorker_t& worker);
+  IRunnable_t* TakeLocal(ThreadPoolWorker_t& worker);
+  IRunnable_t* TakeShared();
+  IRunnable_t* TakeFromOthers(ThreadPoolWorker_t& worker, bool includingStalled);
+  IRunnable_t* LookWhileIdle(ThreadPoolWorker_t& worker);
+  IRunnable_t* Park(ThreadPoolWorker_t& worker);
+  void RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
+  void ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
+  void AddShared(IRunnable_t* runnable);
+  void WakeOneIfNoneLooks();
   void StopWorkers();
+  void ReleaseQueued();
 
-  std::mutex mutex_;
-  std::condition_variable wakeUp_;
-  IntrusivePtr_t<SafeIntrusiveEmbeddedQueue_t<IRunnable_t>> queue_;
+  IntrusivePtr_t<SafeIntrusiveEmbeddedQueue_t<IRunnable_t>> shared_;
   std::atomic<bool> stop_;
   std::atomic<int32_t> running_;
-  Array_t<PlatformThread_t> workers_;
+  Array_t<ThreadPoolWorker_t> workers_;
   std::atomic<bool> initialised_;
-  std::atomic<int32_t> idleWorkers_;  // workers asleep, or about to test the queue and sleep
-  std::atomic<int32_t> spinning_;     // workers out of work but still looking
-  std::condition_variable workerEntered_;
-  // The run queue's count, readable without its lock by workers looking for work.
-  std::atomic<uint32_t> queued_;
   std::atomic<int32_t> scheduling_;  // Schedule calls between their test and their add
+  // The shared queue's count, readable without its lock by workers looking for work.
+  std::atomic<uint32_t> sharedCount_;
+  std::atomic<int32_t> looking_;  // workers out of work that still look before parking
+  std::atomic<int32_t> idle_;     // workers in the idle list
+  std::atomic<uint64_t> wakeUps_;
+  std::mutex idleMutex_;          // guards the idle list and each worker's idle flag
+  Array_t<uint32_t> idleList_;    // parked workers, most recent last
+  uint32_t idleCount_;
+  // What the one looking worker saw of each worker's runs when its look began.
+  Array_t<uint64_t> observedRuns_;
+  std::mutex startMutex_;
+  std::condition_variable workerEntered_;
 };
 
 }  // namespace travo

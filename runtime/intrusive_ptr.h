@@ -77,6 +77,13 @@ public:
   }
   void reset() { IntrusivePtr_t().swap(*this); }
   void reset(T* p) { IntrusivePtr_t(p, true).swap(*this); }
+  // Hands the reference to the caller: the holder is empty and the count unchanged.
+  T* detach()
+  {
+    T* p = p_;
+    p_ = nullptr;
+    return p;
+  }
 
   T* operator->() const
   {

@@ -133,6 +133,127 @@ TEST(ThreadPoolTest, ConcurrentSchedulersLoseNothing)
   pool->Terminate();
 }
 
+// What a run makes ready runs on the same worker right after it, with nobody woken:
+// here the only other worker is busy, so any other outcome would have to wait for it.
+TEST(ThreadPoolTest, WhatARunMakesReadyRunsNextOnTheSameWorker)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+  Latch_t otherBusy(1);
+  Latch_t release(1);
+  IntrusivePtr_t<TestRunnable_t> blocker = TestRunnable_t::Make([&] {
+    otherBusy.CountDown();
+    release.Wait();
+  });
+  pool->Schedule(blocker);
+  ASSERT_TRUE(otherBusy.Wait());
+
+  constexpr int kHops = 1000;
+  std::thread::id first;
+  std::atomic<int> elsewhere{0};
+  Latch_t done(1);
+  IntrusivePtr_t<TestRunnable_t> hop = TestRunnable_t::Make();
+  TestRunnable_t* raw = hop.get();
+  int hops = 0;
+  // Two runnables that make each other ready, as two actors passing a request on.
+  IntrusivePtr_t<TestRunnable_t> back = TestRunnable_t::Make([&] {
+    if (std::this_thread::get_id() != first) ++elsewhere;
+    pool->Schedule(IntrusivePtr_t<IRunnable_t>(raw));
+  });
+  TestRunnable_t* rawBack = back.get();
+  hop->SetBody([&] {
+    if (hops == 0) first = std::this_thread::get_id();
+    if (std::this_thread::get_id() != first) ++elsewhere;
+    if (++hops == kHops) {
+      done.CountDown();
+      return;
+    }
+    pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawBack));
+  });
+  uint64_t wakeUpsBefore = pool->WakeUps();
+  pool->Schedule(hop);
+  ASSERT_TRUE(done.Wait());
+  EXPECT_EQ(0, elsewhere.load());
+  // The first schedule may wake the idle worker; the hops themselves wake nobody.
+  EXPECT_LE(pool->WakeUps() - wakeUpsBefore, 1u);
+  release.CountDown();
+  pool->Terminate();
+  hop->SetBody(nullptr);
+  back->SetBody(nullptr);
+}
+
+// Two runnables that keep making each other ready must not hold back what their
+// worker queued behind them.
+TEST(ThreadPoolTest, RunnablesPassingWorkOnDoNotStarveTheRestOfTheirWorker)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(1).Value());
+  constexpr int kHops = 2000;
+  std::atomic<int> hops{0};
+  std::atomic<int> waitingRanAtHop{-1};
+  Latch_t done(2);
+  IntrusivePtr_t<TestRunnable_t> waiting = TestRunnable_t::Make([&] {
+    waitingRanAtHop = hops.load();
+    done.CountDown();
+  });
+  IntrusivePtr_t<TestRunnable_t> ping = TestRunnable_t::Make();
+  IntrusivePtr_t<TestRunnable_t> pong = TestRunnable_t::Make();
+  TestRunnable_t* rawPing = ping.get();
+  TestRunnable_t* rawPong = pong.get();
+  auto passOn = [&](TestRunnable_t* to) {
+    if (++hops == kHops) {
+      done.CountDown();
+      return;
+    }
+    pool->Schedule(IntrusivePtr_t<IRunnable_t>(to));
+  };
+  ping->SetBody([&] { passOn(rawPong); });
+  pong->SetBody([&] { passOn(rawPing); });
+  // Made ready by one run: the ping-pong takes the next slot, the other waits behind.
+  IntrusivePtr_t<TestRunnable_t> start = TestRunnable_t::Make([&] {
+    pool->Schedule(waiting);
+    pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawPing));
+  });
+  pool->Schedule(start);
+  ASSERT_TRUE(done.Wait());
+  EXPECT_GE(waitingRanAtHop.load(), 0);
+  EXPECT_LT(waitingRanAtHop.load(), kHops / 2);
+  pool->Terminate();
+  ping->SetBody(nullptr);
+  pong->SetBody(nullptr);
+  start->SetBody(nullptr);
+}
+
+// A run that blocks after making another ready (an application callback that waits)
+// must not hold that one back: a worker that runs out of work takes it over.
+TEST(ThreadPoolTest, WhatABlockedRunMadeReadyIsTakenOverByAnIdleWorker)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+  Latch_t otherBusy(1);
+  Latch_t releaseOther(1);
+  Latch_t madeReady(1);
+  Latch_t followerRan(1);
+  IntrusivePtr_t<TestRunnable_t> other = TestRunnable_t::Make([&] {
+    otherBusy.CountDown();
+    releaseOther.Wait();
+  });
+  IntrusivePtr_t<TestRunnable_t> follower = TestRunnable_t::Make([&] { followerRan.CountDown(); });
+  IntrusivePtr_t<TestRunnable_t> blocking = TestRunnable_t::Make([&] {
+    pool->Schedule(follower);
+    madeReady.CountDown();
+    followerRan.Wait();
+  });
+  pool->Schedule(other);
+  ASSERT_TRUE(otherBusy.Wait());
+  pool->Schedule(blocking);
+  ASSERT_TRUE(madeReady.Wait());
+  releaseOther.CountDown();
+  EXPECT_TRUE(followerRan.Wait());
+  pool->Terminate();
+  blocking->SetBody(nullptr);
+}
+
 TEST(ThreadPoolTest, WithoutWorkersScheduledRunnablesWaitAndTerminateReleasesThem)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
@@ -240,10 +361,10 @@ TEST(ThreadPoolTest, SecondInitialiseIsRefused)
   pool->Terminate();
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizer = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitizer = false;
 #endif
 
 // Leaves room for a few thread stacks beyond what the process maps already, then asks
@@ -267,7 +388,7 @@ constexpr bool kAddressSanitizer = false;
 // ending the process, and no worker is left running.
 TEST(ThreadPoolDeathTest, WorkerTheSystemRefusesIsABadStatus)
 {
-  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+  if (kSanitizer) GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
   EXPECT_EXIT(StartPoolWithTooLittleAddressSpace(), ::testing::ExitedWithCode(0), "");
 }
 
