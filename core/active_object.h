@@ -1,24 +1,26 @@
 #ifndef TRAVO_CORE_ACTIVE_OBJECT_H
 #define TRAVO_CORE_ACTIVE_OBJECT_H
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
+#include "core/event_mailbox.h"
 #include "core/event_queue_item.h"
 #include "core/i_active_object.h"
-#include "core/intrusive_queue.h"
 #include "platform/i_thread_pool.h"
 #include "platform/i_timer_provider.h"
-#include "platform/lock.h"
 #include "runtime/intrusive_ptr.h"
 
 namespace travo {
 
 // An event queue that puts its object on the thread pool when it has work and runs
 // one event per run. The events of one object run one at a time, in the order their
-// posts took the lock, never on two workers at once; different objects run in
-// parallel. The lock guards only the queue, the flags and the self reference, and is
-// held across Schedule but never while an event is processed: an object's lock comes
-// before the pool's locks.
+// posts took effect, never on two workers at once; different objects run in parallel.
+// Posting takes no lock: the event goes into the mailbox with one exchange, and the
+// first post that finds the object idle schedules it, decided on one atomic word. The
+// take lock only keeps a run's take apart from Stop's drop; it is never held while an
+// event is processed, nor across Schedule.
 class ActiveObject_t : public IActiveObject_t {
 public:
   ActiveObject_t();
@@ -48,20 +50,28 @@ public:
   void SetNext(const IntrusivePtr_t<IRunnable_t>& next) override { runQueueLink_ = next; }
   IntrusivePtr_t<IRunnable_t>& NextLink() override { return runQueueLink_; }
 
-  IntrusivePtr_t<ITimerProvider_t> TimerProvider();
+  // Set by Initialise and kept until destruction.
+  IntrusivePtr_t<ITimerProvider_t> TimerProvider() const { return timerProvider_; }
   uint32_t QueuedEventCount();
 
 private:
-  void ScheduleLocked();
+  // The state word: the object accepts events (from Initialise until Stop), is
+  // started, is in the pool's queue or running.
+  static constexpr uint32_t kAccepting = 1;
+  static constexpr uint32_t kStarted = 2;
+  static constexpr uint32_t kScheduled = 4;
+
+  void ScheduleIfIdle();
+  void ScheduleAgain();
+  void DropQueued();
 
   // Declared so that destruction releases the timer provider, the self reference,
-  // the lock, the queued events, the run-queue link and the pool, in that order.
+  // the queued events, the run-queue link and the pool, in that order.
   IntrusivePtr_t<IThreadPool_t> threadPool_;
   IntrusivePtr_t<IRunnable_t> runQueueLink_;
-  IntrusiveQueue_t<EventQueueItem_t> events_;
-  bool scheduled_;
-  bool started_;
-  Lock_t lock_;
+  EventMailbox_t events_;
+  std::atomic<uint32_t> state_;
+  std::mutex takeLock_;
   IntrusivePtr_t<IActiveObject_t> self_;
   IntrusivePtr_t<ITimerProvider_t> timerProvider_;
 };

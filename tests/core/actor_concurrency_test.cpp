@@ -59,6 +59,41 @@ TEST(ActorConcurrencyTest, ManyPostersOneActorTenWorkers)
   EXPECT_EQ(0, SequencedEvent_t::live.load());
 }
 
+// Posts from several threads racing a Stop from another: every event is either run
+// before the Stop or deleted unprocessed, none is left behind in the queue, and the
+// actor lets go of itself once.
+TEST(ActorConcurrencyTest, PostsRacingStopLeaveNothingBehind)
+{
+  constexpr int kPosters = 4;
+  constexpr int kPerPoster = 5000;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    IntrusivePtr_t<ThreadPool_t> pool = MakeCounted<ThreadPool_t>();
+    ASSERT_EQ(travo::Good, pool->Initialise(4).Value());
+    IntrusivePtr_t<TestRegistry_t> registry = MakeCounted<TestRegistry_t>();
+    registry->SetThreadPool(pool);
+    IntrusivePtr_t<RecordingActor_t> actor = MakeCounted<RecordingActor_t>();
+    ASSERT_EQ(travo::Good, actor->Initialise(registry).Value());
+    Latch_t started(kPosters);
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p) {
+      posters.emplace_back([&actor, &started, p] {
+        started.CountDown();
+        for (int i = 0; i < kPerPoster; ++i) PostSequenced(actor.get(), p, i);
+      });
+    }
+    ASSERT_TRUE(started.Wait());
+    actor->Stop();
+    for (auto& poster : posters) poster.join();
+    // Joins the workers, so a run that took an event before the Stop has finished it.
+    EXPECT_EQ(travo::Good, pool->Terminate().Value());
+    EXPECT_EQ(0, SequencedEvent_t::live.load());
+    EXPECT_LE(actor->MaxConcurrentHandlers(), 1);
+    EXPECT_EQ(1, actor->RefCount());
+    registry->Release();
+  }
+}
+
 // Actors posting to each other across the pool: different actors run in parallel,
 // and each still sees its own events one at a time.
 TEST(ActorConcurrencyTest, ActorsPostingToEachOtherRunEveryEventOnce)

@@ -1,0 +1,90 @@
+#ifndef TRAVO_CORE_EVENT_MAILBOX_H
+#define TRAVO_CORE_EVENT_MAILBOX_H
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/event_queue_item.h"
+#include "core/intrusive_queue.h"
+#include "runtime/scoped_ptr.h"
+
+namespace travo {
+
+// The events posted to one actor and not yet run. Any thread adds, without a lock, by
+// one exchange on the newest posted item; whoever takes (the actor's run, or Stop
+// dropping them) holds the owner's take lock. Items are taken oldest first: the order
+// in which their adds took effect, so one poster's events keep that poster's order.
+class EventMailbox_t {
+public:
+  EventMailbox_t() : posted_(nullptr) {}
+  // Nothing adds or takes any more.
+  ~EventMailbox_t() { MovePostedToTaken(); }
+  EventMailbox_t(const EventMailbox_t&) = delete;
+  EventMailbox_t& operator=(const EventMailbox_t&) = delete;
+
+  // Any thread; the holder is empty afterwards.
+  void Add(ScopedPtr_t<EventQueueItem_t>& item)
+  {
+    if (!item.is_set()) return;
+    item->NextLink().reset();
+    EventQueueItem_t* added = item.release();
+    EventQueueItem_t* newest = posted_.load(std::memory_order_relaxed);
+    do {
+      // The link owns the items posted before; a failed exchange gives it back.
+      added->NextLink().release();
+      ScopedPtr_t<EventQueueItem_t> older(newest);
+      added->SetNext(older);
+    } while (!posted_.compare_exchange_weak(newest, added, std::memory_order_seq_cst, std::memory_order_relaxed));
+  }
+
+  // Whether anything was added and not yet taken into the taken list; any thread.
+  bool HasPosted() const { return posted_.load(std::memory_order_seq_cst) != nullptr; }
+
+  // The rest: under the take lock only.
+  void TakeOldest(ScopedPtr_t<EventQueueItem_t>& out)
+  {
+    if (taken_.Count() == 0) MovePostedToTaken();
+    taken_.RemoveHead(out);
+  }
+  bool HasTaken() const { return taken_.Count() > 0; }
+  uint32_t Count() const
+  {
+    uint32_t count = taken_.Count();
+    for (EventQueueItem_t* item = posted_.load(); item != nullptr; item = item->NextLink().get()) ++count;
+    return count;
+  }
+  // Hands every queued item to an empty queue of the caller's, to delete later.
+  void TakeAll(IntrusiveQueue_t<EventQueueItem_t>& into)
+  {
+    MovePostedToTaken();
+    into.Swap(taken_);
+  }
+
+private:
+  // The posted items, newest first, go behind the taken ones in the order of their adds.
+  void MovePostedToTaken()
+  {
+    ScopedPtr_t<EventQueueItem_t> newestFirst(posted_.exchange(nullptr, std::memory_order_acq_rel));
+    ScopedPtr_t<EventQueueItem_t> oldestFirst;
+    while (newestFirst.is_set()) {
+      ScopedPtr_t<EventQueueItem_t> older;
+      newestFirst->SetNext(older);
+      newestFirst->SetNext(oldestFirst);
+      oldestFirst.swap(newestFirst);
+      newestFirst.swap(older);
+    }
+    while (oldestFirst.is_set()) {
+      ScopedPtr_t<EventQueueItem_t> later;
+      oldestFirst->SetNext(later);
+      taken_.AddToTail(oldestFirst);
+      oldestFirst.swap(later);
+    }
+  }
+
+  std::atomic<EventQueueItem_t*> posted_;  // owns the posted items, newest first
+  IntrusiveQueue_t<EventQueueItem_t> taken_;
+};
+
+}  // namespace travo
+
+#endif
