@@ -76,7 +76,7 @@ public:
     if (!IsRangeValid(block, capacity, start, count)) return Status_t(BadInvalidArgument);
     for (int32_t i = start; i < start + count; ++i) {
       PlacementNew_t placement(block + i);
-      new (placement) T();
+      ::new (placement) T();
     }
     return Status_t();
   }

@@ -1,12 +1,14 @@
-// The memory hooks over the C heap, for hosts that have no heap of their own.
+// The memory hooks over the C heap, for hosts that have no heap of their own. Small
+// blocks are recycled per thread: every request decodes and encodes a few.
 #include <cstdlib>
 
 #include "platform/memory_ops.h"
 #include "runtime/memory.h"
+#include "runtime/recycled_blocks.h"
 
 namespace travo {
 
-void* MemoryAllocate(uint32_t size) { return std::malloc(size); }
+void* MemoryAllocate(uint32_t size) { return RecycledValueAllocate(size); }
 
 void* MemoryAllocateZeroed(uint32_t size)
 {
@@ -17,6 +19,6 @@ void* MemoryAllocateZeroed(uint32_t size)
 
 void* MemoryReallocate(void* block, uint32_t size) { return std::realloc(block, size); }
 
-void MemoryFree(void* block) { std::free(block); }
+void MemoryFree(void* block) { RecycledValueFree(block); }
 
 }  // namespace travo

@@ -5,8 +5,16 @@
 #include <cstring>
 
 #include "runtime/memory.h"
+#include "runtime/recycled_blocks.h"
 
 namespace {
+// Tests refuse chosen object allocations and count what reaches the heap: every
+// object comes from the heap here. The recycling has tests of its own.
+const bool gRecyclingOff = [] {
+  travo::RecycledBlocksSetEnabled(false);
+  return true;
+}();
+
 std::atomic<uint64_t> gAllocations{0};
 std::atomic<uint64_t> gFrees{0};
 std::atomic<uint64_t> gLargest{0};
