@@ -11,6 +11,17 @@ if(TRAVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(TRAVO_SANITIZE_THREAD)
+  if(TRAVO_SANITIZE)
+    message(FATAL_ERROR "TRAVO_SANITIZE_THREAD and TRAVO_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # The instrumentation misleads g++ 12's bounds warnings on the standard library's
+  # copies the same way; after -Wall, so that they stay off.
+  list(APPEND TRAVO_WARNINGS -Wno-array-bounds -Wno-stringop-overread)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # An SDK library: no exceptions, no RTTI (values carry their own type tags).
 function(travo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})

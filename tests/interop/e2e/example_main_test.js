@@ -27,6 +27,10 @@ const BANNER = `${STARS}\n     Discovery and Server Endpoints are at: 'opc.tcp:/
 const NODESET = path.join("NodesetFiles", "EmbeddedProfile_StandardNodes.xml");
 const SIGINT_BIT = 1n << 1n;
 const SIGTERM_BIT = 1n << 14n;
+// The thread sanitizer runs a handler only once the thread leaves a call it knows to
+// block, and opening a pipe nobody writes is not one of them.
+const SIGNALS_HELD_IN_OPEN = process.env.TRAVO_EXAMPLE_THREAD_SANITIZER === "1" &&
+    "a thread-sanitized server handles no signal while it waits to open the NodeSet file";
 
 function temporaryFolder() {
     return fs.mkdtempSync(path.join(os.tmpdir(), "travo-main-"));
@@ -169,7 +173,7 @@ describe("the example's start", () => {
 
     // The NodeSet file is a named pipe nobody writes: the start-up waits in the import
     // for as long as the case likes.
-    it("ends a start-up at once on SIGINT or SIGTERM, with exit code 255", async () => {
+    it("ends a start-up at once on SIGINT or SIGTERM, with exit code 255", { skip: SIGNALS_HELD_IN_OPEN }, async () => {
         for (const signal of ["SIGINT", "SIGTERM"]) {
             const folder = temporaryFolder();
             fs.mkdirSync(path.join(folder, "NodesetFiles"));
