@@ -22,6 +22,15 @@ if(TRAVO_SANITIZE_THREAD)
   add_link_options(-fsanitize=thread)
 endif()
 
+# A position-independent program's vtables and tables of pointers need a relocation each
+# at load; packed, the relocations are a few kilobytes instead of a megabyte the loader
+# reads (and keeps resident) at every start.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" TRAVO_LINKER_PACKS_RELOCATIONS)
+if(TRAVO_LINKER_PACKS_RELOCATIONS)
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
 # An SDK library: no exceptions, no RTTI (values carry their own type tags).
 function(travo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})

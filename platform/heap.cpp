@@ -16,4 +16,11 @@ void PlatformReleaseFreeHeapPages()
 #endif
 }
 
+void PlatformShareOneHeap()
+{
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace travo

@@ -9,6 +9,13 @@ namespace travo {
 // happens where the C library offers no such call.
 void PlatformReleaseFreeHeapPages();
 
+// By default the C heap gives every thread that allocates a heap of its own, each with its
+// own slack; a server's small objects are recycled per thread already
+// (runtime/recycled_blocks.h), so its threads gain little from separate heaps. Called
+// before any thread starts, all share one. Nothing happens where the C library has no
+// such setting.
+void PlatformShareOneHeap();
+
 }  // namespace travo
 
 #endif

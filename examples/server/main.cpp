@@ -11,6 +11,7 @@
 #include "examples/server/start_up_result.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/heap.h"
 #include "platform/random.h"
 #include "platform/stop_signals.h"
 
@@ -39,6 +40,7 @@ int main()
   // at once, also in the middle of a long NodeSet import.
   Status_t status = travo::PlatformExitOnStopSignal(kStartUpFailed);
   if (status.IsBad()) FailStartUp("cannot catch the stop signals", status);
+  travo::PlatformShareOneHeap();
   travo::PlatformSeedRandom(static_cast<uint32_t>(travo::PlatformGetSystemTime()));
 
   StartUpResult_t startUp;
