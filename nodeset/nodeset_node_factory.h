@@ -125,6 +125,8 @@ public:
 
   Status_t ApplyNodeAttributes(INode_t& node, const XmlUANode_t& record);
   Status_t VerifyNodeAttributes(const INode_t& node, XmlUANode_t& record);
+  // The check of one of a node's recorded references: the node holds it.
+  Status_t VerifyReference(const INode_t& node, const XmlNodesetRecord_t& reference);
   // Bad when both hold a value and the values differ, or both a status and they differ.
   static Status_t CompareDataValues(const DataValue_t* first, const DataValue_t* second);
 

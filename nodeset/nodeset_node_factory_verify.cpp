@@ -84,12 +84,19 @@ Status_t NodesetNodeFactory_t::VerifyNodeAttributes(const INode_t& node, XmlUANo
   for (uint32_t i = 0; i < record.References().Count(); ++i) {
     IntrusivePtr_t<const XmlNodesetRecord_t> reference = record.References().GetNext();
     if (!reference.is_set()) return TRAVO_REPORT(name, BadInternalError);
-    // A symmetric reference written inverse is held at its target only.
-    if (reference->Type().is_set() && reference->Type()->Symmetric()) continue;
-    IntrusivePtr_t<IReference_t> found;
-    if (FindReference(node, *reference, found).IsBad() || !found.is_set()) {
-      return TRAVO_REPORT(name, BadInternalError);
-    }
+    Status_t status = VerifyReference(node, *reference);
+    if (status.IsBad()) return status;
+  }
+  return Status_t();
+}
+
+Status_t NodesetNodeFactory_t::VerifyReference(const INode_t& node, const XmlNodesetRecord_t& reference)
+{
+  // A symmetric reference written inverse is held at its target only.
+  if (reference.Type().is_set() && reference.Type()->Symmetric()) return Status_t();
+  IntrusivePtr_t<IReference_t> found;
+  if (FindReference(node, reference, found).IsBad() || !found.is_set()) {
+    return TRAVO_REPORT("travo::NodesetNodeFactory_t::VerifyReference", BadInternalError);
   }
   return Status_t();
 }

@@ -29,7 +29,7 @@
 namespace travo {
 
 XmlNodesetIO_t::XmlNodesetIO_t()
-  : checkExisting_(false), addressSpace_(nullptr), maxDocumentSize_(kDefaultMaxDocumentSize), checking_(false)
+  : checkExisting_(false), addressSpace_(nullptr), maxDocumentSize_(kDefaultMaxDocumentSize), keepForCheck_(false)
 {
 }
 
@@ -149,7 +149,9 @@ Status_t XmlNodesetIO_t::ImportDocument(const char* rootName, IFile_t& file)
         status = ProcessNodesToDelete(child, factory);
         break;
       default:
+        keepForCheck_ = true;
         status = ProcessNodeElement(child, factory, true);
+        keepForCheck_ = false;
         break;
     }
   }
@@ -160,11 +162,11 @@ Status_t XmlNodesetIO_t::ImportDocument(const char* rootName, IFile_t& file)
     IntrusivePtr_t<NodeBuildRecord_t> pending = pendingReferences_.GetNext();
     if (!pending.is_set()) {
       status = TRAVO_REPORT(name, BadUnexpectedError);
-    } else if (pending->references != nullptr) {
+    } else if (pending->node.is_set() && pending->references != nullptr) {
       status = AddNodeReferences(pending, factory);
     }
   }
-  if (status.IsGood()) status = CompleteNodes(document, rootName, factory);
+  if (status.IsGood()) status = CompleteNodes(factory);
   if (status.IsGood()) status = factory.UpdateUriArrays();
   pendingReferences_.DeleteAll();
   document.Clear();
@@ -286,9 +288,7 @@ Status_t XmlNodesetIO_t::ProcessNode(
   IntrusivePtr_t<R> record(new (std::nothrow) SafeRefCount_t<R>());
   if (!record.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
   const XMLElement* references = nullptr;
-  checking_ = !create;
   Status_t status = (this->*read)(element, factory, references, *record);
-  checking_ = false;
   if (status.IsBad()) return status;
   if (!create) {
     status = ReadNodeReferences(references, factory, *record);
@@ -297,11 +297,18 @@ Status_t XmlNodesetIO_t::ProcessNode(
   }
   IntrusivePtr_t<INode_t> node;
   status = (factory.*createNode)(record, node);
-  if (status.IsBad() || !node.is_set() || references == nullptr) return status;
+  if (status.IsBad()) return status;
+  // Checked now, with its record at hand: nothing changes the node later in the import.
+  if (keepForCheck_ && node.is_set()) status = (factory.*verifyNode)(record);
+  if (status.IsBad()) return status;
+  bool addReferences = node.is_set() && references != nullptr;
+  if (!keepForCheck_ && !addReferences) return status;
   IntrusivePtr_t<NodeBuildRecord_t> pending(new (std::nothrow) SafeRefCount_t<NodeBuildRecord_t>());
   if (!pending.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
   pending->node = node;
   pending->references = references;
+  if (keepForCheck_) pending->element = element;
+  pending->referencesChecked = keepForCheck_ && references == nullptr;
   return pendingReferences_.AddToTail(pending);
 }
 
@@ -411,24 +418,37 @@ Status_t XmlNodesetIO_t::AddNodeReferences(const IntrusivePtr_t<NodeBuildRecord_
 {
   if (!pending.is_set()) return TRAVO_REPORT("travo::XmlNodesetIO_t::AddNodeReferences", BadInvalidArgument);
   if (pending->references == nullptr) return Status_t();
+  bool check = pending->element != nullptr;
   for (const XMLElement* child = pending->references->FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
     if (ElementIndex(kReferencesChildNames, child->Name()) != 1) continue;
     IntrusivePtr_t<XmlNodesetRecord_t> reference;
     Status_t status = ReadReference(child, factory, reference);
     if (status.IsGood()) status = factory.AddReferenceAndInverse(pending->node, reference);
+    if (status.IsGood() && check) status = factory.VerifyReference(*pending->node, *reference);
     if (status.IsBad()) return status;
   }
+  pending->referencesChecked = check;
   return Status_t();
 }
 
-Status_t XmlNodesetIO_t::CompleteNodes(const tinyxml2::XMLDocument& document, const char* rootName,
-                                       NodesetNodeFactory_t& factory)
+bool XmlNodesetIO_t::IsFiledNode(const INode_t& node) const
 {
-  const XMLElement* root = document.FirstChildElement(rootName);
-  if (root == nullptr) return TRAVO_REPORT("travo::XmlNodesetIO_t::CompleteNodes", BadInvalidArgument);
-  for (const XMLElement* child = root->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
-    Status_t status = ProcessNodeElement(child, factory, false);
+  IntrusivePtr_t<const NodeId_t> nodeId = node.NodeId();
+  if (!nodeId.is_set()) return false;
+  Status_t found;
+  return static_cast<const IAddressSpace_t*>(addressSpace_)->FindNode(*nodeId, found).get() == &node;
+}
+
+Status_t XmlNodesetIO_t::CompleteNodes(NodesetNodeFactory_t& factory)
+{
+  pendingReferences_.ResetCurrent();
+  for (uint32_t i = 0; i < pendingReferences_.Count(); ++i) {
+    IntrusivePtr_t<NodeBuildRecord_t> pending = pendingReferences_.GetNext();
+    if (!pending.is_set()) return TRAVO_REPORT("travo::XmlNodesetIO_t::CompleteNodes", BadUnexpectedError);
+    if (pending->element == nullptr) continue;
+    if (pending->node.is_set() && pending->referencesChecked && IsFiledNode(*pending->node)) continue;
+    Status_t status = ProcessNodeElement(pending->element, factory, false);
     if (status.IsBad()) return status;
   }
   return Status_t();

@@ -48,12 +48,14 @@ class XmlUAView_t;
 // records to a node factory made for the import, which does all that touches the
 // address space.
 //
-// Every node element is read twice: once to create the node, and once, after every
-// node and reference of the document exists, to check the node against its record;
-// references are made in between, so one may point forward in the document. The
-// second reading skips what the check does not compare (texts, translations, data
-// type definitions): it could only give what the first reading gave, which saw every
-// alias and namespace the second would.
+// Every node element is read once, into a record that creates the node, and each node
+// of the document's top level is checked against that record as soon as it exists.
+// References are made once every node of the document exists, so one may point
+// forward in the document, and each is checked against its node as it is made. Nothing
+// changes a node or removes a reference after that, so only a node that a
+// NodeSetChanges block replaced (another node is filed under its NodeId at the end),
+// or an element that made no node, has its element read again to be checked once more
+// against every node and reference of the document.
 //
 // The file is hostile input: its size is capped before anything is allocated for it,
 // the parser expands no entities beyond the XML ones and bounds element nesting.
@@ -63,14 +65,19 @@ public:
   typedef tinyxml2::XMLElement XMLElement;
   typedef Array_t<uint32_t> NamespaceMap_t;
 
-  // A node created in the first pass whose element has references to add. The element
-  // lives in the parsed document, so the entry is only valid during its import.
+  // A node element met in the first pass, in document order: a node whose element has
+  // references to add (node and references set), an element of the document's top
+  // level (element set) to be checked at the end, or both. The elements live in the
+  // parsed document, so the entry is only valid during its import.
   class NodeBuildRecord_t : public IRefCount_t {
   public:
-    NodeBuildRecord_t() : references(nullptr) {}
+    NodeBuildRecord_t() : references(nullptr), element(nullptr), referencesChecked(false) {}
     ~NodeBuildRecord_t() override {}
     IntrusivePtr_t<INode_t> node;
     const XMLElement* references;
+    const XMLElement* element;
+    // Set once each reference of the element was checked against the node.
+    bool referencesChecked;
   };
 
   // Documents larger than this are refused before they are read.
@@ -120,7 +127,7 @@ public:
   Status_t ProcessReferencesToChange(const XMLElement* element, NodesetNodeFactory_t& factory, bool add);
   Status_t ProcessNodesToDelete(const XMLElement* element, NodesetNodeFactory_t& factory);
   Status_t AddNodeReferences(const IntrusivePtr_t<NodeBuildRecord_t>& pending, NodesetNodeFactory_t& factory);
-  Status_t CompleteNodes(const tinyxml2::XMLDocument& document, const char* rootName, NodesetNodeFactory_t& factory);
+  Status_t CompleteNodes(NodesetNodeFactory_t& factory);
   Status_t AddResult(Status_t status);
 
   // The element readers: each fills one record and hands back the element's
@@ -167,6 +174,8 @@ private:
   template <typename R>
   Status_t ReadVariableAttributes(const XMLElement* element, NodesetNodeFactory_t& factory, R& record);
   Status_t ParseNodeId(const char* text, IntrusivePtr_t<const NodeId_t>& nodeId);
+  // Whether the address space holds this very node under the node's NodeId.
+  bool IsFiledNode(const INode_t& node) const;
 
   bool checkExisting_;
   NamespaceMap_t namespaceMap_;
@@ -177,8 +186,9 @@ private:
   IntrusiveList_t<NodesetOperationResult_t> results_;
   IntrusiveList_t<NodeBuildRecord_t> pendingReferences_;
   int64_t maxDocumentSize_;
-  // Set while an element is read again for the check.
-  bool checking_;
+  // Set while the elements of the document's top level are read: those are checked at
+  // the end, the nodes of NodeSetChanges blocks are not.
+  bool keepForCheck_;
 };
 
 }  // namespace travo

@@ -81,9 +81,7 @@ Status_t XmlNodesetIO_t::ReadUANode(const XMLElement* element, const XMLElement*
   IntrusivePtr_t<LocalizableTextStored_t> descriptions;
   references = nullptr;
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
-    uint32_t index = ElementIndex(kNodeChildNames, child->Name());
-    if (checking_ && index != kChildReferences) continue;
-    switch (index) {
+    switch (ElementIndex(kNodeChildNames, child->Name())) {
       case kChildDisplayName:
         status = ReadLocalizedText(child, displayNames);
         break;
@@ -165,7 +163,7 @@ Status_t XmlNodesetIO_t::ReadUAVariable(const XMLElement* element, NodesetNodeFa
         status = ReadValueElement(child, record);
         break;
       case kVariableTranslation:
-        if (!checking_) status = ReadTranslation(child, factory, record);
+        status = ReadTranslation(child, factory, record);
         break;
       default:
         break;
@@ -218,7 +216,7 @@ Status_t XmlNodesetIO_t::ReadUADataType(const XMLElement* element, NodesetNodeFa
   Status_t status = ReadUAType(element, references, record);
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
        child = child->NextSiblingElement()) {
-    if (!checking_ && ElementIndex(kDataTypeChildNames, child->Name()) == 1) {
+    if (ElementIndex(kDataTypeChildNames, child->Name()) == 1) {
       status = ReadDataTypeDefinition(child, record.Definition());
     }
   }
@@ -233,7 +231,7 @@ Status_t XmlNodesetIO_t::ReadUAReferenceType(const XMLElement* element, NodesetN
   IntrusivePtr_t<LocalizableTextStored_t> inverseNames;
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
        child = child->NextSiblingElement()) {
-    if (!checking_ && ElementIndex(kReferenceTypeChildNames, child->Name()) == 1) {
+    if (ElementIndex(kReferenceTypeChildNames, child->Name()) == 1) {
       status = ReadLocalizedText(child, inverseNames);
     }
   }

@@ -113,15 +113,43 @@ TEST(XmlNodesetIOChanges, NodesToDeleteRemovesTheNodeAndItsInverseReferences)
   EXPECT_EQ(recorder.CountReports(BadNodeIdUnknown), 1u);
 }
 
-TEST(XmlNodesetIOChanges, ANodeDeletedBeforeItsCheckFailsTheCheck)
+// A node is checked against its element when it is made; one that a change block took
+// away, or put another in its place, is checked again against what stands at the end.
+TEST(XmlNodesetIOChanges, ANodeTakenOrReplacedBeforeTheEndIsCheckedAgainstItsElement)
 {
-  IntrusivePtr_t<AddressSpace_t> space = nodeset_test::NewAddressSpace();
-  EXPECT_EQ(ImportText(Document("<UAObject NodeId=\"ns=1;i=5\" BrowseName=\"1:Gone\"/>"
-                                "<NodesToDelete><Node>ns=1;i=5</Node></NodesToDelete>"),
-                       *space)
-                .Value(),
-            BadInternalError);
-  EXPECT_FALSE(Find(*space, 5, 1).is_set());
+  const std::string organised =
+      "<UAObject NodeId=\"ns=1;i=5\" BrowseName=\"1:Kept\"><References><Reference ReferenceType=\"i=35\">"
+      "ns=1;i=6</Reference></References></UAObject><UAObject NodeId=\"ns=1;i=6\" BrowseName=\"1:Child\"/>";
+  const std::string remove = "<NodesToDelete><Node>ns=1;i=5</Node></NodesToDelete>";
+  struct Case {
+    const char* what;
+    std::string body;
+    uint32_t expected;
+    bool standsAtTheEnd;
+  };
+  const Case cases[] = {
+      {"taken away", "<UAObject NodeId=\"ns=1;i=5\" BrowseName=\"1:Gone\"/>" + remove, BadInternalError, false},
+      {"replaced by one without its reference",
+       organised + remove + "<NodesToAdd><UAObject NodeId=\"ns=1;i=5\" BrowseName=\"1:Kept\"/></NodesToAdd>",
+       BadInternalError, true},
+      {"replaced by one of another name",
+       organised + remove +
+           "<NodesToAdd><UAObject NodeId=\"ns=1;i=5\" BrowseName=\"1:Other\"><References><Reference "
+           "ReferenceType=\"i=35\">ns=1;i=6</Reference></References></UAObject></NodesToAdd>",
+       BadInternalError, true},
+      {"replaced by one just like it",
+       organised + remove +
+           "<NodesToAdd><UAObject NodeId=\"ns=1;i=5\" BrowseName=\"1:Kept\"><References><Reference "
+           "ReferenceType=\"i=35\">ns=1;i=6</Reference></References></UAObject></NodesToAdd>",
+       Good, true},
+      {"kept", organised, Good, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IntrusivePtr_t<AddressSpace_t> space = nodeset_test::NewAddressSpace();
+    EXPECT_EQ(ImportText(Document(ReferenceTypes() + c.body), *space).Value(), c.expected);
+    EXPECT_EQ(Find(*space, 5, 1).is_set(), c.standsAtTheEnd);
+  }
 }
 
 }  // namespace
