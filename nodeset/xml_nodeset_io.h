@@ -1,6 +1,7 @@
 #ifndef TRAVO_NODESET_XML_NODESET_IO_H
 #define TRAVO_NODESET_XML_NODESET_IO_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "addressspace/i_node.h"
@@ -22,6 +23,8 @@ class XMLElement;
 
 namespace travo {
 
+template <std::size_t N>
+class ElementAttributes_t;
 class LocalizableTextStored_t;
 class NodeId_t;
 class NodesetNodeFactory_t;
@@ -171,8 +174,9 @@ private:
                                                         R&),
                        Status_t (NodesetNodeFactory_t::*createNode)(const IntrusivePtr_t<R>&, IntrusivePtr_t<INode_t>&),
                        Status_t (NodesetNodeFactory_t::*verifyNode)(const IntrusivePtr_t<R>&));
-  template <typename R>
-  Status_t ReadVariableAttributes(const XMLElement* element, NodesetNodeFactory_t& factory, R& record);
+  template <typename R, std::size_t N>
+  Status_t ReadVariableAttributes(const ElementAttributes_t<N>& attributes, NodesetNodeFactory_t& factory,
+                                  R& record);
   Status_t ParseNodeId(const char* text, IntrusivePtr_t<const NodeId_t>& nodeId);
   // Whether the address space holds this very node under the node's NodeId.
   bool IsFiledNode(const INode_t& node) const;

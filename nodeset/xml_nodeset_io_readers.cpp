@@ -1,6 +1,7 @@
 #include <new>
 #include <tinyxml2.h>
 
+#include "nodeset/element_attributes.h"
 #include "nodeset/nodeset_element_names.h"
 #include "nodeset/nodeset_node_factory.h"
 #include "types/localizable_text_stored.h"
@@ -30,20 +31,37 @@ namespace {
 
 // An attribute's text through one of the text parsers, when the element has it.
 template <typename T>
-Status_t ReadAttribute(const tinyxml2::XMLElement& element, const char* attribute, T& value)
+Status_t ParseAttribute(const char* text, T& value)
 {
-  const char* text = element.Attribute(attribute);
   if (text == nullptr) return Status_t();
   return XmlValueText_t::Parse(text, value);
+}
+
+template <typename T>
+Status_t ReadAttribute(const tinyxml2::XMLElement& element, const char* attribute, T& value)
+{
+  return ParseAttribute(element.Attribute(attribute), value);
+}
+
+Status_t ParseStringAttribute(const char* text, bool checkSymbolicName, IntrusivePtr_t<String_t>& value)
+{
+  if (text == nullptr) return Status_t();
+  return XmlValueText_t::Parse(text, checkSymbolicName, value);
 }
 
 Status_t ReadStringAttribute(const tinyxml2::XMLElement& element, const char* attribute, bool checkSymbolicName,
                              IntrusivePtr_t<String_t>& value)
 {
-  const char* text = element.Attribute(attribute);
-  if (text == nullptr) return Status_t();
-  return XmlValueText_t::Parse(text, checkSymbolicName, value);
+  return ParseStringAttribute(element.Attribute(attribute), checkSymbolicName, value);
 }
+
+const char* const kNodeAttributeNames[] = {"NodeId", "BrowseName", "WriteMask", "UserWriteMask", "SymbolicName"};
+const char* const kVariableAttributeNames[] = {"DataType", "ValueRank", "ArrayDimensions", "AccessLevel",
+                                               "UserAccessLevel", "MinimumSamplingInterval", "Historizing"};
+const char* const kVariableTypeAttributeNames[] = {"DataType", "ValueRank", "ArrayDimensions"};
+const char* const kDefinitionAttributeNames[] = {"Name", "BaseType", "SymbolicName", "IsUnion"};
+const char* const kFieldAttributeNames[] = {"Name", "SymbolicName", "DataType", "ValueRank", "Value", "IsOptional"};
+const char* const kReferenceAttributeNames[] = {"ReferenceType", "IsForward"};
 
 }  // namespace
 
@@ -62,18 +80,19 @@ Status_t XmlNodesetIO_t::ReadUANode(const XMLElement* element, const XMLElement*
   const char* name = "travo::XmlNodesetIO_t::ReadUANode";
   if (element == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
   Status_t status;
-  const char* text = element->Attribute("NodeId");
+  ElementAttributes_t<5> attributes(*element, kNodeAttributeNames);
+  const char* text = attributes.Text(0);
   if (text != nullptr) status = ParseNodeId(text, record.NodeId());
-  text = element->Attribute("BrowseName");
+  text = attributes.Text(1);
   if (status.IsGood() && text != nullptr) {
     status = XmlValueText_t::Parse(text, namespaceMap_, record.BrowseName());
     if (status.IsGood() && record.BrowseName()->Name().Length() > kMaxBrowseNameLength) {
       status = TRAVO_REPORT(name, BadBrowseNameInvalid);
     }
   }
-  if (status.IsGood()) status = ReadAttribute(*element, "WriteMask", record.WriteMask());
-  if (status.IsGood()) status = ReadAttribute(*element, "UserWriteMask", record.UserWriteMask());
-  if (status.IsGood()) status = ReadStringAttribute(*element, "SymbolicName", true, record.SymbolicName());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(2), record.WriteMask());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(3), record.UserWriteMask());
+  if (status.IsGood()) status = ParseStringAttribute(attributes.Text(4), true, record.SymbolicName());
   if (status.IsBad()) return status;
   if (!record.NodeId().is_set() || !record.BrowseName().is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
 
@@ -135,15 +154,17 @@ Status_t XmlNodesetIO_t::ReadUAObject(const XMLElement* element, NodesetNodeFact
   return ReadAttribute(*element, "EventNotifier", record.EventNotifier());
 }
 
-template <typename R>
-Status_t XmlNodesetIO_t::ReadVariableAttributes(const XMLElement* element, NodesetNodeFactory_t& factory, R& record)
+// The attributes that variables and variable types share come first in both name lists.
+template <typename R, std::size_t N>
+Status_t XmlNodesetIO_t::ReadVariableAttributes(const ElementAttributes_t<N>& attributes,
+                                                NodesetNodeFactory_t& factory, R& record)
 {
   Status_t status = factory.GetDefaultDataType(record.DataType());
   if (status.IsBad()) return status;
-  const char* text = element->Attribute("DataType");
+  const char* text = attributes.Text(0);
   if (text != nullptr) status = ParseNodeId(text, record.DataType());
-  if (status.IsGood()) status = ReadAttribute(*element, "ValueRank", record.ValueRank());
-  if (status.IsGood()) status = ReadAttribute(*element, "ArrayDimensions", record.ArrayDimensions());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(1), record.ValueRank());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(2), record.ArrayDimensions());
   return status;
 }
 
@@ -151,11 +172,13 @@ Status_t XmlNodesetIO_t::ReadUAVariable(const XMLElement* element, NodesetNodeFa
                                         const XMLElement*& references, XmlUAVariable_t& record)
 {
   Status_t status = ReadUAInstance(element, references, record);
-  if (status.IsGood()) status = ReadVariableAttributes(element, factory, record);
-  if (status.IsGood()) status = ReadAttribute(*element, "AccessLevel", record.AccessLevel());
-  if (status.IsGood()) status = ReadAttribute(*element, "UserAccessLevel", record.UserAccessLevel());
-  if (status.IsGood()) status = ReadAttribute(*element, "MinimumSamplingInterval", record.MinimumSamplingInterval());
-  if (status.IsGood()) status = ReadAttribute(*element, "Historizing", record.Historizing());
+  if (status.IsBad()) return status;
+  ElementAttributes_t<7> attributes(*element, kVariableAttributeNames);
+  status = ReadVariableAttributes(attributes, factory, record);
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(3), record.AccessLevel());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(4), record.UserAccessLevel());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(5), record.MinimumSamplingInterval());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(6), record.Historizing());
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
        child = child->NextSiblingElement()) {
     switch (ElementIndex(kVariableChildNames, child->Name())) {
@@ -202,7 +225,10 @@ Status_t XmlNodesetIO_t::ReadUAVariableType(const XMLElement* element, NodesetNo
                                             const XMLElement*& references, XmlUAVariableType_t& record)
 {
   Status_t status = ReadUAType(element, references, record);
-  if (status.IsGood()) status = ReadVariableAttributes(element, factory, record);
+  if (status.IsGood()) {
+    ElementAttributes_t<3> attributes(*element, kVariableTypeAttributeNames);
+    status = ReadVariableAttributes(attributes, factory, record);
+  }
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr && status.IsGood();
        child = child->NextSiblingElement()) {
     if (ElementIndex(kVariableTypeChildNames, child->Name()) == 1) status = ReadValueElement(child, record);
@@ -328,12 +354,13 @@ Status_t XmlNodesetIO_t::ReadDataTypeDefinition(const XMLElement* element,
   IntrusivePtr_t<XmlDataTypeDefinition_t> read(new (std::nothrow) SafeRefCount_t<XmlDataTypeDefinition_t>());
   if (!read.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
   Status_t status;
-  const char* text = element->Attribute("Name");
+  ElementAttributes_t<4> attributes(*element, kDefinitionAttributeNames);
+  const char* text = attributes.Text(0);
   if (text != nullptr) status = XmlValueText_t::Parse(text, namespaceMap_, read->Name());
-  text = element->Attribute("BaseType");
+  text = attributes.Text(1);
   if (status.IsGood() && text != nullptr) status = XmlValueText_t::Parse(text, namespaceMap_, read->BaseType());
-  if (status.IsGood()) status = ReadStringAttribute(*element, "SymbolicName", true, read->SymbolicName());
-  if (status.IsGood()) status = ReadAttribute(*element, "IsUnion", read->IsUnion());
+  if (status.IsGood()) status = ParseStringAttribute(attributes.Text(2), true, read->SymbolicName());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(3), read->IsUnion());
   if (status.IsBad()) return status;
   if (!read->Name().is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
@@ -355,18 +382,19 @@ Status_t XmlNodesetIO_t::ReadDataTypeField(const XMLElement* element, IntrusiveL
   if (element == nullptr) return TRAVO_REPORT(name, BadInvalidArgument);
   IntrusivePtr_t<XmlDataTypeField_t> field(new (std::nothrow) SafeRefCount_t<XmlDataTypeField_t>());
   if (!field.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
-  Status_t status = ReadStringAttribute(*element, "Name", false, field->Name());
-  if (status.IsGood()) status = ReadStringAttribute(*element, "SymbolicName", true, field->SymbolicName());
-  const char* text = element->Attribute("DataType");
+  ElementAttributes_t<6> attributes(*element, kFieldAttributeNames);
+  Status_t status = ParseStringAttribute(attributes.Text(0), false, field->Name());
+  if (status.IsGood()) status = ParseStringAttribute(attributes.Text(1), true, field->SymbolicName());
+  const char* text = attributes.Text(2);
   if (status.IsGood() && text != nullptr) {
     status = ParseNodeId(text, field->DataType());
   } else if (status.IsGood()) {
     NodesetNodeFactory_t defaults(addressSpace_, false);
     status = defaults.GetDefaultDataType(field->DataType());
   }
-  if (status.IsGood()) status = ReadAttribute(*element, "ValueRank", field->ValueRank());
-  if (status.IsGood()) status = ReadAttribute(*element, "Value", field->Value());
-  if (status.IsGood()) status = ReadAttribute(*element, "IsOptional", field->IsOptional());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(3), field->ValueRank());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(4), field->Value());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(5), field->IsOptional());
   if (status.IsBad()) return status;
   if (!field->Name().is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
   IntrusivePtr_t<LocalizableTextStored_t> descriptions;
@@ -398,9 +426,10 @@ Status_t XmlNodesetIO_t::ReadReference(const XMLElement* element, NodesetNodeFac
   if (!reference.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
   IntrusivePtr_t<const NodeId_t> typeId;
   Status_t status;
-  const char* text = element->Attribute("ReferenceType");
+  ElementAttributes_t<2> attributes(*element, kReferenceAttributeNames);
+  const char* text = attributes.Text(0);
   if (text != nullptr) status = ParseNodeId(text, typeId);
-  if (status.IsGood()) status = ReadAttribute(*element, "IsForward", reference->IsForward());
+  if (status.IsGood()) status = ParseAttribute(attributes.Text(1), reference->IsForward());
   if (status.IsBad()) return status;
   if (!typeId.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
   status = factory.ResolveReferenceType(typeId, *reference);
