@@ -86,9 +86,11 @@ start_server() {
   local binary=$1 cores=$2
   shift 2
   local log="$work/server.log"
-  local started
-  started=$(date +%s%N)
-  (cd "$repo" && exec env "$@" taskset -c "$cores" "$binary" </dev/null >"$log" 2>&1) &
+  rm -f "$work/exec.ns"
+  # The clock is read in the shell that then becomes the server, so what the launch
+  # itself costs (env, taskset and this shell starting) is not counted as the server's.
+  (cd "$repo" && exec env "$@" taskset -c "$cores" bash -c \
+    'printf "%s000" "${EPOCHREALTIME/./}" >"$0" && exec "$1"' "$work/exec.ns" "$binary" </dev/null >"$log" 2>&1) &
   server_pid=$!
   local listening
   listening=$(on_client_cores "$client" --wait-listen --timeout-ms 20000) || {
@@ -96,7 +98,7 @@ start_server() {
     tail -n 40 "$log" >&2
     exit 1
   }
-  listen_ms=$(awk -v a="$started" -v b="$listening" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')
+  listen_ms=$(awk -v a="$(cat "$work/exec.ns")" -v b="$listening" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')
   for _ in $(seq 1 200); do
     if ! kill -0 "$server_pid" 2>/dev/null; then
       echo "server exited during start-up:" >&2
