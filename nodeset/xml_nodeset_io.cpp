@@ -298,7 +298,8 @@ Status_t XmlNodesetIO_t::ProcessNode(
   IntrusivePtr_t<INode_t> node;
   status = (factory.*createNode)(record, node);
   if (status.IsBad()) return status;
-  // Checked now, with its record at hand: nothing changes the node later in the import.
+  // Checked now, with its record at hand: later in the import a node is only ever taken
+  // away or replaced, and the end of the import looks for that.
   if (keepForCheck_ && node.is_set()) status = (factory.*verifyNode)(record);
   if (status.IsBad()) return status;
   bool addReferences = node.is_set() && references != nullptr;

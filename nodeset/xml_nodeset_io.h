@@ -190,8 +190,8 @@ private:
   IntrusiveList_t<NodesetOperationResult_t> results_;
   IntrusiveList_t<NodeBuildRecord_t> pendingReferences_;
   int64_t maxDocumentSize_;
-  // Set while the elements of the document's top level are read: those are checked at
-  // the end, the nodes of NodeSetChanges blocks are not.
+  // Set while the elements of the document's top level are read: their nodes are
+  // checked, those of NodeSetChanges blocks are not.
   bool keepForCheck_;
 };
 
