@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <iostream>
-#include <streambuf>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,16 +13,23 @@ namespace {
 
 using travo::IntrusivePtr_t;
 
-// Stands in for standard output's buffer and keeps every write the stream hands it as
-// one piece, so a report made of several writes shows as several pieces. Restores the
-// stream's buffer and format afterwards.
-class CapturedOutput_t : public std::streambuf {
+// Stands in for standard output, unbuffered, and keeps every write the stream hands it as
+// one piece, so a report made of several writes shows as several pieces. Puts the real
+// standard output back afterwards.
+class CapturedOutput_t {
 public:
-  CapturedOutput_t() : previous_(std::cout.rdbuf(this)), flags_(std::cout.flags()) {}
-  ~CapturedOutput_t() override
+  CapturedOutput_t() : previous_(stdout)
   {
-    std::cout.rdbuf(previous_);
-    std::cout.flags(flags_);
+    cookie_io_functions_t functions = {};
+    functions.write = &CapturedOutput_t::Write;
+    stream_ = fopencookie(this, "w", functions);
+    std::setvbuf(stream_, nullptr, _IONBF, 0);
+    stdout = stream_;
+  }
+  ~CapturedOutput_t()
+  {
+    stdout = previous_;
+    std::fclose(stream_);
   }
   std::string Text() const
   {
@@ -33,22 +39,16 @@ public:
   }
   const std::vector<std::string>& Pieces() const { return pieces_; }
 
-protected:
-  std::streamsize xsputn(const char* text, std::streamsize count) override
+private:
+  static ssize_t Write(void* cookie, const char* text, size_t count)
   {
-    pieces_.emplace_back(text, size_t(count));
-    return count;
-  }
-  int_type overflow(int_type c) override
-  {
-    if (c != traits_type::eof()) pieces_.emplace_back(1, traits_type::to_char_type(c));
-    return traits_type::not_eof(c);
+    static_cast<CapturedOutput_t*>(cookie)->pieces_.emplace_back(text, count);
+    return ssize_t(count);
   }
 
-private:
   std::vector<std::string> pieces_;
-  std::streambuf* previous_;
-  std::ios_base::fmtflags flags_;
+  std::FILE* previous_;
+  std::FILE* stream_;
 };
 
 TEST(ExampleServerStateListener, UnhandledStatusesArePrintedInHexadecimal)
@@ -74,20 +74,15 @@ TEST(ExampleServerStateListener, UnhandledStatusesArePrintedInHexadecimal)
   }
 }
 
-// Reports come from pool workers at once: each must reach the shared stream in a single
-// write, and leave its number base as it was for whoever prints next.
-TEST(ExampleServerStateListener, AReportIsOneWriteAndLeavesTheStreamsFormatAlone)
+// Reports come from pool workers at once: each must reach standard output in a single
+// write, so that two reports never interleave.
+TEST(ExampleServerStateListener, AReportReachesStandardOutputInOneWrite)
 {
   IntrusivePtr_t<ServerStateListener_t> listener = example_test::Make<ServerStateListener_t>();
   CapturedOutput_t output;
-  const std::ios_base::fmtflags before = std::cout.flags();
   listener->UnhandledBadStatus(travo::Status_t(travo::BadOutOfMemory));
   EXPECT_EQ(output.Pieces(),
             std::vector<std::string>({"\n***** Bad Status Code 80030000 not handled by Server *****\n"}));
-  EXPECT_EQ(std::cout.flags(), before);
-  std::cout << 255;
-  const std::string text = output.Text();
-  EXPECT_EQ(text.substr(text.size() - 3), "255");
 }
 
 TEST(ExampleServerStateListener, StateChangesPrintNothing)
