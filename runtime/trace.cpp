@@ -1,4 +1,5 @@
 #include "runtime/trace.h"
+#include "runtime/trace_listened.h"
 
 #include <atomic>
 
@@ -12,6 +13,8 @@ std::atomic<ITraceListener_t*> gListener{nullptr};
 void SetTraceListener(ITraceListener_t* listener) { gListener.store(listener, std::memory_order_release); }
 
 void ClearTraceListener() { gListener.store(nullptr, std::memory_order_release); }
+
+bool TraceIsListened() { return gListener.load(std::memory_order_relaxed) != nullptr; }
 
 void TraceWithLocation(int32_t level, const char* functionName, int32_t line, const char* format, ...)
 {

@@ -99,7 +99,7 @@ Status_t ChannelDirector_t::StateMachine_t::Initial_t::OnOpenChannel(OpenChannel
     // must not cut that client off.
     buffer->ReadIndex(0);
     return PostNew(*director, entry->channel.get(),
-                   new (std::nothrow) OpenChannelEvent_t(connection, buffer, event.Limits()), kName);
+                   new (std::nothrow) OpenChannelEvent_t(connection, buffer, event.Limits(), event.Stream()), kName);
   }
 
   if (director->assigned_.Count() + director->unassigned_.Count() >= director->config_->GetMaxSecureChannels()) {
@@ -125,7 +125,7 @@ Status_t ChannelDirector_t::StateMachine_t::Initial_t::OnOpenChannel(OpenChannel
   IntrusivePtr_t<ChannelEntry_t> entry(new (std::nothrow) SafeRefCount_t<ChannelEntry_t>(), true);
   if (!entry.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
   uint32_t newId = director->NextChannelId();
-  Status_t status = channel->Initialise(director->config_, connection, newId, event.Limits());
+  Status_t status = channel->Initialise(director->config_, connection, newId, event.Limits(), event.Stream());
   if (status.IsBad()) return status;
   entry->channel = channel;
   entry->channelId = newId;

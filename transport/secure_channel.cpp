@@ -10,6 +10,7 @@
 #include "runtime/scoped_lock.h"
 #include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
+#include "runtime/trace_listened.h"
 #include "services/response_event.h"
 #include "session/session_activated_event.h"
 #include "session/session_closed_event.h"
@@ -97,7 +98,7 @@ public:
   Status_t OnOpenChannel(OpenChannelEvent_t& event) override
   {
     TRAVO_CHANNEL_OR_FAIL("travo::SecureChannel_t::StateMachine_t::Open_t::OnOpenChannel");
-    return channel->HandleReconnect(event.Connection(), event.Buffer(), event.Limits());
+    return channel->HandleReconnect(event.Connection(), event.Buffer(), event.Limits(), event.Stream());
   }
 
   Status_t OnConnectionTerminated(ConnectionTerminatedEvent_t& event) override
@@ -159,7 +160,7 @@ Status_t SecureChannel_t::StateMachine_t::Initialise()
   return EnterInitialState<AwaitingOpen_t>("travo::SecureChannel_t::StateMachine_t::Initialise");
 }
 
-SecureChannel_t::TokenLifetimeTimer_t::TokenLifetimeTimer_t() : tokenId(0), expired_(false) { lock_.Initialise(); }
+SecureChannel_t::TokenLifetimeTimer_t::TokenLifetimeTimer_t() : tokenId(0), expired_(false) {}
 
 Status_t SecureChannel_t::TokenLifetimeTimer_t::Start(const IntrusivePtr_t<ITimerProvider_t>& provider,
                                                       uint32_t milliseconds)
@@ -173,16 +174,11 @@ Status_t SecureChannel_t::TokenLifetimeTimer_t::Start(const IntrusivePtr_t<ITime
 
 Status_t SecureChannel_t::TokenLifetimeTimer_t::TimerElapsed()
 {
-  ScopedLock_t guard(lock_);
-  expired_ = true;
+  expired_.store(true, std::memory_order_release);
   return Status_t();
 }
 
-bool SecureChannel_t::TokenLifetimeTimer_t::IsExpired()
-{
-  ScopedLock_t guard(lock_);
-  return expired_;
-}
+bool SecureChannel_t::TokenLifetimeTimer_t::IsExpired() { return expired_.load(std::memory_order_acquire); }
 
 void SecureChannel_t::TokenLifetimeTimer_t::StopTimer()
 {
@@ -215,7 +211,7 @@ Status_t SecureChannel_t::Initialise(IntrusivePtr_t<IActorRegistry_t>)
 
 Status_t SecureChannel_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration,
                                      const IntrusivePtr_t<IActiveObject_t>& connection, uint32_t channelId,
-                                     const PeerLimits_t& limits)
+                                     const PeerLimits_t& limits, const IntrusivePtr_t<OutgoingStream_t>& stream)
 {
   ActorStartGuard_t guard(this);
   config_ = configuration;
@@ -224,6 +220,7 @@ Status_t SecureChannel_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>
   config_->IncrementSecureChannelCount();
   counted_ = true;
   connection_ = connection;
+  stream_ = stream;
   channelId_ = channelId;
   peerLimits_ = limits;
   timer_ = IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>>(
@@ -238,6 +235,7 @@ Status_t SecureChannel_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>
     config_->DecrementSecureChannelCount();
     counted_ = false;
     connection_.reset();
+    stream_.reset();
     if (timer_.is_set()) timer_->Stop();
     timer_.reset();
     Stop();
@@ -250,6 +248,7 @@ Status_t SecureChannel_t::ProcessEvent(EventQueueItem_t& event) { return machine
 void SecureChannel_t::Terminate()
 {
   connection_.reset();
+  stream_.reset();
   pendingRequest_ = PendingMessage_t();
   pendingOpen_ = PendingMessage_t();
   if (timer_.is_set()) {
@@ -311,7 +310,7 @@ Status_t SecureChannel_t::HandleResponse(ResponseEvent_t& event)
 {
   if (answersOwed_ > 0) --answersOwed_;
   const ResponseMessage_t* response = event.GetResponse().get();
-  if (response != nullptr) {
+  if (response != nullptr && TraceIsListened()) {
     const NodeId_t* sessionId = response->GetSessionId().get();
     unsigned long requestId = response->GetRequestId();
     if (sessionId == nullptr) {
@@ -420,6 +419,7 @@ Status_t SecureChannel_t::HandleConnectionTerminated(const IntrusivePtr_t<IActiv
   // The notice of a connection the channel has already left for another is old news.
   if (!connection.is_set() || connection.get() != connection_.get()) return Status_t();
   connection_.reset();
+  stream_.reset();
   // Only an open channel waits for its client to come back.
   return open ? Status_t() : GoToClosed();
 }
@@ -444,6 +444,7 @@ Status_t SecureChannel_t::EnterClosed()
     SendEvent(connection_.get(), event);
     connection_.reset();
   }
+  stream_.reset();
   pendingRequest_ = PendingMessage_t();
   pendingOpen_ = PendingMessage_t();
   if (timer_.is_set()) {

@@ -1,6 +1,7 @@
 #ifndef TRAVO_TRANSPORT_SECURE_CHANNEL_H
 #define TRAVO_TRANSPORT_SECURE_CHANNEL_H
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/actor.h"
@@ -13,10 +14,10 @@
 #include "platform/i_callback_timer_elapsed.h"
 #include "platform/i_timer.h"
 #include "platform/i_timer_provider.h"
-#include "platform/lock.h"
 #include "runtime/allocatable.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
+#include "transport/outgoing_stream.h"
 #include "transport/peer_limits.h"
 #include "types/byte_string.h"
 #include "types/date_time.h"
@@ -51,7 +52,7 @@ public:
   };
 
   // One issued security token and the one-shot timer of its lifetime. The timer thread
-  // marks it expired; the channel reads the mark.
+  // marks it expired; the channel reads the mark on every chunk, without a lock.
   class TokenLifetimeTimer_t : public ICallbackTimerElapsed_t, public Allocatable_t {
   public:
     TokenLifetimeTimer_t();
@@ -64,10 +65,9 @@ public:
     uint32_t tokenId;
 
   private:
-    bool expired_;
+    std::atomic<bool> expired_;
     IntrusivePtr_t<ITimer_t> timer_;
     IntrusivePtr_t<ITimerProvider_t> provider_;
-    Lock_t lock_;
   };
 
   // AwaitingOpen_t (initial), Open_t, Closed_t.
@@ -108,11 +108,13 @@ public:
   // A channel needs the whole configuration: refused with BadInvalidArgument.
   Status_t Initialise(IntrusivePtr_t<IActorRegistry_t> configuration) override;
   // Called once by the channel director right after construction, with what the
-  // connection's client allows the server to send. On failure the channel is uncounted
-  // and stopped again.
+  // connection's client allows the server to send, and where to write its chunks (without
+  // a stream they are posted to the connection). On failure the channel is uncounted and
+  // stopped again.
   virtual Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration,
                               const IntrusivePtr_t<IActiveObject_t>& connection, uint32_t channelId,
-                              const PeerLimits_t& limits);
+                              const PeerLimits_t& limits,
+                              const IntrusivePtr_t<OutgoingStream_t>& stream = IntrusivePtr_t<OutgoingStream_t>());
   Status_t ProcessEvent(EventQueueItem_t& event) override;
   // Shutdown: lets everything go and stops, telling nobody.
   void Terminate() override;
@@ -189,7 +191,7 @@ private:
   Status_t EnterClosed();
   Status_t HandleMessage(IntrusivePtr_t<IBuffer_t>& buffer, bool open);
   Status_t HandleReconnect(const IntrusivePtr_t<IActiveObject_t>& connection, IntrusivePtr_t<IBuffer_t> buffer,
-                           const PeerLimits_t& limits);
+                           const PeerLimits_t& limits, const IntrusivePtr_t<OutgoingStream_t>& stream);
   // The channel's connection has closed.
   Status_t HandleConnectionTerminated(const IntrusivePtr_t<IActiveObject_t>& connection, bool open);
   Status_t HandleResponse(ResponseEvent_t& event);
@@ -208,6 +210,9 @@ private:
 
   StateMachine_t machine_;
   IntrusivePtr_t<IActiveObject_t> connection_;
+  // The connection's outgoing side, written on this channel's worker; kept and let go
+  // with connection_.
+  IntrusivePtr_t<OutgoingStream_t> stream_;
   IntrusiveList_t<SessionEntry_t> sessions_;
   uint32_t securityPolicy_;
   IntrusivePtr_t<const ByteString_t> peerCertificate_;

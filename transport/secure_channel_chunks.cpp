@@ -215,14 +215,20 @@ Status_t SecureChannel_t::EncodeAndSendResponse(ResponseEvent_t& event)
   }
   event.GetResponse().reset();
 
-  // Each chunk goes to the connection as it is made; those of one response are all
-  // posted before the channel handles anything else, so responses never interleave.
+  // Each chunk goes out as it is made, here on the channel's worker when the connection
+  // gave a stream; those of one response all go before the channel handles anything else,
+  // so responses never interleave.
   while (encoded->UnreadCount() > 0) {
     IntrusivePtr_t<IBuffer_t> chunk;
     status = openResponse ? WriteOpenSecureChannelChunk(*encoded, peerLimits_.sendBufferSize, requestId, chunk)
                           : WriteMessageChunk(*encoded, peerLimits_.sendBufferSize, requestId, chunk);
     if (status.IsBad()) return status;
     if (!chunk.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+    if (stream_.is_set()) {
+      status = stream_->SendChunk(chunk);
+      if (status.IsBad()) return status;
+      continue;
+    }
     ScopedPtr_t<MessageReceivedEvent_t> chunkEvent(new (std::nothrow) MessageReceivedEvent_t(chunk));
     if (!chunkEvent.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
     SendEvent(connection_.get(), chunkEvent);

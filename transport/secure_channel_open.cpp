@@ -72,7 +72,8 @@ Status_t SecureChannel_t::ProcessFirstMessage(IntrusivePtr_t<IBuffer_t>& buffer)
 // connection is refused there alone, and the channel and its connection go on as they
 // were.
 Status_t SecureChannel_t::HandleReconnect(const IntrusivePtr_t<IActiveObject_t>& connection,
-                                          IntrusivePtr_t<IBuffer_t> buffer, const PeerLimits_t& limits)
+                                          IntrusivePtr_t<IBuffer_t> buffer, const PeerLimits_t& limits,
+                                          const IntrusivePtr_t<OutgoingStream_t>& stream)
 {
   static const char* const kName = "travo::SecureChannel_t::HandleReconnect";
   if (!connection.is_set() || !buffer.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
@@ -85,16 +86,19 @@ Status_t SecureChannel_t::HandleReconnect(const IntrusivePtr_t<IActiveObject_t>&
   }
 
   IntrusivePtr_t<IActiveObject_t> previous = connection_;
+  IntrusivePtr_t<OutgoingStream_t> previousStream = stream_;
   PeerLimits_t previousLimits = peerLimits_;
   uint32_t previousSequenceNumber = lastReceivedSequenceNumber_;
   uint32_t previousLifetime = revisedLifetime_;
   if (status.IsGood()) {
     connection_ = connection;
+    stream_ = stream;
     peerLimits_ = limits;
     status = ProcessOpenSecureChannelChunk(buffer, header, true, true);
   }
   if (status.IsBad()) {
     connection_ = previous;
+    stream_ = previousStream;
     peerLimits_ = previousLimits;
     lastReceivedSequenceNumber_ = previousSequenceNumber;
     revisedLifetime_ = previousLifetime;

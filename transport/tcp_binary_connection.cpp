@@ -5,6 +5,7 @@
 #include "core/actor_start_guard.h"
 #include "core/server_configuration.h"
 #include "encoding/wrap_buffer.h"
+#include "platform/clock.h"
 #include "platform/memory_ops.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/scoped_ptr.h"
@@ -32,7 +33,6 @@ IntrusivePtr_t<StorageBuffer_t> NewStorageBuffer(uint32_t size, const char* func
 }
 
 uint32_t Smaller(uint32_t a, uint32_t b) { return a < b ? a : b; }
-uint64_t Smaller64(uint64_t a, uint64_t b) { return a < b ? a : b; }
 
 }  // namespace
 
@@ -44,8 +44,7 @@ TcpBinaryConnection_t::TcpBinaryConnection_t()
     awaitingChannel_(false),
     finalOpenHandedOver_(false),
     handshakeComplete_(false),
-    counted_(false),
-    queuedBytes_(0)
+    counted_(false)
 {
 }
 
@@ -77,6 +76,8 @@ Status_t TcpBinaryConnection_t::Initialise(const IntrusivePtr_t<ServerConfigurat
         connection->timer_->Stop();
         connection->timer_.reset();
       }
+      if (connection->stream_.is_set()) connection->stream_->Close();
+      connection->stream_.reset();
       if (connection->core_.is_set()) connection->core_->ReleasePlatform();
       connection->core_.reset();
       if (platform.is_set()) platform->Close();
@@ -96,6 +97,9 @@ Status_t TcpBinaryConnection_t::Initialise(const IntrusivePtr_t<ServerConfigurat
   status = machine_.Initialise();
   if (status.IsBad()) return failure.Fail(status);
 
+  stream_ = IntrusivePtr_t<OutgoingStream_t>(new (std::nothrow) SafeRefCount_t<OutgoingStream_t>(), true);
+  if (!stream_.is_set()) return failure.Fail(TRAVO_REPORT("travo::TcpBinaryConnection_t::Initialise", BadOutOfMemory));
+  stream_->Initialise(platform, IntrusivePtr_t<IActiveObject_t>(this));
   core_ = IntrusivePtr_t<ConnectionCore_t>(new (std::nothrow) SafeRefCount_t<ConnectionCore_t>(), true);
   if (!core_.is_set()) return failure.Fail(TRAVO_REPORT("travo::TcpBinaryConnection_t::Initialise", BadOutOfMemory));
   status = core_->Initialise(IntrusivePtr_t<TcpBinaryConnection_t>(this), platform);
@@ -312,7 +316,7 @@ Status_t TcpBinaryConnection_t::HandOver()
     return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadInvalidState);
   }
   ScopedPtr_t<OpenChannelEvent_t> event(
-      new (std::nothrow) OpenChannelEvent_t(IntrusivePtr_t<IActiveObject_t>(this), message, peerLimits_));
+      new (std::nothrow) OpenChannelEvent_t(IntrusivePtr_t<IActiveObject_t>(this), message, peerLimits_, stream_));
   if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
   IntrusivePtr_t<IActiveObject_t> director = config_->GetChannelDirector();
   if (!director.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadUnexpectedError);
@@ -348,108 +352,62 @@ void TcpBinaryConnection_t::CheckHandshakeComplete()
   if (timer_.is_set() && config_.is_set()) timer_->ModifyTimer(config_->GetTcpHelloTimeout());
 }
 
-Status_t TcpBinaryConnection_t::SendAcknowledge()
+Status_t TcpBinaryConnection_t::SendAcknowledge(bool& pending)
 {
+  pending = false;
   if (!config_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendAcknowledge", BadUnexpectedError);
   Status_t status;
   IntrusivePtr_t<StorageBuffer_t> buffer =
       NewStorageBuffer(UaTcpMessage_t::kAcknowledgeSize, "travo::TcpBinaryConnection_t::SendAcknowledge", status);
   if (status.IsBad()) return status;
-  currentSendBuffer_ = buffer;
-  return UaTcpMessage_t::WriteAcknowledge(*buffer, receiveBufferSize_, peerLimits_.sendBufferSize, config_->GetMaxMessageSize(),
-                                          config_->GetMaxChunkCount());
+  status = UaTcpMessage_t::WriteAcknowledge(*buffer, receiveBufferSize_, peerLimits_.sendBufferSize,
+                                            config_->GetMaxMessageSize(), config_->GetMaxChunkCount());
+  if (status.IsBad()) return status;
+  if (!stream_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendAcknowledge", BadUnexpectedError);
+  // Beyond two whole messages of the size just announced waiting for a peer that does
+  // not read, the connection ends.
+  uint64_t messageSize = config_->GetMaxMessageSize();
+  if (messageSize < kMinimumSendBacklog) messageSize = kMinimumSendBacklog;
+  stream_->SetBacklog(2 * messageSize);
+  return SocketFailed(stream_->Send(IntrusivePtr_t<IBuffer_t>(buffer.get()), pending));
 }
 
-Status_t TcpBinaryConnection_t::SendError(Status_t error)
+Status_t TcpBinaryConnection_t::SendOutgoing(const IntrusivePtr_t<IBuffer_t>& buffer)
 {
+  if (!stream_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendOutgoing", BadUnexpectedError);
+  bool pending = false;
+  return SocketFailed(stream_->Send(buffer, pending));
+}
+
+Status_t TcpBinaryConnection_t::ResumeSending(bool& pending)
+{
+  pending = false;
+  if (!stream_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ResumeSending", BadUnexpectedError);
+  return SocketFailed(stream_->Resume(pending));
+}
+
+Status_t TcpBinaryConnection_t::SendError(Status_t error, bool& pending)
+{
+  pending = false;
   Status_t status;
   IntrusivePtr_t<StorageBuffer_t> buffer =
       NewStorageBuffer(UaTcpMessage_t::kErrorSize, "travo::TcpBinaryConnection_t::SendError", status);
   if (status.IsBad()) return status;
   status = UaTcpMessage_t::WriteError(*buffer, error);
   if (status.IsBad()) return status;
-  // Buffers the peer has not begun to receive are dropped. One it has begun is finished
-  // first: an Error inside a chunk would make the rest of the stream unreadable.
-  sendQueue_.DeleteAll();
-  queuedBytes_ = 0;
-  if (currentSendBuffer_.is_set() && currentSendBuffer_->ReadIndex() == 0) currentSendBuffer_.reset();
-  errorBuffer_ = buffer;
-  return sendQueue_.AddToTail(errorBuffer_);
+  if (!stream_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendError", BadUnexpectedError);
+  return SocketFailed(stream_->SendLast(IntrusivePtr_t<IBuffer_t>(buffer.get()), pending));
 }
 
-Status_t TcpBinaryConnection_t::SendBuffer(IntrusivePtr_t<IBuffer_t>& buffer)
+Status_t TcpBinaryConnection_t::SocketFailed(Status_t status)
 {
-  if (!buffer.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendBuffer", BadUnexpectedError);
-  for (;;) {
-    if (!core_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendBuffer", BadUnexpectedError);
-    uint32_t before = buffer->UnreadCount();
-    Status_t status = core_->Send(buffer);
-    if (status == GoodCompletesAsynchronously) {
-      buffer.reset();
-      return Status_t();
-    }
-    if (status.IsGood()) {
-      uint32_t left = buffer->UnreadCount();
-      if (left == 0) return Status_t();
-      // A socket that takes nothing yet says it is fine would be asked forever.
-      if (left < before) continue;
-      status = TRAVO_REPORT("travo::TcpBinaryConnection_t::SendBuffer", BadUnexpectedError);
-    }
-    if (status == BadWouldBlock) return status;
+  // A backlog beyond its bound, or no memory, still leaves the socket to say so on.
+  if (status.IsGood() || status == BadResourceUnavailable || status == BadOutOfMemory) return status;
+  if (core_.is_set()) {
     core_->Abort();
     core_->ReleasePlatform();
     core_.reset();
-    return status;
   }
-}
-
-Status_t TcpBinaryConnection_t::SendCurrent(bool& finished)
-{
-  finished = false;
-  if (!currentSendBuffer_.is_set()) {
-    return TRAVO_REPORT("travo::TcpBinaryConnection_t::SendCurrent", BadUnexpectedError);
-  }
-  Status_t status = SendBuffer(currentSendBuffer_);
-  if (status == BadWouldBlock) return Status_t();
-  if (status.IsBad()) return status;
-  if (!currentSendBuffer_.is_set() || currentSendBuffer_->IsEmpty()) {
-    currentSendBuffer_.reset();
-    finished = true;
-  }
-  return Status_t();
-}
-
-Status_t TcpBinaryConnection_t::SendQueued()
-{
-  for (;;) {
-    if (!currentSendBuffer_.is_set() || currentSendBuffer_->IsEmpty()) {
-      currentSendBuffer_.reset();
-      if (sendQueue_.Count() > 0) {
-        currentSendBuffer_ = sendQueue_.GetFirst();
-        sendQueue_.DeleteFirst();
-        if (currentSendBuffer_.is_set()) queuedBytes_ -= Smaller64(queuedBytes_, currentSendBuffer_->UnreadCount());
-      }
-    }
-    if (!currentSendBuffer_.is_set()) return Status_t();
-    Status_t status = SendBuffer(currentSendBuffer_);
-    if (status == BadWouldBlock) return Status_t();
-    if (status.IsBad()) return status;
-  }
-}
-
-Status_t TcpBinaryConnection_t::QueueOutgoing(const IntrusivePtr_t<IBuffer_t>& buffer)
-{
-  if (!buffer.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::QueueOutgoing", BadUnexpectedError);
-  // A peer that sends requests but does not read the answers would otherwise have the
-  // server keep every answer: beyond two whole messages waiting, the connection ends.
-  uint64_t messageSize = config_.is_set() ? config_->GetMaxMessageSize() : 0;
-  if (messageSize < kMinimumSendBacklog) messageSize = kMinimumSendBacklog;
-  uint64_t size = buffer->UnreadCount();
-  if (queuedBytes_ + size > 2 * messageSize) {
-    return TRAVO_REPORT("travo::TcpBinaryConnection_t::QueueOutgoing", BadResourceUnavailable);
-  }
-  Status_t status = sendQueue_.AddToTail(buffer);
-  if (status.IsGood()) queuedBytes_ += size;
   return status;
 }
 
@@ -458,16 +416,39 @@ void TcpBinaryConnection_t::RestartTimer()
   if (timer_.is_set() && handshakeComplete_.load()) timer_->Restart();
 }
 
+Status_t TcpBinaryConnection_t::CheckIdle(bool& closing)
+{
+  closing = true;
+  if (!handshakeComplete_.load() || !stream_.is_set() || !config_.is_set()) return Status_t();
+  const uint64_t last = stream_->LastChunkTick();
+  const uint64_t timeout = config_->GetTcpHelloTimeout();
+  const uint64_t now = PlatformGetTickCount();
+  if (last == 0 || now < last || now - last >= timeout) return Status_t();
+  IntrusivePtr_t<ITimerProvider_t> provider = TimerProvider();
+  if (!provider.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::CheckIdle", BadUnexpectedError);
+  // The expired one-shot timer is gone; a new one counts what is left.
+  IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>> timer(
+      new (std::nothrow) SafeRefCount_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>>(), true);
+  if (!timer.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::CheckIdle", BadOutOfMemory);
+  Status_t status = timer->Start(provider.get(), false, static_cast<uint32_t>(timeout - (now - last)), this);
+  if (status.IsBad()) {
+    timer->Stop();
+    return status;
+  }
+  if (timer_.is_set()) timer_->Stop();
+  timer_ = timer;
+  closing = false;
+  return Status_t();
+}
+
 void TcpBinaryConnection_t::ReleaseResources()
 {
   if (core_.is_set()) {
     core_->Abort();
     core_->ReleasePlatform();
   }
-  sendQueue_.DeleteAll();
-  queuedBytes_ = 0;
-  currentSendBuffer_.reset();
-  errorBuffer_.reset();
+  if (stream_.is_set()) stream_->Close();
+  stream_.reset();
   receiveBuffer_.reset();
   inbound_.reset();
   channel_.reset();

@@ -16,6 +16,7 @@
 #include "runtime/allocatable.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
+#include "transport/outgoing_stream.h"
 #include "transport/peer_limits.h"
 #include "transport/ua_tcp_message.h"
 
@@ -26,8 +27,9 @@ class ServerConfiguration_t;
 // The actor of one accepted TCP connection, from the Hello to the closing of the
 // socket. It reassembles every incoming message into one buffer of exactly its size
 // and hands it over whole: the first OpenSecureChannel to the channel director, every
-// message after the director attached a channel to that channel. Buffers that the
-// channel hands back are written to the socket in the order they came.
+// message after the director attached a channel to that channel. What goes out passes one
+// OutgoingStream_t in the order it is handed over: the channel writes its chunks there on
+// its own worker, the connection its Acknowledge and Error.
 //
 // The Hello and the OpenSecureChannel after it must be complete within the handshake
 // deadline from the connection's start; from then on the time-out closes a connection
@@ -78,9 +80,13 @@ public:
 private:
   // Part of the connection's reading and writing, used by the states.
   Status_t ReadMessageHeader(bool& complete, TcpMessageType_t& type);
-  Status_t SendAcknowledge();
+  // pending: bytes of it still wait for the socket's room.
+  Status_t SendAcknowledge(bool& pending);
+  // A buffer handed to the connection itself, behind what waits.
+  Status_t SendOutgoing(const IntrusivePtr_t<IBuffer_t>& buffer);
+  Status_t ResumeSending(bool& pending);
   // Queues the Error as the last thing the peer will receive.
-  Status_t SendError(Status_t status);
+  Status_t SendError(Status_t status, bool& pending);
   Status_t ProcessHello(bool& complete);
   Status_t ProcessMessage();
   Status_t TakeInboundMessage(bool& complete);
@@ -92,14 +98,15 @@ private:
   void CheckHandshakeComplete();
   Status_t ReceiveBytes(IBuffer_t& buffer, uint32_t count);
   Status_t RequestDataAvailable();
-  Status_t SendBuffer(IntrusivePtr_t<IBuffer_t>& buffer);
-  Status_t SendCurrent(bool& finished);
-  Status_t SendQueued();
+  // A failure of the socket itself leaves nothing to send an Error on.
+  Status_t SocketFailed(Status_t status);
   // The smallest send backlog allowed, whatever the configured message size.
   static constexpr uint64_t kMinimumSendBacklog = 64 * 1024;
-  Status_t QueueOutgoing(const IntrusivePtr_t<IBuffer_t>& buffer);
   // The time-out counts down again; not during the handshake, whose deadline stands.
   void RestartTimer();
+  // The time-out has come: closing is false when the channel sent within it, and the
+  // time-out then counts from that chunk.
+  Status_t CheckIdle(bool& closing);
   // After a failure of the protocol: an Error with the status, then closing.
   Status_t CloseWithError(Status_t status);
   // In the closing state, when the socket can take more.
@@ -134,20 +141,14 @@ private:
   // message that is still arriving included. It has the negotiated receive buffer's size,
   // which no message may exceed.
   IntrusivePtr_t<StorageBuffer_t> inbound_;
-  IntrusivePtr_t<IBuffer_t> currentSendBuffer_;
-  IntrusiveList_t<IBuffer_t> sendQueue_;
-  // The Error being sent before closing; while it is the current buffer, the socket's
-  // next readiness is its last chance.
-  IntrusivePtr_t<IBuffer_t> errorBuffer_;
+  IntrusivePtr_t<OutgoingStream_t> stream_;
   IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>> timer_;
   IntrusivePtr_t<ServerConfiguration_t> config_;
   bool counted_;
-  uint64_t queuedBytes_;  // in sendQueue_, not yet taken up for writing
 };
 
 // The listener the connection registers with its platform connection. Its reports
-// arrive on the network thread and only post events to the connection; the waiting
-// flag is atomic because that thread clears it while a worker sets and tests it.
+// arrive on the network thread and only post events to the connection.
 class TcpBinaryConnection_t::ConnectionCore_t : public ITcpConnectionCore_t, public Allocatable_t {
 public:
   ConnectionCore_t();
@@ -167,12 +168,10 @@ public:
   Status_t NetworkReady() override;
 
   // Used by the connection on its worker.
-  Status_t Send(const IntrusivePtr_t<IBuffer_t>& buffer);
   Status_t Receive(IBuffer_t& buffer);
   Status_t Abort();
   void RequestDataAvailable();
   void ReleasePlatform();
-  bool IsWaitingForNetworkReady() const { return waitingForNetworkReady_.load(); }
 
 private:
   template <typename E>
@@ -180,7 +179,6 @@ private:
 
   IntrusivePtr_t<TcpBinaryConnection_t> connection_;
   IntrusivePtr_t<ITcpConnectionPlatform_t> platform_;
-  std::atomic<bool> waitingForNetworkReady_;
 };
 
 }  // namespace travo

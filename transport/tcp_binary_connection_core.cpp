@@ -26,7 +26,7 @@ public:
 
 }  // namespace
 
-TcpBinaryConnection_t::ConnectionCore_t::ConnectionCore_t() : waitingForNetworkReady_(false) {}
+TcpBinaryConnection_t::ConnectionCore_t::ConnectionCore_t() {}
 
 TcpBinaryConnection_t::ConnectionCore_t::~ConnectionCore_t() {}
 
@@ -89,26 +89,7 @@ Status_t TcpBinaryConnection_t::ConnectionCore_t::DataAvailable()
 
 Status_t TcpBinaryConnection_t::ConnectionCore_t::NetworkReady()
 {
-  waitingForNetworkReady_.store(false);
   return PostToConnection(new (std::nothrow) NetworkReadyEvent_t());
-}
-
-// While a send waits for the socket, nothing else is written: the bytes would overtake
-// the rest of the blocked buffer.
-Status_t TcpBinaryConnection_t::ConnectionCore_t::Send(const IntrusivePtr_t<IBuffer_t>& buffer)
-{
-  if (waitingForNetworkReady_.load()) {
-    return TRAVO_REPORT("travo::TcpBinaryConnection_t::ConnectionCore_t::Send", BadWouldBlock);
-  }
-  if (!platform_.is_set()) {
-    return TRAVO_REPORT("travo::TcpBinaryConnection_t::ConnectionCore_t::Send", BadUnexpectedError);
-  }
-  Status_t status = platform_->Send(buffer);
-  if (status == BadWouldBlock) {
-    waitingForNetworkReady_.store(true);
-    platform_->RequestNetworkReadyNotification();
-  }
-  return status;
 }
 
 Status_t TcpBinaryConnection_t::ConnectionCore_t::Receive(IBuffer_t& buffer)

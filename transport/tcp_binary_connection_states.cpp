@@ -68,12 +68,10 @@ public:
     Status_t status = connection->ProcessHello(complete);
     if (status.IsBad()) return Fail(machine, status);
     if (!complete) return Status_t();
-    status = connection->SendAcknowledge();
+    bool pending = false;
+    status = connection->SendAcknowledge(pending);
     if (status.IsBad()) return Fail(machine, status);
-    bool finished = false;
-    status = connection->SendCurrent(finished);
-    if (status.IsBad()) return Fail(machine, status);
-    if (finished) return Transition_t<Machine_t, Machine_t::Active_t>(machine).Execute();
+    if (!pending) return Transition_t<Machine_t, Machine_t::Active_t>(machine).Execute();
     return Transition_t<Machine_t, Machine_t::SendingAcknowledge_t>(machine).Execute();
   }
 };
@@ -86,10 +84,10 @@ public:
   {
     TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::SendingAcknowledge_t::OnNetworkReady");
     Machine_t* machine = Machine();
-    bool finished = false;
-    Status_t status = connection->SendCurrent(finished);
+    bool pending = false;
+    Status_t status = connection->ResumeSending(pending);
     if (status.IsBad()) return Fail(machine, status);
-    if (!finished) return Status_t();
+    if (pending) return Status_t();
     return Transition_t<Machine_t, Machine_t::Active_t>(machine).Execute();
   }
 };
@@ -129,22 +127,33 @@ public:
     return connection->CloseWithError(event.GetStatus());
   }
 
-  // A chunk that the channel finished, to be written after those before it.
+  // A chunk handed over as an event (by a channel that was given no stream), to be
+  // written after those before it.
   Status_t OnMessageChunk(MessageReceivedEvent_t& event) override
   {
     TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnMessageChunk");
     Machine_t* machine = Machine();
     connection->RestartTimer();
-    Status_t status = connection->QueueOutgoing(event.Buffer());
-    if (status.IsGood()) status = connection->SendQueued();
+    Status_t status = connection->SendOutgoing(event.Buffer());
     if (status.IsBad()) return Fail(machine, status);
     return Status_t();
+  }
+
+  // The channel's own chunks count as traffic without restarting the timer for each.
+  Status_t OnTimeout(ConnectionTimeoutEvent_t&) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnTimeout");
+    bool closing = true;
+    Status_t status = connection->CheckIdle(closing);
+    if (!closing) return status;
+    return Close();
   }
 
   Status_t OnNetworkReady(NetworkReadyEvent_t&) override
   {
     TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::Active_t::OnNetworkReady");
-    Status_t status = connection->SendQueued();
+    bool pending = false;
+    Status_t status = connection->ResumeSending(pending);
     if (status.IsGood()) return status;
     Status_t closing = connection->GoToClosed();
     return closing.IsBad() ? closing : status;
@@ -207,9 +216,9 @@ Status_t TcpBinaryConnection_t::StateMachine_t::Common_t::Fail(Machine_t* machin
 Status_t TcpBinaryConnection_t::CloseWithError(Status_t error)
 {
   if (core_.is_set()) {
-    Status_t status = SendError(error);
-    if (status.IsGood()) status = SendQueued();
-    if (status.IsGood() && currentSendBuffer_.is_set()) {
+    bool pending = false;
+    Status_t status = SendError(error, pending);
+    if (status.IsGood() && pending) {
       return Transition_t<StateMachine_t, StateMachine_t::Closing_t>(&machine_).Execute();
     }
   }
@@ -220,9 +229,10 @@ Status_t TcpBinaryConnection_t::CloseWithError(Status_t error)
 // more chance once it has been reached.
 Status_t TcpBinaryConnection_t::ContinueClosing()
 {
-  bool lastChance = currentSendBuffer_.is_set() && currentSendBuffer_.get() == errorBuffer_.get();
-  Status_t status = SendQueued();
-  if (status.IsGood() && currentSendBuffer_.is_set() && !lastChance) return Status_t();
+  bool lastChance = stream_.is_set() && stream_->IsWritingLast();
+  bool pending = false;
+  Status_t status = ResumeSending(pending);
+  if (status.IsGood() && pending && !lastChance) return Status_t();
   return GoToClosed();
 }
 

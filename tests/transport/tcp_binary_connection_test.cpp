@@ -374,6 +374,45 @@ TEST_F(TcpBinaryConnectionTest, ChunksFromTheChannelAreWrittenInOrderAcrossBlock
   EXPECT_FALSE(Terminated());
 }
 
+// The channel writes its chunks through the stream its opening carried, without a turn
+// of the connection, so they are on the wire before the call returns; they count as
+// traffic for the idle time-out without a timer restart per chunk, and once the
+// connection has closed what the channel still writes is dropped.
+TEST_F(TcpBinaryConnectionTest, TheChannelWritesThroughTheOpeningsStreamAndThatCountsAsTraffic)
+{
+  Handshake();
+  Deliver(travo_test::OpenMessage({}, travo_test::OpenRequestBody()));
+  travo::OpenChannelEvent_t* open = channelDirector_->At<travo::OpenChannelEvent_t>(0);
+  ASSERT_NE(nullptr, open);
+  ASSERT_TRUE(open->Stream().is_set());
+  IntrusivePtr_t<travo::OutgoingStream_t> stream = open->Stream();
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+  travo_test::ManualTimerProvider_t::Timer_t* timer = timers_->Last();
+  ASSERT_NE(nullptr, timer);
+
+  ASSERT_EQ(travo::Good, stream->SendChunk(travo_test::BufferOf(Bytes_t(30, 7))).Value());
+  EXPECT_EQ(Bytes_t(30, 7), platform_->sent);
+  ASSERT_TRUE(timers_->Fire(*timer));
+  Run();
+  EXPECT_FALSE(Terminated());
+  EXPECT_EQ(0, timer->restarts);
+  travo_test::ManualTimerProvider_t::Timer_t* renewed = timers_->Last();
+  ASSERT_NE(timer, renewed);
+  EXPECT_FALSE(renewed->deleted);
+  EXPECT_FALSE(renewed->periodic);
+  EXPECT_GT(renewed->interval, 0u);
+  EXPECT_LE(renewed->interval, config_->GetTcpHelloTimeout());
+
+  Post(new travo::CloseConnectionEvent_t());
+  EXPECT_TRUE(Terminated());
+  EXPECT_TRUE(renewed->deleted);
+  ASSERT_EQ(travo::Good, stream->SendChunk(travo_test::BufferOf(Bytes_t(5, 8))).Value());
+  EXPECT_EQ(Bytes_t(30, 7), platform_->sent);
+  channel->Clear();
+  channelDirector_->Clear();
+}
+
 // A peer that keeps asking but never reads must not have the server keep every answer:
 // the answers waiting may not exceed two whole messages.
 TEST_F(TcpBinaryConnectionTest, PeerThatDoesNotReadIsCutOffAtTwoMessagesWaiting)

@@ -1,0 +1,203 @@
+// The connection's outgoing side, written by its channel on one worker while the
+// connection resumes, errs and closes on another.
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "encoding/storage_buffer.h"
+#include "tests/transport/support/transport_test_support.h"
+#include "transport/channel_send_event.h"
+#include "transport/connection_error_event.h"
+#include "transport/outgoing_stream.h"
+
+using travo::IntrusivePtr_t;
+using travo_test::Bytes_t;
+using travo_test::FakePlatformConnection_t;
+using travo_test::Make;
+
+namespace {
+
+IntrusivePtr_t<travo::IBuffer_t> Chunk(uint8_t mark, uint32_t size)
+{
+  IntrusivePtr_t<travo::StorageBuffer_t> buffer = Make<travo::StorageBuffer_t>();
+  EXPECT_EQ(travo::Good, buffer->Allocate(size).Value());
+  for (uint32_t i = 0; i < size; ++i) buffer->Write(mark);
+  return IntrusivePtr_t<travo::IBuffer_t>(buffer.get());
+}
+
+Bytes_t Repeat(std::initializer_list<std::pair<uint8_t, uint32_t>> runs)
+{
+  Bytes_t bytes;
+  for (const auto& run : runs) bytes.insert(bytes.end(), run.second, run.first);
+  return bytes;
+}
+
+class OutgoingStreamTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    platform_ = Make<FakePlatformConnection_t>();
+    connection_ = Make<travo_test::CapturingActor_t>();
+    stream_ = Make<travo::OutgoingStream_t>();
+    stream_->Initialise(IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(platform_.get()),
+                        IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()));
+    stream_->SetBacklog(1000);
+  }
+  void TearDown() override { stream_->Close(); }
+
+  IntrusivePtr_t<FakePlatformConnection_t> platform_;
+  IntrusivePtr_t<travo_test::CapturingActor_t> connection_;
+  IntrusivePtr_t<travo::OutgoingStream_t> stream_;
+};
+
+// A socket that takes part of a chunk has the rest wait, and whatever comes next waits
+// behind it: nothing is written until the platform reports room, and then all of it in
+// the order handed over.
+TEST_F(OutgoingStreamTest, ASocketThatTakesPartOfAChunkHasTheRestAndWhatFollowsWaitForRoom)
+{
+  platform_->sendBudget = 5;
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('a', 8)).Value());
+  EXPECT_EQ(Repeat({{'a', 5}}), platform_->sent);
+  EXPECT_EQ(1, platform_->networkReadyRequests);
+
+  // Room has come back, but until it is reported the next chunk must not overtake.
+  platform_->sendBudget = 100;
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('b', 4)).Value());
+  EXPECT_EQ(Repeat({{'a', 5}}), platform_->sent);
+
+  bool pending = true;
+  ASSERT_EQ(travo::Good, stream_->Resume(pending).Value());
+  EXPECT_FALSE(pending);
+  EXPECT_EQ(Repeat({{'a', 8}, {'b', 4}}), platform_->sent);
+  EXPECT_EQ(1, platform_->networkReadyRequests);
+  EXPECT_GT(stream_->LastChunkTick(), 0u);
+  EXPECT_EQ(0u, connection_->Count());
+}
+
+// The Error finishes a chunk the peer has begun, drops those it has not, and is the last
+// thing sent: chunks the channel hands over afterwards are dropped.
+TEST_F(OutgoingStreamTest, TheErrorFollowsTheBegunChunkAndNothingFollowsTheError)
+{
+  struct Case_t {
+    const char* name;
+    uint64_t budget;   // what the socket takes before it is full
+    bool errorWaits;   // the Error itself is what waits for room: its next chance is its last
+    Bytes_t expected;
+  };
+  const Case_t kCases[] = {
+      {"first chunk begun", 3, false, Repeat({{'a', 8}, {'E', 2}})},
+      {"nothing begun", 0, true, Repeat({{'E', 2}})},
+      {"first chunk whole, second not begun", 8, true, Repeat({{'a', 8}, {'E', 2}})},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    platform_->sendBudget = c.budget;
+    ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('a', 8)).Value());
+    ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('b', 8)).Value());
+    platform_->sendBudget = 100;
+    bool pending = false;
+    ASSERT_EQ(travo::Good, stream_->SendLast(Chunk('E', 2), pending).Value());
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(c.errorWaits, stream_->IsWritingLast());
+    ASSERT_EQ(travo::Good, stream_->Resume(pending).Value());
+    EXPECT_FALSE(pending);
+    ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('z', 4)).Value());
+    EXPECT_EQ(c.expected, platform_->sent);
+    TearDown();
+  }
+}
+
+// Failures found while the channel writes reach the connection as events in its own
+// turn: a peer that reads nothing gets its Error there, a failed socket closes.
+TEST_F(OutgoingStreamTest, FailuresOnTheChannelsWorkerAreToldToTheConnectionOnce)
+{
+  // The first chunk is being written; the next three wait, beyond the backlog of 1000.
+  platform_->sendBudget = 0;
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('a', 400)).Value());
+  ASSERT_EQ(1u, connection_->Count());
+  ASSERT_NE(nullptr, connection_->At<travo::ChannelSendEvent_t>(0));
+  EXPECT_EQ(travo::BadResourceUnavailable, connection_->At<travo::ChannelSendEvent_t>(0)->GetStatus().Value());
+  EXPECT_EQ(travo::Good, stream_->SendChunk(Chunk('b', 1)).Value());
+  EXPECT_EQ(1u, connection_->Count());
+
+  SetUp();
+  platform_->sendFailure = travo::BadConnectionClosed;
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('a', 4)).Value());
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('a', 4)).Value());
+  ASSERT_EQ(1u, connection_->Count());
+  ASSERT_NE(nullptr, connection_->At<travo::ConnectionErrorEvent_t>(0));
+  EXPECT_EQ(travo::BadConnectionClosed, connection_->At<travo::ConnectionErrorEvent_t>(0)->GetStatus().Value());
+  // The connection's own turn sees the failure as a status.
+  SetUp();
+  platform_->sendFailure = travo::BadConnectionClosed;
+  bool pending = false;
+  EXPECT_EQ(travo::BadConnectionClosed, stream_->Send(Chunk('a', 4), pending).Value());
+  EXPECT_EQ(0u, connection_->Count());
+}
+
+TEST_F(OutgoingStreamTest, AClosedStreamSendsNothingAndLetsThePlatformGo)
+{
+  stream_->Close();
+  EXPECT_EQ(travo::Good, stream_->SendChunk(Chunk('a', 4)).Value());
+  bool pending = true;
+  EXPECT_EQ(travo::Good, stream_->SendLast(Chunk('E', 2), pending).Value());
+  EXPECT_FALSE(pending);
+  EXPECT_TRUE(platform_->sent.empty());
+  EXPECT_EQ(1, platform_->RefCount());
+}
+
+// A platform that takes a few bytes per call and is then full until room is reported:
+// the channel's worker writes while the connection's worker resumes on each report.
+class TrickleSocket_t : public FakePlatformConnection_t {
+public:
+  travo::Status_t Send(IntrusivePtr_t<travo::IBuffer_t> buffer) override
+  {
+    if (full.load()) return travo::Status_t(travo::BadWouldBlock);
+    sendBudget = 3;
+    travo::Status_t status = FakePlatformConnection_t::Send(buffer);
+    full.store(status == travo::BadWouldBlock);
+    return status;
+  }
+  void RequestNetworkReadyNotification() override { roomWanted.store(true); }
+  std::atomic<bool> full{false};
+  std::atomic<bool> roomWanted{false};
+};
+
+TEST(OutgoingStreamConcurrencyTest, ChunksWrittenWhileAnotherWorkerResumesArriveWholeAndInOrder)
+{
+  IntrusivePtr_t<TrickleSocket_t> socket = Make<TrickleSocket_t>();
+  IntrusivePtr_t<travo_test::CapturingActor_t> connection = Make<travo_test::CapturingActor_t>();
+  IntrusivePtr_t<travo::OutgoingStream_t> stream = Make<travo::OutgoingStream_t>();
+  stream->Initialise(IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(socket.get()),
+                     IntrusivePtr_t<travo::IActiveObject_t>(connection.get()));
+  stream->SetBacklog(1 << 20);
+  const int kChunks = 300;
+  std::atomic<bool> done{false};
+  std::thread channel([&] {
+    for (int i = 0; i < kChunks; ++i) stream->SendChunk(Chunk(static_cast<uint8_t>(i), 1 + i % 17));
+    done.store(true);
+  });
+  // A chunk that finds the socket full asks for room before the channel is done, so once
+  // it is done and nobody asks, everything has gone.
+  for (;;) {
+    bool finished = done.load();
+    if (socket->roomWanted.exchange(false)) {
+      socket->full.store(false);
+      bool pending = false;
+      ASSERT_EQ(travo::Good, stream->Resume(pending).Value());
+    } else if (finished) {
+      break;
+    }
+    std::this_thread::yield();
+  }
+  channel.join();
+  Bytes_t expected;
+  for (int i = 0; i < kChunks; ++i) expected.insert(expected.end(), 1 + i % 17, static_cast<uint8_t>(i));
+  EXPECT_EQ(expected, socket->sent);
+  EXPECT_EQ(0u, connection->Count());
+  stream->Close();
+}
+
+}  // namespace

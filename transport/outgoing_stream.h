@@ -1,0 +1,89 @@
+#ifndef TRAVO_TRANSPORT_OUTGOING_STREAM_H
+#define TRAVO_TRANSPORT_OUTGOING_STREAM_H
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "core/i_active_object.h"
+#include "encoding/i_buffer.h"
+#include "platform/i_tcp_connection_platform.h"
+#include "runtime/allocatable.h"
+#include "runtime/intrusive_list.h"
+#include "runtime/intrusive_ptr.h"
+#include "runtime/ref_count.h"
+#include "runtime/status.h"
+
+namespace travo {
+
+// What one TCP connection sends, in the order it is handed over, whoever hands it: its
+// channel writes each chunk straight to the socket on the worker that made it, instead
+// of handing it to the connection's actor first; the connection writes its Acknowledge
+// and its Error and goes on writing when the socket has room again. A buffer goes out at
+// once only when nothing waits before it, so the bytes of two buffers never mix.
+//
+// A socket that takes only part of a buffer keeps the rest here, behind it whatever comes
+// next, and the platform is asked to report room; the connection resumes on that report.
+// Once the Error is queued nothing more is taken, and once closed everything is let go.
+//
+// One plain mutex guards the state; the platform's own lock is taken inside it, and
+// nothing the platform calls while it holds its lock comes back here.
+class OutgoingStream_t : public IRefCount_t, public Allocatable_t {
+public:
+  OutgoingStream_t();
+  ~OutgoingStream_t() override;
+  OutgoingStream_t(const OutgoingStream_t&) = delete;
+  OutgoingStream_t& operator=(const OutgoingStream_t&) = delete;
+
+  // The connection that hears of failures found on another worker.
+  void Initialise(const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform,
+                  const IntrusivePtr_t<IActiveObject_t>& connection);
+  // Waiting bytes beyond the backlog end the connection: a peer that sends requests
+  // without reading the answers would otherwise have the server keep every answer.
+  void SetBacklog(uint64_t bytes);
+
+  // For the channel, on its own worker. After the Error or the close the chunk is dropped
+  // unsent. A failure goes to the connection as an event (it closes); BadOutOfMemory when
+  // that event cannot be made, else Good.
+  Status_t SendChunk(const IntrusivePtr_t<IBuffer_t>& chunk);
+
+  // For the connection, in its own turn. pending: bytes still wait for room. A socket
+  // failure is returned (the platform is left to the connection), and so is a backlog
+  // beyond its bound (BadResourceUnavailable).
+  Status_t Send(const IntrusivePtr_t<IBuffer_t>& buffer, bool& pending);
+  // The socket has room again.
+  Status_t Resume(bool& pending);
+  // The Error: what the peer has not begun to receive is dropped, a buffer it has begun
+  // is finished first, and nothing is taken afterwards.
+  Status_t SendLast(const IntrusivePtr_t<IBuffer_t>& error, bool& pending);
+  // Whether the Error itself is what waits for room.
+  bool IsWritingLast();
+  // Nothing more goes out; what waits is dropped and the platform let go.
+  void Close();
+
+  // When the channel last handed over a chunk (PlatformGetTickCount), 0 before the first:
+  // the connection's idle time-out counts from it without a timer restart per chunk.
+  uint64_t LastChunkTick() const { return lastChunkTick_.load(std::memory_order_relaxed); }
+
+private:
+  Status_t Queue(const IntrusivePtr_t<IBuffer_t>& buffer);
+  // Writes the current buffer and then the queue until the socket is full or all is gone.
+  Status_t WriteLocked(bool& pending);
+
+  std::mutex mutex_;
+  IntrusivePtr_t<ITcpConnectionPlatform_t> platform_;
+  IntrusivePtr_t<IActiveObject_t> connection_;
+  IntrusivePtr_t<IBuffer_t> current_;  // being written: the peer may have begun it
+  IntrusiveList_t<IBuffer_t> queue_;
+  IntrusivePtr_t<IBuffer_t> last_;     // the Error
+  uint64_t queuedBytes_;               // in queue_, not yet taken up for writing
+  uint64_t backlog_;
+  bool blocked_;  // the socket is full: the platform reports room
+  bool ending_;   // the Error is queued, or a failure was told: nothing more is taken
+  bool closed_;
+  std::atomic<uint64_t> lastChunkTick_;
+};
+
+}  // namespace travo
+
+#endif
