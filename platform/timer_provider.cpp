@@ -26,11 +26,14 @@ int64_t MonotonicMicroseconds()
 
 void TimerProvider_t::PlatformTimer_t::SetInterval(uint32_t interval)
 {
-  period_ = IntervalToTicks(interval, tick_);
+  period_.store(IntervalToTicks(interval, tick_), std::memory_order_relaxed);
   Restart();
 }
 
-void TimerProvider_t::PlatformTimer_t::Restart() { remaining_ = period_; }
+void TimerProvider_t::PlatformTimer_t::Restart()
+{
+  remaining_.store(period_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
 
 void TimerProvider_t::PlatformTimer_t::ReleaseCallback() { callback_.reset(); }
 
@@ -136,11 +139,8 @@ void TimerProvider_t::ModifyTimer(ITimer_t& timer, uint32_t interval)
   static_cast<PlatformTimer_t&>(timer).SetInterval(interval);
 }
 
-void TimerProvider_t::RestartTimer(ITimer_t& timer)
-{
-  ScopedLock_t guard(lock_);
-  static_cast<PlatformTimer_t&>(timer).Restart();
-}
+// The caller holds the timer, so it outlives the call whatever the walk does meanwhile.
+void TimerProvider_t::RestartTimer(ITimer_t& timer) { static_cast<PlatformTimer_t&>(timer).Restart(); }
 
 Status_t TimerProvider_t::Operate() { return Status_t(); }
 
@@ -196,8 +196,12 @@ void TimerProvider_t::Walk()
        element = element->Next()) {
     PlatformTimer_t& timer = *element->Item();
     if (timer.deleted_) continue;
-    TRAVO_ASSERT(timer.remaining_ > 0);
-    if (--timer.remaining_ != 0) continue;
+    // A restart that lands between the read and the write wins: the count starts again.
+    uint32_t left = timer.remaining_.load(std::memory_order_relaxed);
+    do {
+      TRAVO_ASSERT(left > 0);
+    } while (!timer.remaining_.compare_exchange_weak(left, left - 1, std::memory_order_relaxed));
+    if (left != 1) continue;
     TRAVO_ASSERT(timer.callback_.is_set());
     IntrusivePtr_t<ICallbackTimerElapsed_t> callback = timer.callback_;
     callback->TimerElapsed();

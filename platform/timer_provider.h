@@ -17,7 +17,8 @@ namespace travo {
 // One thread counts a fixed grid of ticks; each tick decrements every live timer
 // once and calls the callbacks of those that reach zero, on this thread and under the
 // provider's lock. The lock is re-entrant, so a callback may create, delete, modify or
-// restart timers, its own included.
+// restart timers, its own included. A restart takes no lock at all: connections,
+// channels and sessions restart their time-outs on every message, from every worker.
 //
 // Lock order: the provider's lock, then whatever a callback takes (a timer adapter's,
 // an actor's). Code holding such a lock must not call the provider.
@@ -35,14 +36,16 @@ public:
     // timer leaves its list.
     void ReleaseCallback();
 
-    uint32_t Period() const { return period_; }
+    uint32_t Period() const { return period_.load(std::memory_order_relaxed); }
     bool IsDeleted() const { return deleted_; }
     bool HasCallback() const { return callback_.is_set(); }
 
   private:
     friend class TimerProvider_t;
-    uint32_t period_;
-    uint32_t remaining_;
+    // Atomic: a restart comes from the owner's worker without the provider's lock, while
+    // the tick walk counts down under it.
+    std::atomic<uint32_t> period_;
+    std::atomic<uint32_t> remaining_;
     uint32_t tick_;
     bool oneShot_;
     bool deleted_;

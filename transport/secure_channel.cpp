@@ -251,6 +251,7 @@ void SecureChannel_t::Terminate()
   stream_.reset();
   pendingRequest_ = PendingMessage_t();
   pendingOpen_ = PendingMessage_t();
+  responseStore_.reset();
   if (timer_.is_set()) {
     timer_->Stop();
     timer_.reset();
@@ -447,6 +448,7 @@ Status_t SecureChannel_t::EnterClosed()
   stream_.reset();
   pendingRequest_ = PendingMessage_t();
   pendingOpen_ = PendingMessage_t();
+  responseStore_.reset();
   if (timer_.is_set()) {
     timer_->Stop();
     timer_.reset();

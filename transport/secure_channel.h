@@ -219,6 +219,10 @@ private:
   uint32_t securityMode_;
   PendingMessage_t pendingRequest_;
   PendingMessage_t pendingOpen_;
+  // Where responses are encoded, kept from one to the next while each fits its first
+  // piece: making a store of the configured message size for every response costs
+  // more than the Read it answers.
+  IntrusivePtr_t<ChunkBuffer_t> responseStore_;
   uint32_t channelId_;
   PeerLimits_t peerLimits_;
   IntrusivePtr_t<TokenLifetimeTimer_t> currentToken_;

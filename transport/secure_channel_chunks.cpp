@@ -170,10 +170,23 @@ Status_t SecureChannel_t::EncodeResponse(ResponseMessage_t& response, IntrusiveP
   static const char* const kName = "travo::SecureChannel_t::EncodeResponse";
   if (!config_.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
   Status_t status;
-  encoded = NewStore(config_->GetMaxMessageSize(), kName, status);
-  if (status.IsBad()) return status;
+  if (responseStore_.is_set()) {
+    responseStore_->Clear();
+    encoded = responseStore_;
+  } else {
+    encoded = NewStore(config_->GetMaxMessageSize(), kName, status);
+    if (status.IsBad()) return status;
+  }
   UABinaryCodec_t codec;
-  return codec.Encode(response, *encoded);
+  status = codec.Encode(response, *encoded);
+  // A response beyond the first piece holds more memory than is worth keeping for the
+  // next, which is mostly small.
+  if (status.IsGood() && encoded->WriteIndex() <= kStorePieceSize) {
+    responseStore_ = encoded;
+  } else {
+    responseStore_.reset();
+  }
+  return status;
 }
 
 bool SecureChannel_t::ExceedsPeerLimits(uint32_t size, bool openResponse) const

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "encoding/storage_buffer.h"
+#include "encoding/ua_binary_codec.h"
 #include "services/find_servers_request_event.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/trace_recorder.h"
@@ -370,6 +372,34 @@ TEST_F(SecureChannelChunksTest, ResponseIsCutToTheClientsReceiveBuffer)
     EXPECT_EQ(kChannelId, chunks[i].channelId);
     // The opening's response had number 0.
     EXPECT_EQ(i + 1, chunks[i].sequenceNumber);
+  }
+}
+
+// Responses one after another go out exactly as each encodes, the small ones after a
+// larger one included: nothing a response before left behind goes out with the next.
+TEST_F(SecureChannelChunksTest, EachResponseGoesOutAsItEncodesWhateverCameBeforeIt)
+{
+  OpenChannel(1);
+  const uint32_t kSizes[] = {300, 20000, 100, 70000, 100, 100};
+  uint32_t requestId = 61;
+  for (uint32_t size : kSizes) {
+    SCOPED_TRACE(size);
+    connection_->Clear();
+    travo::IntrusivePtr_t<travo::ServiceFault_t> fault = FaultOfSize(size, requestId);
+    travo::StorageBuffer_t expected;
+    ASSERT_EQ(travo::Good, expected.Allocate(size + 64).Value());
+    travo::UABinaryCodec_t codec;
+    ASSERT_EQ(travo::Good, codec.Encode(*fault, expected).Value());
+    travo::ResponseEvent_t* event = new travo::ResponseEvent_t();
+    event->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(fault.get());
+    Post(event);
+    Bytes_t joined;
+    for (const travo_test::ResponseChunk_t& chunk : Chunks()) {
+      EXPECT_EQ(requestId, chunk.requestId);
+      joined.insert(joined.end(), chunk.body.begin(), chunk.body.end());
+    }
+    EXPECT_EQ(travo_test::UnreadBytes(expected), joined);
+    ++requestId;
   }
 }
 
