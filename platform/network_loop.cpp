@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/network_loop_timing.h"
+#include "platform/thread_pool_guest.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 
@@ -38,6 +39,10 @@ constexpr uint32_t kAcceptsPerTurn = 32;
 // Closing sockets are tracked in a table made at the start; past this many the oldest
 // gives way at once.
 constexpr uint32_t kMostClosing = 4096;
+// Runs this thread may make, per turn, of what the turn's notices made ready while no
+// worker was awake: a request's whole chain through the actors, a few times over, and
+// few enough that the other sockets are heard again soon.
+constexpr uint32_t kRunsPerTurn = 32;
 
 uint64_t TokenOf(TcpConnectionPlatform_t* connection) { return reinterpret_cast<uintptr_t>(connection); }
 
@@ -159,6 +164,9 @@ void NetworkLoop_t::Turn()
   SocketEvent_t events[kEventsPerTurn];
   const uint32_t count =
       descriptors_->Wait(ComputeSelectTimeout(lastMark_, nextMark_, TickNow()), events, kEventsPerTurn);
+  // A notice that finds every worker parked is served here rather than paying a worker's
+  // wake-up and a move to another core; what the bound leaves goes to the pool.
+  ThreadPoolGuest_t guest;
   bool clientsWait = false;
   // Every connection named here is in the list: only this thread takes one out, and it
   // stops watching the socket (or watches it under a closing slot) before it does.
@@ -173,6 +181,8 @@ void NetworkLoop_t::Turn()
     }
     HandleEvent(events[i]);
   }
+  // Before the closes: a run that closes its connection has it ended in this turn.
+  guest.RunHeld(kRunsPerTurn);
   CloseQueued();
   if (closingUsed_ > 0 && IsAtOrAfter(TickNow(), nextClosingDeadline_)) EndExpiredClosings();
   if (clientsWait && listener_ != kInvalidSocket && !AcceptWaiting()) return;

@@ -26,6 +26,9 @@ namespace travo {
 // connections closed, ends closing sockets whose time is up, accepts the clients that
 // wait, and calls the timer provider's Operate once per period. Reading and writing
 // client sockets is the core's business, on the workers, through the connection objects.
+// What a turn's notices make ready while every worker is parked runs on this thread, as
+// a stand-in worker, for a bounded number of runs (ThreadPoolGuest_t); the rest goes to
+// the pool.
 //
 // It watches what the server admits: the connection limit, as many sockets again on
 // their way out (refused, displaced or closing after an Error), and the listener. A

@@ -3,6 +3,7 @@
 #include <new>
 #include <thread>
 
+#include "platform/thread_pool_guest.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 
@@ -12,18 +13,29 @@ namespace {
 // The worker whose thread this is, if any.
 thread_local ThreadPoolWorker_t* tWorker = nullptr;
 
-// A worker out of work looks this long before it parks (about 10 us here): long
-// enough to catch the next request of a busy connection, short enough that an idle
-// server does not burn a core. Only one worker looks at a time.
-constexpr uint32_t kLookRounds = 10;
+// A worker out of work looks this many rounds before it parks (about 10 us at the
+// least): long enough to catch the next request of a busy connection, short enough
+// that an idle server does not burn a core. A look that finds work makes the next one
+// longer, one that finds none shorter, so the patience follows how often work comes
+// and falls back to the least once traffic stops. Only one worker looks at a time.
+constexpr uint32_t kLeastLookRounds = 10;
+constexpr uint32_t kMostLookRounds = 80;
 constexpr uint32_t kPausesPerRound = 16;
+// What a worker holds and takes itself in its next runs: the next slot and one more
+// (a job's notice to its director beside its answer). Others take only beyond that,
+// so that a chain is not pulled apart across cores for work its worker is about to do.
+constexpr uint32_t kOwnerReach = 2;
 // After this many runs in a row from the next slot the ring gets a turn, so that two
 // runnables that keep making each other ready cannot hold back the rest.
 constexpr uint32_t kNextStreakLimit = 32;
 // A worker busy with its own runnables still takes from the shared queue this often,
 // so that what the network and timer threads queue is not held back by a long chain.
 constexpr uint32_t kSharedTurn = 61;
-constexpr uint64_t kNothingObserved = ~uint64_t(0);
+
+uint32_t HeldBy(const ThreadPoolWorker_t& worker)
+{
+  return worker.ring.Size() + (worker.next.load(std::memory_order_relaxed) != nullptr ? 1u : 0u);
+}
 
 inline void CpuRelax()
 {
@@ -43,6 +55,7 @@ ThreadPool_t::ThreadPool_t()
     scheduling_(0),
     sharedCount_(0),
     looking_(0),
+    lookRounds_(kLeastLookRounds),
     idle_(0),
     wakeUps_(0),
     idleCount_(0)
@@ -107,8 +120,11 @@ Status_t ThreadPool_t::Schedule(const IntrusivePtr_t<IRunnable_t>& runnable)
   if (worker != nullptr && worker->pool == this) {
     ScheduleOnWorker(*worker, added);
   } else {
-    AddShared(added);
-    WakeOneIfNoneLooks();
+    ThreadPoolGuest_t* guest = ThreadPoolGuest_t::Current();
+    if (guest == nullptr || !guest->Hold(*this, added)) {
+      AddShared(added);
+      WakeOneIfNoneLooks();
+    }
   }
   scheduling_.fetch_sub(1);
   return Status_t();
@@ -125,11 +141,9 @@ void ThreadPool_t::ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* run
     if (toRing == nullptr) return;
   }
   if (!worker.ring.Push(toRing)) AddShared(toRing);
-  // The worker takes one of what it holds the moment its run returns, and one more
-  // soon after (a job's notice to its director beside its answer): a wake-up costs more
-  // than that wait. Anything beyond should have another worker come for it.
-  uint32_t held = worker.ring.Size() + (worker.next.load(std::memory_order_relaxed) != nullptr ? 1u : 0u);
-  if (held > 2) WakeOneIfNoneLooks();
+  // Within the worker's reach a wake-up costs more than the wait; beyond it another
+  // worker should come for the rest.
+  if (HeldBy(worker) > kOwnerReach) WakeOneIfNoneLooks();
 }
 
 void ThreadPool_t::AddShared(IRunnable_t* runnable)
@@ -154,6 +168,18 @@ void ThreadPool_t::WakeOneIfNoneLooks()
   wakeUps_.fetch_add(1, std::memory_order_relaxed);
   workers_[index].parker.Unpark();
 }
+
+bool ThreadPool_t::WouldWakeForWork() const { return looking_.load() == 0 && idle_.load() > 0; }
+
+bool ThreadPool_t::BeginOutsideRun()
+{
+  scheduling_.fetch_add(1);
+  if (initialised_.load()) return true;
+  scheduling_.fetch_sub(1);
+  return false;
+}
+
+void ThreadPool_t::EndOutsideRun() { scheduling_.fetch_sub(1); }
 
 Status_t ThreadPool_t::Operate() { return TRAVO_REPORT("travo::ThreadPool_t::Operate", BadNothingToDo); }
 
@@ -259,18 +285,18 @@ IRunnable_t* ThreadPool_t::TakeShared()
   return runnable.detach();
 }
 
-// Takes from the other workers' rings, and with includingStalled also from next slots
-// whose worker has been in one run since the look began.
+// Takes what another worker holds beyond its reach, and with includingStalled also
+// whatever a worker holds that has been in one run since the look began.
 IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker, bool includingStalled)
 {
   uint32_t count = static_cast<uint32_t>(workers_.Size());
   for (uint32_t step = 1; step < count; ++step) {
     uint32_t index = (worker.index + step) % count;
     ThreadPoolWorker_t& other = workers_[index];
-    IRunnable_t* runnable = other.ring.Take();
-    if (runnable == nullptr && includingStalled && observedRuns_[index] != kNothingObserved &&
-        other.runs.load(std::memory_order_relaxed) == observedRuns_[index] &&
-        other.next.load(std::memory_order_relaxed) != nullptr) {
+    const bool stalled = includingStalled && other.runs.load(std::memory_order_relaxed) == observedRuns_[index];
+    IRunnable_t* runnable = nullptr;
+    if (stalled || HeldBy(other) > kOwnerReach) runnable = other.ring.Take();
+    if (runnable == nullptr && stalled && other.next.load(std::memory_order_relaxed) != nullptr) {
       runnable = other.next.exchange(nullptr, std::memory_order_acq_rel);
     }
     if (runnable != nullptr) return runnable;
@@ -286,17 +312,18 @@ IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
   int32_t nobody = 0;
   if (!looking_.compare_exchange_strong(nobody, 1)) return nullptr;
   uint32_t count = static_cast<uint32_t>(workers_.Size());
-  for (uint32_t i = 0; i < count; ++i) {
-    observedRuns_[i] = workers_[i].next.load(std::memory_order_relaxed) != nullptr
-                           ? workers_[i].runs.load(std::memory_order_relaxed)
-                           : kNothingObserved;
-  }
+  for (uint32_t i = 0; i < count; ++i) observedRuns_[i] = workers_[i].runs.load(std::memory_order_relaxed);
+  // Only the looker changes the patience, so plain loads and stores do.
+  const uint32_t rounds = lookRounds_.load(std::memory_order_relaxed);
   IRunnable_t* runnable = nullptr;
-  for (uint32_t round = 0; round < kLookRounds && runnable == nullptr && !stop_.load(); ++round) {
+  for (uint32_t round = 0; round < rounds && runnable == nullptr && !stop_.load(); ++round) {
     for (uint32_t pause = 0; pause < kPausesPerRound; ++pause) CpuRelax();
     runnable = TakeShared();
-    if (runnable == nullptr) runnable = TakeFromOthers(worker, round + 1 == kLookRounds);
+    if (runnable == nullptr) runnable = TakeFromOthers(worker, round + 1 == rounds);
   }
+  uint32_t next = runnable != nullptr ? rounds * 2 : rounds / 2;
+  next = next < kLeastLookRounds ? kLeastLookRounds : next > kMostLookRounds ? kMostLookRounds : next;
+  lookRounds_.store(next, std::memory_order_relaxed);
   looking_.store(0);
   if (runnable != nullptr) {
     // Found: if more waits, someone else should look now.

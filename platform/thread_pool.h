@@ -16,11 +16,14 @@ namespace travo {
 
 // A fixed set of workers. What a worker's own run makes ready stays with that worker:
 // the first runnable in its next slot, which it runs the moment the current one
-// returns, the rest in its ring, from which idle workers take. What other threads
-// schedule goes to one shared queue, first in, first out. A worker out of work looks
-// a short while (one worker at a time), then parks; a parked worker is woken only
-// for work that would otherwise wait. A run that blocks holds back what it made
-// ready until another worker runs out of work and looks: that one takes it over.
+// returns, the rest in its ring. So one actor chain (a connection's request passing
+// from actor to actor) stays on one core, and its locks and cache lines with it. Idle
+// workers take from a ring only what its worker cannot reach soon (more than it takes
+// in its next two runs), or what a worker stuck in one long run holds back. What other
+// threads schedule goes to one shared queue, first in, first out, unless the thread
+// stands in for a worker (ThreadPoolGuest_t). A worker out of work looks a while (one
+// worker at a time, longer while looks keep finding work), then parks; a parked
+// worker is woken only for work that would otherwise wait.
 //
 // Lock order: whatever the scheduler holds (nothing, for the actors), then the shared
 // queue's lock or the idle list's lock (never both). No lock is held while a runnable
@@ -46,10 +49,14 @@ public:
   int32_t RunningWorkers() const { return running_.load(); }
   // Parked workers woken so far: what the pool paid in wake-ups for its work.
   uint64_t WakeUps() const { return wakeUps_.load(std::memory_order_relaxed); }
+  // Workers parked or about to park, with no work in sight.
+  int32_t ParkedWorkers() const { return idle_.load(); }
   // Everything scheduled and not yet taken; exact only while nothing runs.
   uint32_t QueuedRunnables();
 
 private:
+  friend class ThreadPoolGuest_t;
+
   static void WorkerMain(void* worker);
   void WorkerLoop(ThreadPoolWorker_t& worker);
   IRunnable_t* FindWork(ThreadPoolWorker_t& worker);
@@ -62,6 +69,12 @@ private:
   void ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void AddShared(IRunnable_t* runnable);
   void WakeOneIfNoneLooks();
+  // Whether work queued now would cost a wake-up: nobody looks and a worker is parked.
+  bool WouldWakeForWork() const;
+  // A guest's run or hand-over, fenced like a Schedule so that Terminate waits for it;
+  // false (and nothing to end) once the pool no longer runs.
+  bool BeginOutsideRun();
+  void EndOutsideRun();
   void StopWorkers();
   void ReleaseQueued();
 
@@ -70,16 +83,17 @@ private:
   std::atomic<int32_t> running_;
   Array_t<ThreadPoolWorker_t> workers_;
   std::atomic<bool> initialised_;
-  std::atomic<int32_t> scheduling_;  // Schedule calls between their test and their add
+  std::atomic<int32_t> scheduling_;  // Schedule calls and guest runs between their test and their end
   // The shared queue's count, readable without its lock by workers looking for work.
   std::atomic<uint32_t> sharedCount_;
   std::atomic<int32_t> looking_;  // workers out of work that still look before parking
+  std::atomic<uint32_t> lookRounds_;  // how long the next look lasts
   std::atomic<int32_t> idle_;     // workers in the idle list
   std::atomic<uint64_t> wakeUps_;
   std::mutex idleMutex_;          // guards the idle list and each worker's idle flag
   Array_t<uint32_t> idleList_;    // parked workers, most recent last
   uint32_t idleCount_;
-  // What the one looking worker saw of each worker's runs when its look began.
+  // Each worker's runs begun when the one looking worker began its look.
   Array_t<uint64_t> observedRuns_;
   std::mutex startMutex_;
   std::condition_variable workerEntered_;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -180,6 +181,57 @@ TEST(ThreadPoolTest, WhatARunMakesReadyRunsNextOnTheSameWorker)
   pool->Terminate();
   hop->SetBody(nullptr);
   back->SetBody(nullptr);
+}
+
+// A worker looking for work leaves alone what a busy worker is about to run itself:
+// taking it would pull one connection's chain across cores, where it contends on the
+// connection's locks. The other worker is kept looking by work from outside. Only a
+// worker that looks stuck in one run (preempted, on a loaded machine) may lose its
+// chain, so a few moves are allowed, not one per hop.
+TEST(ThreadPoolTest, ALookingWorkerLeavesAChainToTheWorkerThatRunsIt)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+  constexpr int kHops = 2000;
+  std::atomic<int> hops{0};
+  std::atomic<int> moves{0};
+  std::thread::id last;
+  Latch_t done(1);
+  // Each hop makes two ready: the chain's next step (queued behind) and a short side
+  // step, which runs first while the next step waits where a looker could take it.
+  IntrusivePtr_t<TestRunnable_t> hop = TestRunnable_t::Make();
+  IntrusivePtr_t<TestRunnable_t> side = TestRunnable_t::Make([] {
+    for (int i = 0; i < 40; ++i) __builtin_ia32_pause();
+  });
+  TestRunnable_t* rawHop = hop.get();
+  IntrusivePtr_t<TestRunnable_t> relay = TestRunnable_t::Make([&] { pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawHop)); });
+  TestRunnable_t* rawRelay = relay.get();
+  TestRunnable_t* rawSide = side.get();
+  hop->SetBody([&] {
+    std::thread::id here = std::this_thread::get_id();
+    if (hops.load() > 0 && here != last) ++moves;
+    last = here;
+    if (++hops == kHops) {
+      done.CountDown();
+      return;
+    }
+    pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawRelay));
+    pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawSide));
+  });
+  std::atomic<int> pings{0};
+  IntrusivePtr_t<TestRunnable_t> ping = TestRunnable_t::Make([&pings] { ++pings; });
+  pool->Schedule(hop);
+  auto giveUp = std::chrono::steady_clock::now() + travo_test::kHangGuard;
+  while (done.Remaining() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    const int before = pings.load();
+    pool->Schedule(ping);
+    while (pings.load() == before && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  }
+  ASSERT_TRUE(done.Wait());
+  EXPECT_LE(moves.load(), kHops / 10);
+  pool->Terminate();
+  hop->SetBody(nullptr);
+  relay->SetBody(nullptr);
 }
 
 // Two runnables that keep making each other ready must not hold back what their

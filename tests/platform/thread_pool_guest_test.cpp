@@ -1,0 +1,168 @@
+#include "platform/thread_pool_guest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/thread_pool.h"
+#include "runtime/safe_ref_count.h"
+#include "tests/platform/support/test_runnable.h"
+#include "tests/platform/support/threads.h"
+
+using travo::IntrusivePtr_t;
+using travo::IRunnable_t;
+using travo::ThreadPool_t;
+using travo::ThreadPoolGuest_t;
+using travo_test::Latch_t;
+using travo_test::TestRunnable_t;
+
+namespace {
+
+// A pool whose workers have all parked: whatever is scheduled now would cost a wake-up.
+IntrusivePtr_t<ThreadPool_t> MakeParkedPool(uint32_t workers)
+{
+  IntrusivePtr_t<ThreadPool_t> pool(new travo::SafeRefCount_t<ThreadPool_t>(), true);
+  EXPECT_EQ(travo::Good, pool->Initialise(workers).Value());
+  auto giveUp = std::chrono::steady_clock::now() + travo_test::kHangGuard;
+  while (pool->ParkedWorkers() != static_cast<int32_t>(workers) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(static_cast<int32_t>(workers), pool->ParkedWorkers());
+  return pool;
+}
+
+// A runnable that schedules itself again until it has run `runs` times, noting where.
+struct Chain_t {
+  Chain_t(IntrusivePtr_t<ThreadPool_t> pool, int runs) : pool(pool), remaining(runs), done(1)
+  {
+    runnable = TestRunnable_t::Make([this] {
+      if (std::this_thread::get_id() == guestThread) ++onGuest;
+      if (--remaining == 0) {
+        done.CountDown();
+        return;
+      }
+      this->pool->Schedule(IntrusivePtr_t<IRunnable_t>(runnable.get()));
+    });
+  }
+  ~Chain_t() { runnable->SetBody(nullptr); }
+
+  IntrusivePtr_t<ThreadPool_t> pool;
+  std::thread::id guestThread = std::this_thread::get_id();
+  std::atomic<int> remaining;
+  std::atomic<int> onGuest{0};
+  Latch_t done;
+  IntrusivePtr_t<TestRunnable_t> runnable;
+};
+
+// A lone notice that finds every worker parked is served by the thread that had it,
+// with what its run makes ready, and no worker is woken.
+TEST(ThreadPoolGuestTest, WorkMadeReadyWhileEveryWorkerIsParkedRunsOnTheGuestWithoutAWakeUp)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
+  const uint64_t wakeUps = pool->WakeUps();
+  Chain_t chain(pool, 3);
+  {
+    ThreadPoolGuest_t guest;
+    pool->Schedule(chain.runnable);
+    EXPECT_EQ(1u, guest.HeldCount());
+    EXPECT_EQ(3, chain.remaining.load());
+    guest.RunHeld(8);
+    EXPECT_EQ(0u, guest.HeldCount());
+  }
+  EXPECT_EQ(0, chain.remaining.load());
+  EXPECT_EQ(3, chain.onGuest.load());
+  EXPECT_EQ(wakeUps, pool->WakeUps());
+  EXPECT_EQ(1, chain.runnable->RefCount());
+  pool->Terminate();
+}
+
+// The guest runs no more than its bound, so the network thread gets back to its
+// sockets; the rest of the chain goes on on a worker.
+TEST(ThreadPoolGuestTest, TheBoundedRunGivesWayToTheWorkers)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
+  Chain_t chain(pool, 100);
+  {
+    ThreadPoolGuest_t guest;
+    pool->Schedule(chain.runnable);
+    guest.RunHeld(5);
+    EXPECT_EQ(0u, guest.HeldCount());
+    EXPECT_EQ(5, chain.onGuest.load());
+  }
+  ASSERT_TRUE(chain.done.Wait());
+  EXPECT_EQ(5, chain.onGuest.load());
+  pool->Terminate();
+}
+
+// One notice from outside is held; a second in the same turn goes to a worker, so
+// that several requests at once are still served in parallel. And a guest that ends
+// without running hands on what it holds.
+TEST(ThreadPoolGuestTest, TheGuestHoldsOneFromOutsideAndHandsOnWhatItDoesNotRun)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
+  Latch_t bothRan(2);
+  std::atomic<int> onGuest{0};
+  const std::thread::id self = std::this_thread::get_id();
+  auto body = [&] {
+    if (std::this_thread::get_id() == self) ++onGuest;
+    bothRan.CountDown();
+  };
+  IntrusivePtr_t<TestRunnable_t> first = TestRunnable_t::Make(body);
+  IntrusivePtr_t<TestRunnable_t> second = TestRunnable_t::Make(body);
+  {
+    ThreadPoolGuest_t guest;
+    pool->Schedule(first);
+    pool->Schedule(second);
+    EXPECT_EQ(1u, guest.HeldCount());
+  }
+  ASSERT_TRUE(bothRan.Wait());
+  EXPECT_EQ(0, onGuest.load());
+  pool->Terminate();
+  EXPECT_EQ(1, first->RefCount());
+}
+
+// Once Terminate has returned nothing of the pool runs, not even on a guest, and what
+// a guest still held is let go.
+TEST(ThreadPoolGuestTest, NothingRunsOnAGuestOnceTerminateHasReturned)
+{
+  {
+    IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(1);
+    bool ran = false;
+    IntrusivePtr_t<TestRunnable_t> held = TestRunnable_t::Make([&ran] { ran = true; });
+    ThreadPoolGuest_t guest;
+    pool->Schedule(held);
+    ASSERT_EQ(1u, guest.HeldCount());
+    pool->Terminate();
+    guest.RunHeld(8);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(0u, guest.HeldCount());
+    EXPECT_EQ(1, held->RefCount());
+  }
+  // Terminate racing the guest's run: either the run comes first and Terminate waits
+  // for it, or it comes after and finds the pool gone.
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(1);
+    std::atomic<bool> terminated{false};
+    std::atomic<bool> ranAfterTerminate{false};
+    Chain_t chain(pool, 4);
+    chain.runnable->SetBody([&] {
+      if (terminated.load()) ranAfterTerminate = true;
+      pool->Schedule(IntrusivePtr_t<IRunnable_t>(chain.runnable.get()));
+    });
+    ThreadPoolGuest_t guest;
+    pool->Schedule(chain.runnable);
+    std::thread terminator([&] {
+      pool->Terminate();
+      terminated = true;
+    });
+    guest.RunHeld(4);
+    terminator.join();
+    EXPECT_FALSE(ranAfterTerminate.load());
+    EXPECT_EQ(1, chain.runnable->RefCount());
+  }
+}
+
+}  // namespace
