@@ -1,5 +1,7 @@
 #include "platform/platform_thread.h"
 
+#include <sched.h>
+
 #include <cerrno>
 #include <new>
 
@@ -7,6 +9,16 @@
 #include "runtime/trace.h"
 
 namespace travo {
+
+uint32_t PlatformThread_t::UsableProcessors()
+{
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+  int count = CPU_COUNT(&set);
+  return count > 0 ? static_cast<uint32_t>(count) : 1u;
+}
+
 namespace {
 
 struct StartRecord_t {

@@ -30,6 +30,9 @@ public:
   // True on the thread this object started.
   bool IsCurrentThread() const;
 
+  // The processors this process may run on (at least 1): what threads can run at once.
+  static uint32_t UsableProcessors();
+
 private:
   pthread_t thread_;
   bool joinable_;

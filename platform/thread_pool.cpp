@@ -31,6 +31,9 @@ constexpr uint32_t kNextStreakLimit = 32;
 // A worker busy with its own runnables still takes from the shared queue this often,
 // so that what the network and timer threads queue is not held back by a long chain.
 constexpr uint32_t kSharedTurn = 61;
+// How long a parked worker sleeps while others are awake before it looks again, so
+// that work the awake limit left queued is taken even if those awake are stuck.
+constexpr uint32_t kWatchMilliseconds = 4;
 
 uint32_t HeldBy(const ThreadPoolWorker_t& worker)
 {
@@ -57,6 +60,8 @@ ThreadPool_t::ThreadPool_t()
     looking_(0),
     lookRounds_(kLeastLookRounds),
     idle_(0),
+    awakeLimit_(1),
+    watchers_(0),
     wakeUps_(0),
     idleCount_(0)
 {
@@ -86,6 +91,9 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
   }
   shared_ = shared;
   stop_ = false;
+  // One processor is the network thread's.
+  const uint32_t processors = PlatformThread_t::UsableProcessors();
+  awakeLimit_ = processors > 2 ? static_cast<int32_t>(processors - 1) : 1;
 
   for (uint32_t i = 0; i < count; ++i) {
     workers_[i].pool = this;
@@ -156,7 +164,7 @@ void ThreadPool_t::AddShared(IRunnable_t* runnable)
 // A worker that looks will find the work itself; otherwise one parked worker is woken.
 void ThreadPool_t::WakeOneIfNoneLooks()
 {
-  if (looking_.load() > 0 || idle_.load() == 0) return;
+  if (!WouldWakeForWork()) return;
   uint32_t index = 0;
   {
     std::lock_guard<std::mutex> guard(idleMutex_);
@@ -169,7 +177,12 @@ void ThreadPool_t::WakeOneIfNoneLooks()
   workers_[index].parker.Unpark();
 }
 
-bool ThreadPool_t::WouldWakeForWork() const { return looking_.load() == 0 && idle_.load() > 0; }
+bool ThreadPool_t::WouldWakeForWork() const
+{
+  const int32_t idle = idle_.load();
+  if (looking_.load() > 0 || idle == 0) return false;
+  return workers_.Size() - idle < awakeLimit_ || watchers_.load() == 0;
+}
 
 bool ThreadPool_t::BeginOutsideRun()
 {
@@ -217,14 +230,18 @@ void ThreadPool_t::WorkerLoop(ThreadPoolWorker_t& worker)
   workerEntered_.notify_all();
 
   bool woken = false;
+  // Back from a park that ran out: park again at once rather than look, so that
+  // watching costs no spinning.
+  bool watching = false;
   while (!stop_.load()) {
     IRunnable_t* runnable = FindWork(worker);
-    if (runnable == nullptr) runnable = LookWhileIdle(worker);
-    if (runnable == nullptr) runnable = Park(worker);
+    if (runnable == nullptr && !watching) runnable = LookWhileIdle(worker);
+    if (runnable == nullptr) runnable = Park(worker, woken);
     if (runnable == nullptr) {
-      woken = true;
+      watching = !woken;
       continue;
     }
+    watching = false;
     // A worker woken for work that found some hands the waking on while more waits,
     // so that a burst brings in as many workers as it needs.
     if (woken && sharedCount_.load() > 0) WakeOneIfNoneLooks();
@@ -336,20 +353,28 @@ IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
   return runnable;
 }
 
-IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker)
+// woken: whether a waker ended the park (rather than its timeout, or work found first).
+IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken)
 {
+  int32_t idle = 0;
   {
     std::lock_guard<std::mutex> guard(idleMutex_);
     worker.idle = true;
     idleList_[idleCount_++] = worker.index;
-    idle_.fetch_add(1);
+    idle = idle_.fetch_add(1) + 1;
   }
   // Counted idle before this last look: a Schedule either sees this worker idle and
   // wakes it, or queued before the look and the look finds it.
   IRunnable_t* runnable = stop_.load() ? nullptr : TakeShared();
   if (runnable == nullptr && !stop_.load()) runnable = TakeFromOthers(worker, false);
-  if (runnable == nullptr && !stop_.load()) worker.parker.Park(0);
+  if (runnable == nullptr && !stop_.load()) {
+    const bool watch = idle < workers_.Size();
+    if (watch) watchers_.fetch_add(1);
+    worker.parker.Park(watch ? kWatchMilliseconds : 0);
+    if (watch) watchers_.fetch_sub(1);
+  }
   std::lock_guard<std::mutex> guard(idleMutex_);
+  woken = !worker.idle;
   if (worker.idle) {
     // Not taken by a waker: leave the list. A wake-up given meanwhile stays with the
     // parker and only makes its next park return at once.

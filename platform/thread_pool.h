@@ -23,7 +23,12 @@ namespace travo {
 // threads schedule goes to one shared queue, first in, first out, unless the thread
 // stands in for a worker (ThreadPoolGuest_t). A worker out of work looks a while (one
 // worker at a time, longer while looks keep finding work), then parks; a parked
-// worker is woken only for work that would otherwise wait.
+// worker is woken only for work that would otherwise wait, and not while as many
+// workers are awake as the processors can run beside the network thread: more would
+// only take turns on the same cores, handing work and locks between them. In case
+// those awake are stuck in long runs, a worker that parks while others are awake
+// looks again every few milliseconds, and the limit wakes one when none such is
+// parked; an idle pool sleeps without a timeout.
 //
 // Lock order: whatever the scheduler holds (nothing, for the actors), then the shared
 // queue's lock or the idle list's lock (never both). No lock is held while a runnable
@@ -64,12 +69,13 @@ private:
   IRunnable_t* TakeShared();
   IRunnable_t* TakeFromOthers(ThreadPoolWorker_t& worker, bool includingStalled);
   IRunnable_t* LookWhileIdle(ThreadPoolWorker_t& worker);
-  IRunnable_t* Park(ThreadPoolWorker_t& worker);
+  IRunnable_t* Park(ThreadPoolWorker_t& worker, bool& woken);
   void RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void AddShared(IRunnable_t* runnable);
   void WakeOneIfNoneLooks();
-  // Whether work queued now would cost a wake-up: nobody looks and a worker is parked.
+  // Whether work queued now would cost a wake-up: nobody looks, a worker is parked, and
+  // either fewer are awake than the limit or no parked worker will look by itself.
   bool WouldWakeForWork() const;
   // A guest's run or hand-over, fenced like a Schedule so that Terminate waits for it;
   // false (and nothing to end) once the pool no longer runs.
@@ -89,6 +95,8 @@ private:
   std::atomic<int32_t> looking_;  // workers out of work that still look before parking
   std::atomic<uint32_t> lookRounds_;  // how long the next look lasts
   std::atomic<int32_t> idle_;     // workers in the idle list
+  int32_t awakeLimit_;            // awake workers beyond which nobody is woken
+  std::atomic<int32_t> watchers_; // parked workers that look again after a while
   std::atomic<uint64_t> wakeUps_;
   std::mutex idleMutex_;          // guards the idle list and each worker's idle flag
   Array_t<uint32_t> idleList_;    // parked workers, most recent last

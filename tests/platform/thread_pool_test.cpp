@@ -1,6 +1,7 @@
 #include "platform/thread_pool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -232,6 +233,59 @@ TEST(ThreadPoolTest, ALookingWorkerLeavesAChainToTheWorkerThatRunsIt)
   pool->Terminate();
   hop->SetBody(nullptr);
   relay->SetBody(nullptr);
+}
+
+// Waits until the pool has this many parked workers (or the hang guard runs out).
+bool WaitForParked(ThreadPool_t& pool, int32_t parked)
+{
+  auto giveUp = std::chrono::steady_clock::now() + travo_test::kHangGuard;
+  while (pool.ParkedWorkers() != parked && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  return pool.ParkedWorkers() == parked;
+}
+
+// On two processors (one for the network thread) a second worker is not woken while
+// one is awake: they would only take turns on the same core. Work queued meanwhile
+// still runs although the awake worker is stuck: a parked worker comes for it.
+TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanTheProcessorsCanRunYetQueuedWorkRuns)
+{
+  cpu_set_t saved;
+  ASSERT_EQ(0, sched_getaffinity(0, sizeof(saved), &saved));
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+    if (CPU_ISSET(cpu, &saved)) {
+      CPU_SET(cpu, &two);
+      ++taken;
+    }
+  }
+  if (CPU_COUNT(&two) < 2) GTEST_SKIP() << "needs two processors";
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof(two), &two));
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  const Status_t initialised = pool->Initialise(3);  // the workers keep the two processors
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof(saved), &saved));
+  ASSERT_EQ(travo::Good, initialised.Value());
+  ASSERT_TRUE(WaitForParked(*pool, 3));
+
+  Latch_t stuck(1);
+  Latch_t release(1);
+  IntrusivePtr_t<TestRunnable_t> blocker = TestRunnable_t::Make([&] {
+    stuck.CountDown();
+    release.Wait();
+  });
+  pool->Schedule(blocker);
+  ASSERT_TRUE(stuck.Wait());
+  // Nobody parked yet looks by itself, so this one is worth a wake-up.
+  Latch_t firstRan(1);
+  pool->Schedule(TestRunnable_t::Make([&firstRan] { firstRan.CountDown(); }));
+  ASSERT_TRUE(firstRan.Wait());
+  ASSERT_TRUE(WaitForParked(*pool, 2));
+  const uint64_t wakeUps = pool->WakeUps();
+  Latch_t secondRan(1);
+  pool->Schedule(TestRunnable_t::Make([&secondRan] { secondRan.CountDown(); }));
+  EXPECT_TRUE(secondRan.Wait());
+  EXPECT_EQ(wakeUps, pool->WakeUps());
+  release.CountDown();
+  pool->Terminate();
 }
 
 // Two runnables that keep making each other ready must not hold back what their
