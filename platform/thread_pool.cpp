@@ -230,18 +230,19 @@ void ThreadPool_t::WorkerLoop(ThreadPoolWorker_t& worker)
   workerEntered_.notify_all();
 
   bool woken = false;
-  // Back from a park that ran out: park again at once rather than look, so that
-  // watching costs no spinning.
+  // Counted among the watchers: from a park with a time-out until the worker finds work,
+  // is woken, or parks without one; back from a park that ran out it parks again at
+  // once rather than look, so that watching costs no spinning.
   bool watching = false;
   while (!stop_.load()) {
     IRunnable_t* runnable = FindWork(worker);
     if (runnable == nullptr && !watching) runnable = LookWhileIdle(worker);
-    if (runnable == nullptr) runnable = Park(worker, woken);
-    if (runnable == nullptr) {
-      watching = !woken;
-      continue;
+    if (runnable == nullptr) runnable = Park(worker, woken, watching);
+    if (runnable == nullptr) continue;
+    if (watching) {
+      watchers_.fetch_sub(1);
+      watching = false;
     }
-    watching = false;
     // A worker woken for work that found some hands the waking on while more waits,
     // so that a burst brings in as many workers as it needs.
     if (woken && sharedCount_.load() > 0) WakeOneIfNoneLooks();
@@ -353,28 +354,37 @@ IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
   return runnable;
 }
 
-// woken: whether a waker ended the park (rather than its timeout, or work found first).
-IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken)
+// woken: whether a waker ended the park (rather than its time-out, or work found
+// first). watching: whether the worker is counted among the watchers.
+IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken, bool& watching)
 {
-  int32_t idle = 0;
   {
     std::lock_guard<std::mutex> guard(idleMutex_);
     worker.idle = true;
     idleList_[idleCount_++] = worker.index;
-    idle = idle_.fetch_add(1) + 1;
+    // Counted a watcher before idle, so that a waker that sees it idle sees it watching.
+    const bool watch = idle_.load() + 1 < workers_.Size();
+    if (watch != watching) {
+      if (watch) {
+        watchers_.fetch_add(1);
+      } else {
+        watchers_.fetch_sub(1);
+      }
+      watching = watch;
+    }
+    idle_.fetch_add(1);
   }
   // Counted idle before this last look: a Schedule either sees this worker idle and
   // wakes it, or queued before the look and the look finds it.
   IRunnable_t* runnable = stop_.load() ? nullptr : TakeShared();
   if (runnable == nullptr && !stop_.load()) runnable = TakeFromOthers(worker, false);
-  if (runnable == nullptr && !stop_.load()) {
-    const bool watch = idle < workers_.Size();
-    if (watch) watchers_.fetch_add(1);
-    worker.parker.Park(watch ? kWatchMilliseconds : 0);
-    if (watch) watchers_.fetch_sub(1);
-  }
+  if (runnable == nullptr && !stop_.load()) worker.parker.Park(watching ? kWatchMilliseconds : 0);
   std::lock_guard<std::mutex> guard(idleMutex_);
   woken = !worker.idle;
+  if (woken && watching) {
+    watchers_.fetch_sub(1);
+    watching = false;
+  }
   if (worker.idle) {
     // Not taken by a waker: leave the list. A wake-up given meanwhile stays with the
     // parker and only makes its next park return at once.
@@ -410,6 +420,7 @@ void ThreadPool_t::ReleaseQueued()
   workers_.Initialise(0);
   idleCount_ = 0;
   idle_ = 0;
+  watchers_ = 0;
   if (shared_.is_set()) shared_->Clear();
   sharedCount_ = 0;
 }

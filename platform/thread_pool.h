@@ -69,7 +69,7 @@ private:
   IRunnable_t* TakeShared();
   IRunnable_t* TakeFromOthers(ThreadPoolWorker_t& worker, bool includingStalled);
   IRunnable_t* LookWhileIdle(ThreadPoolWorker_t& worker);
-  IRunnable_t* Park(ThreadPoolWorker_t& worker, bool& woken);
+  IRunnable_t* Park(ThreadPoolWorker_t& worker, bool& woken, bool& watching);
   void RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void AddShared(IRunnable_t* runnable);
@@ -96,7 +96,7 @@ private:
   std::atomic<uint32_t> lookRounds_;  // how long the next look lasts
   std::atomic<int32_t> idle_;     // workers in the idle list
   int32_t awakeLimit_;            // awake workers beyond which nobody is woken
-  std::atomic<int32_t> watchers_; // parked workers that look again after a while
+  std::atomic<int32_t> watchers_; // idle workers that look again by themselves after a while
   std::atomic<uint64_t> wakeUps_;
   std::mutex idleMutex_;          // guards the idle list and each worker's idle flag
   Array_t<uint32_t> idleList_;    // parked workers, most recent last
