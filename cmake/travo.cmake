@@ -31,6 +31,16 @@ if(TRAVO_LINKER_PACKS_RELOCATIONS)
   add_link_options(-Wl,-z,pack-relative-relocs)
 endif()
 
+# A program links whole objects out of the SDK's libraries, most of whose functions and
+# vtables it never uses; each in a section of its own, the linker drops what nothing
+# reaches, and the code and relocated vtables left are fewer pages to map and to touch.
+# Not for the fuzz build, which is never shipped: its coverage instrumentation stays as the
+# fuzzer expects it.
+if(NOT TRAVO_FUZZ)
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections)
+endif()
+
 # An SDK library: no exceptions, no RTTI (values carry their own type tags).
 function(travo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
@@ -71,4 +81,15 @@ function(travo_test_folder name dir)
   if(sources)
     travo_test(${name} SOURCES ${sources} DEPENDS ${ARG_DEPENDS})
   endif()
+endfunction()
+
+# The example server's code in the order its start, idle and request path run it, ahead of
+# the rest (cmake/example_code_order.ld, written by tools/code-order/generate.py). The kernel
+# maps code in blocks of pages around each page a process touches: spread over the whole
+# binary, the few functions a server runs keep nearly all of its code resident. A name the
+# list has and the program lacks is skipped; a function the list lacks goes after it.
+function(travo_ordered_code target)
+  set(order ${PROJECT_SOURCE_DIR}/cmake/example_code_order.ld)
+  target_link_options(${target} PRIVATE -Wl,-T,${order})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
 endfunction()
