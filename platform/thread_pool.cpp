@@ -21,9 +21,9 @@ thread_local ThreadPoolWorker_t* tWorker = nullptr;
 constexpr uint32_t kLeastLookRounds = 10;
 constexpr uint32_t kMostLookRounds = 80;
 constexpr uint32_t kPausesPerRound = 16;
-// What a worker holds and takes itself in its next runs: the next slot and one more
-// (a job's notice to its director beside its answer). Others take only beyond that,
-// so that a chain is not pulled apart across cores for work its worker is about to do.
+// What a worker takes itself the moment its run returns and soon after: the next slot
+// and one more (a job's notice to its director beside its answer). A wake-up costs
+// more than that wait; beyond it another worker should come for the rest.
 constexpr uint32_t kOwnerReach = 2;
 // After this many runs in a row from the next slot the ring gets a turn, so that two
 // runnables that keep making each other ready cannot hold back the rest.
@@ -149,8 +149,6 @@ void ThreadPool_t::ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* run
     if (toRing == nullptr) return;
   }
   if (!worker.ring.Push(toRing)) AddShared(toRing);
-  // Within the worker's reach a wake-up costs more than the wait; beyond it another
-  // worker should come for the rest.
   if (HeldBy(worker) > kOwnerReach) WakeOneIfNoneLooks();
 }
 
@@ -303,8 +301,9 @@ IRunnable_t* ThreadPool_t::TakeShared()
   return runnable.detach();
 }
 
-// Takes what another worker holds beyond its reach, and with includingStalled also
-// whatever a worker holds that has been in one run since the look began.
+// Takes from the other workers' rings, and with includingStalled also the next slot of
+// a worker that has been in one run since the look began: the next slot carries a
+// chain's next step, which stays with its worker, and its cores' caches, otherwise.
 IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker, bool includingStalled)
 {
   uint32_t count = static_cast<uint32_t>(workers_.Size());
@@ -312,8 +311,7 @@ IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker, bool inclu
     uint32_t index = (worker.index + step) % count;
     ThreadPoolWorker_t& other = workers_[index];
     const bool stalled = includingStalled && other.runs.load(std::memory_order_relaxed) == observedRuns_[index];
-    IRunnable_t* runnable = nullptr;
-    if (stalled || HeldBy(other) > kOwnerReach) runnable = other.ring.Take();
+    IRunnable_t* runnable = other.ring.Take();
     if (runnable == nullptr && stalled && other.next.load(std::memory_order_relaxed) != nullptr) {
       runnable = other.next.exchange(nullptr, std::memory_order_acq_rel);
     }

@@ -16,10 +16,9 @@ namespace travo {
 
 // A fixed set of workers. What a worker's own run makes ready stays with that worker:
 // the first runnable in its next slot, which it runs the moment the current one
-// returns, the rest in its ring. So one actor chain (a connection's request passing
-// from actor to actor) stays on one core, and its locks and cache lines with it. Idle
-// workers take from a ring only what its worker cannot reach soon (more than it takes
-// in its next two runs), or what a worker stuck in one long run holds back. What other
+// returns, the rest in its ring, from which idle workers take. So one actor chain (a
+// connection's request passing from actor to actor) stays on one core; its next slot
+// is taken over only from a worker stuck in one long run. What other
 // threads schedule goes to one shared queue, first in, first out, unless the thread
 // stands in for a worker (ThreadPoolGuest_t). A worker out of work looks a while (one
 // worker at a time, longer while looks keep finding work), then parks; a parked

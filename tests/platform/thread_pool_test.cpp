@@ -184,12 +184,12 @@ TEST(ThreadPoolTest, WhatARunMakesReadyRunsNextOnTheSameWorker)
   back->SetBody(nullptr);
 }
 
-// A worker looking for work leaves alone what a busy worker is about to run itself:
-// taking it would pull one connection's chain across cores, where it contends on the
-// connection's locks. The other worker is kept looking by work from outside. Only a
-// worker that looks stuck in one run (preempted, on a loaded machine) may lose its
-// chain, so a few moves are allowed, not one per hop.
-TEST(ThreadPoolTest, ALookingWorkerLeavesAChainToTheWorkerThatRunsIt)
+// A worker looking for work leaves alone the next step of a busy worker's chain: taking
+// it would pull one connection's request across cores. It may take the side work
+// queued behind. The other worker is kept looking by work from outside. Only a worker
+// that looks stuck in one run (preempted, on a loaded machine) may lose its chain, so a
+// few moves are allowed, not one per hop.
+TEST(ThreadPoolTest, ALookingWorkerLeavesTheNextStepOfAChainToItsWorker)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
   ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
@@ -198,8 +198,8 @@ TEST(ThreadPoolTest, ALookingWorkerLeavesAChainToTheWorkerThatRunsIt)
   std::atomic<int> moves{0};
   std::thread::id last;
   Latch_t done(1);
-  // Each hop makes two ready: the chain's next step (queued behind) and a short side
-  // step, which runs first while the next step waits where a looker could take it.
+  // Each hop makes two ready: a short side step, then the chain's next step, which
+  // takes the next slot and the side step behind it.
   IntrusivePtr_t<TestRunnable_t> hop = TestRunnable_t::Make();
   IntrusivePtr_t<TestRunnable_t> side = TestRunnable_t::Make([] {
     for (int i = 0; i < 40; ++i) __builtin_ia32_pause();
@@ -216,8 +216,8 @@ TEST(ThreadPoolTest, ALookingWorkerLeavesAChainToTheWorkerThatRunsIt)
       done.CountDown();
       return;
     }
-    pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawRelay));
     pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawSide));
+    pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawRelay));
   });
   std::atomic<int> pings{0};
   IntrusivePtr_t<TestRunnable_t> ping = TestRunnable_t::Make([&pings] { ++pings; });
