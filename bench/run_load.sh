@@ -9,7 +9,7 @@
 # Browse and Call at 4 connections, each with the server pinned to SERVER_CORES and the
 # client to CLIENT_CORES: rate, median and p99 round trip, the server's CPU time per
 # request (/proc schedstat) and its resident memory under load; 16 connections with the
-# server on 8 cores; syscalls per Read at 16 connections (strace -c -f over a fixed
+# server on 8 cores; syscalls per Read at 16 connections, on SERVER_CORES (strace -c -f over a fixed
 # count) and heap allocations per Read (a counting malloc shim preloaded into the
 # server, over the same count).
 #
@@ -169,7 +169,12 @@ for entry in $servers; do
 
   start_server "$binary" "$wide_cores"
   values+=("$(load -C 16 -K 1 | field "read/s")")
-  # Syscalls over a fixed count, every server thread; strace slows the server, not the count.
+  stop_server
+
+  # Syscalls over a fixed count, every server thread, on the same cores as the rates:
+  # how many workers the pool keeps awake follows the cores it may use. strace slows the
+  # server, not the count.
+  start_server "$binary" "$server_cores"
   strace -f -c -o "$work/strace" -p "$server_pid" 2>/dev/null &
   strace_pid=$!
   sleep 1
