@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "platform/thread_pool.h"
 #include "runtime/safe_ref_count.h"
+#include "tests/platform/support/parked_pool.h"
 #include "tests/platform/support/test_runnable.h"
 #include "tests/platform/support/threads.h"
 
@@ -25,10 +25,7 @@ IntrusivePtr_t<ThreadPool_t> MakeParkedPool(uint32_t workers)
 {
   IntrusivePtr_t<ThreadPool_t> pool(new travo::SafeRefCount_t<ThreadPool_t>(), true);
   EXPECT_EQ(travo::Good, pool->Initialise(workers).Value());
-  auto giveUp = std::chrono::steady_clock::now() + travo_test::kHangGuard;
-  while (pool->ParkedWorkers() != static_cast<int32_t>(workers) && std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::yield();
-  }
+  travo_test::WaitForParked(*pool, static_cast<int32_t>(workers));
   EXPECT_EQ(static_cast<int32_t>(workers), pool->ParkedWorkers());
   return pool;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/safe_ref_count.h"
+#include "tests/platform/support/parked_pool.h"
 #include "tests/platform/support/refusing_new.h"
 #include "tests/platform/support/test_runnable.h"
 #include "tests/platform/support/threads.h"
@@ -23,6 +24,7 @@ using travo::Status_t;
 using travo::ThreadPool_t;
 using travo_test::Latch_t;
 using travo_test::TestRunnable_t;
+using travo_test::WaitForParked;
 
 namespace {
 
@@ -201,13 +203,13 @@ TEST(ThreadPoolTest, ALookingWorkerLeavesTheNextStepOfAChainToItsWorker)
   // Each hop makes two ready: a short side step, then the chain's next step, which
   // takes the next slot and the side step behind it.
   IntrusivePtr_t<TestRunnable_t> hop = TestRunnable_t::Make();
-  IntrusivePtr_t<TestRunnable_t> side = TestRunnable_t::Make([] {
+  // A fresh side step each time: one runnable is never queued twice at once.
+  auto side = [] {
     for (int i = 0; i < 40; ++i) __builtin_ia32_pause();
-  });
+  };
   TestRunnable_t* rawHop = hop.get();
   IntrusivePtr_t<TestRunnable_t> relay = TestRunnable_t::Make([&] { pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawHop)); });
   TestRunnable_t* rawRelay = relay.get();
-  TestRunnable_t* rawSide = side.get();
   hop->SetBody([&] {
     std::thread::id here = std::this_thread::get_id();
     if (hops.load() > 0 && here != last) ++moves;
@@ -216,7 +218,7 @@ TEST(ThreadPoolTest, ALookingWorkerLeavesTheNextStepOfAChainToItsWorker)
       done.CountDown();
       return;
     }
-    pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawSide));
+    pool->Schedule(TestRunnable_t::Make(side));
     pool->Schedule(IntrusivePtr_t<IRunnable_t>(rawRelay));
   });
   std::atomic<int> pings{0};
@@ -233,14 +235,6 @@ TEST(ThreadPoolTest, ALookingWorkerLeavesTheNextStepOfAChainToItsWorker)
   pool->Terminate();
   hop->SetBody(nullptr);
   relay->SetBody(nullptr);
-}
-
-// Waits until the pool has this many parked workers (or the hang guard runs out).
-bool WaitForParked(ThreadPool_t& pool, int32_t parked)
-{
-  auto giveUp = std::chrono::steady_clock::now() + travo_test::kHangGuard;
-  while (pool.ParkedWorkers() != parked && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
-  return pool.ParkedWorkers() == parked;
 }
 
 // On two processors (one for the network thread) a second worker is not woken while
