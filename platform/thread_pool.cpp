@@ -31,8 +31,9 @@ constexpr uint32_t kNextStreakLimit = 32;
 // A worker busy with its own runnables still takes from the shared queue this often,
 // so that what the network and timer threads queue is not held back by a long chain.
 constexpr uint32_t kSharedTurn = 61;
-// How long a parked worker sleeps while others are awake before it looks again, so
-// that work the awake limit left queued is taken even if those awake are stuck.
+// How long the watcher, a parked worker while others are awake, sleeps before it looks
+// whether one of those is stuck in a run, so that work the awake limit left queued is
+// taken even then.
 constexpr uint32_t kWatchMilliseconds = 4;
 
 uint32_t HeldBy(const ThreadPoolWorker_t& worker)
@@ -85,6 +86,7 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
   if (status.IsGood()) status = workers_.Initialise(static_cast<int32_t>(count));
   if (status.IsGood()) status = idleList_.Initialise(static_cast<int32_t>(count));
   if (status.IsGood()) status = observedRuns_.Initialise(static_cast<int32_t>(count));
+  if (status.IsGood()) status = watchedRuns_.Initialise(static_cast<int32_t>(count));
   if (status.IsBad()) {
     workers_.Initialise(0);
     return status;
@@ -233,9 +235,14 @@ void ThreadPool_t::WorkerLoop(ThreadPoolWorker_t& worker)
   // once rather than look, so that watching costs no spinning.
   bool watching = false;
   while (!stop_.load()) {
-    IRunnable_t* runnable = FindWork(worker);
+    IRunnable_t* runnable = nullptr;
+    // The watcher back from its time-out takes nothing while every awake worker gets on:
+    // they take what waits themselves, and taking it here would move their chains to
+    // this worker and put one more awake thread on cores that are already full.
+    const bool taking = !watching || AWorkerIsStuck();
+    if (taking) runnable = FindWork(worker);
     if (runnable == nullptr && !watching) runnable = LookWhileIdle(worker);
-    if (runnable == nullptr) runnable = Park(worker, woken, watching);
+    if (runnable == nullptr) runnable = Park(worker, taking, woken, watching);
     if (runnable == nullptr) continue;
     if (watching) {
       watchers_.fetch_sub(1);
@@ -251,6 +258,7 @@ void ThreadPool_t::WorkerLoop(ThreadPoolWorker_t& worker)
   tWorker = nullptr;
 }
 
+// runs is odd while the worker is in a run.
 void ThreadPool_t::RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable)
 {
   worker.runs.store(worker.runs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -258,6 +266,20 @@ void ThreadPool_t::RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable)
   runnable->Run();
   worker.current = nullptr;
   runnable->Release();
+  worker.runs.store(worker.runs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+// Only the watcher calls this, and there is one at a time, handed on under the idle
+// lock, so watchedRuns_ needs no lock of its own.
+bool ThreadPool_t::AWorkerIsStuck()
+{
+  bool stuck = false;
+  for (int32_t i = 0; i < workers_.Size(); ++i) {
+    const uint64_t runs = workers_[i].runs.load(std::memory_order_relaxed);
+    if (runs == watchedRuns_[i] && (runs & 1u) != 0) stuck = true;
+    watchedRuns_[i] = runs;
+  }
+  return stuck;
 }
 
 IRunnable_t* ThreadPool_t::FindWork(ThreadPoolWorker_t& worker)
@@ -354,17 +376,21 @@ IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
 
 // woken: whether a waker ended the park (rather than its time-out, or work found
 // first). watching: whether the worker is counted among the watchers.
-IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken, bool& watching)
+// taking: whether the worker may take work before it sleeps (a watcher that found
+// nobody stuck leaves it to the awake workers).
+IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool taking, bool& woken, bool& watching)
 {
   {
     std::lock_guard<std::mutex> guard(idleMutex_);
     worker.idle = true;
     idleList_[idleCount_++] = worker.index;
+    // One watcher is enough to notice a stuck worker; the rest sleep until woken.
     // Counted a watcher before idle, so that a waker that sees it idle sees it watching.
-    const bool watch = idle_.load() + 1 < workers_.Size();
+    const bool watch = idle_.load() + 1 < workers_.Size() && (watching || watchers_.load() == 0);
     if (watch != watching) {
       if (watch) {
         watchers_.fetch_add(1);
+        for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load(std::memory_order_relaxed);
       } else {
         watchers_.fetch_sub(1);
       }
@@ -373,9 +399,10 @@ IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken, bool& w
     idle_.fetch_add(1);
   }
   // Counted idle before this last look: a Schedule either sees this worker idle and
-  // wakes it, or queued before the look and the look finds it.
-  IRunnable_t* runnable = stop_.load() ? nullptr : TakeShared();
-  if (runnable == nullptr && !stop_.load()) runnable = TakeFromOthers(worker, false);
+  // wakes it, or queued before the look and the look finds it. A watcher that does not
+  // take was counted idle all along but for the moment it looked for a stuck worker.
+  IRunnable_t* runnable = stop_.load() || !taking ? nullptr : TakeShared();
+  if (runnable == nullptr && taking && !stop_.load()) runnable = TakeFromOthers(worker, false);
   if (runnable == nullptr && !stop_.load()) worker.parker.Park(watching ? kWatchMilliseconds : 0);
   std::lock_guard<std::mutex> guard(idleMutex_);
   woken = !worker.idle;

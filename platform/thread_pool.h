@@ -26,8 +26,9 @@ namespace travo {
 // workers are awake as the processors can run beside the network thread: more would
 // only take turns on the same cores, handing work and locks between them. In case
 // those awake are stuck in long runs, a worker that parks while others are awake
-// looks again every few milliseconds, and the limit wakes one when none such is
-// parked; an idle pool sleeps without a timeout.
+// looks again every few milliseconds (one such watcher at a time) and takes work only
+// when one of them has stayed in one run meanwhile; the limit wakes one when no watcher
+// is parked. An idle pool sleeps without a timeout.
 //
 // Lock order: whatever the scheduler holds (nothing, for the actors), then the shared
 // queue's lock or the idle list's lock (never both). No lock is held while a runnable
@@ -68,7 +69,9 @@ private:
   IRunnable_t* TakeShared();
   IRunnable_t* TakeFromOthers(ThreadPoolWorker_t& worker, bool includingStalled);
   IRunnable_t* LookWhileIdle(ThreadPoolWorker_t& worker);
-  IRunnable_t* Park(ThreadPoolWorker_t& worker, bool& woken, bool& watching);
+  IRunnable_t* Park(ThreadPoolWorker_t& worker, bool taking, bool& woken, bool& watching);
+  // Whether a worker has been in one run since the watcher last looked.
+  bool AWorkerIsStuck();
   void RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void AddShared(IRunnable_t* runnable);
@@ -95,13 +98,15 @@ private:
   std::atomic<uint32_t> lookRounds_;  // how long the next look lasts
   std::atomic<int32_t> idle_;     // workers in the idle list
   int32_t awakeLimit_;            // awake workers beyond which nobody is woken
-  std::atomic<int32_t> watchers_; // idle workers that look again by themselves after a while
+  std::atomic<int32_t> watchers_; // idle workers that look again by themselves after a while: 0 or 1
   std::atomic<uint64_t> wakeUps_;
   std::mutex idleMutex_;          // guards the idle list and each worker's idle flag
   Array_t<uint32_t> idleList_;    // parked workers, most recent last
   uint32_t idleCount_;
   // Each worker's runs begun when the one looking worker began its look.
   Array_t<uint64_t> observedRuns_;
+  // Each worker's runs begun and ended when the watcher last looked.
+  Array_t<uint64_t> watchedRuns_;
   std::mutex startMutex_;
   std::condition_variable workerEntered_;
 };

@@ -27,7 +27,8 @@ struct ThreadPoolWorker_t : public Allocatable_t {
   // What the current run made ready first, holding one reference: run next by this
   // worker, taken by another only when this one stays in its run too long.
   std::atomic<IRunnable_t*> next;
-  // Counts runs begun, so that a look from outside can tell a stalled run.
+  // Counts runs begun and ended, odd while in one, so that a look from outside can tell
+  // a stalled run.
   std::atomic<uint64_t> runs;
   ThreadPoolParker_t parker;
   IRunnable_t* current;  // the runnable this worker is running, if any

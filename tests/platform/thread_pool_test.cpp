@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -279,6 +280,46 @@ TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanTheProcessorsCanRunYetQueuedWorkRu
   EXPECT_TRUE(secondRan.Wait());
   EXPECT_EQ(wakeUps, pool->WakeUps());
   release.CountDown();
+  pool->Terminate();
+}
+
+// A parked worker that looks again by itself (the watcher) takes work only from a
+// worker stuck in one run. Taking from one that gets on would move its chain to another
+// core every few milliseconds and put one more awake thread on cores already full. Each
+// step of the chain below leaves the next step in its worker's ring for the rest of its
+// run, where a watcher that took whatever it found would take it; only a worker
+// preempted for milliseconds on a loaded machine looks stuck, so a few steps may move,
+// not one per look.
+TEST(ThreadPoolTest, TheWatcherLeavesTheChainOfAWorkerThatGetsOnToIt)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(3).Value());
+  ASSERT_TRUE(WaitForParked(*pool, 3));
+  std::atomic<int> moves{0};
+  Latch_t done(1);
+  // Some fifty looks of the watcher.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  std::function<IntrusivePtr_t<TestRunnable_t>()> makeStep;
+  makeStep = [&] {
+    const std::thread::id madeOn = std::this_thread::get_id();
+    return TestRunnable_t::Make([&, madeOn] {
+      if (std::this_thread::get_id() != madeOn) ++moves;
+      if (std::chrono::steady_clock::now() >= end) {
+        done.CountDown();
+        return;
+      }
+      // The next step takes the next slot, and the side step pushes it to the ring.
+      pool->Schedule(makeStep());
+      pool->Schedule(TestRunnable_t::Make());
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+    });
+  };
+  pool->Schedule(makeStep());
+  ASSERT_TRUE(done.Wait());
+  // The first step moves from this thread onto a worker.
+  EXPECT_LE(moves.load(), 1 + 3);
   pool->Terminate();
 }
 
