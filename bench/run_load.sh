@@ -18,7 +18,9 @@
 #   cmake --build build/release --target travo_load_client travo_example_server \
 #         travo_example_server_2_workers travo_alloc_count
 # SERVERS="name=path ..." measures other server binaries instead (as for a before/after
-# table); SECONDS_PER_RUN (3), COUNT (20000), SERVER_CORES (0-2), CLIENT_CORES (3-5) and
+# table). The servers take turns for ROUNDS (3) rounds, and each cell is the median of
+# its rounds, so that a burst of other work on the machine moves no figure alone.
+# SECONDS_PER_RUN (3), COUNT (20000), SERVER_CORES (0-2), CLIENT_CORES (3-5) and
 # WIDE_CORES (0-7) set the rest. The server's port is fixed and other runs on this
 # machine may use it: where the system lets us, the run gets a network and process
 # namespace of its own; elsewhere it refuses to start while something else listens on
@@ -31,6 +33,7 @@ shim="$build/bench/libtravo_alloc_count.so"
 servers="${SERVERS:-10-workers=$build/examples/server/travo_example_server 2-workers=$build/bench/travo_example_server_2_workers}"
 seconds="${SECONDS_PER_RUN:-3}"
 count="${COUNT:-20000}"
+rounds="${ROUNDS:-3}"
 server_cores="${SERVER_CORES:-0-2}"
 client_cores="${CLIENT_CORES:-3-5}"
 wide_cores="${WIDE_CORES:-0-7}"
@@ -136,20 +139,16 @@ if [ $# -gt 0 ]; then
   exit $?
 fi
 
-report="$work/report"
-printf '%-34s' "" >"$report.head"
 rows=("exec to listening, ms" "resident idle, MB" "read C=1: /s, p50/p99 us" "read C=4: /s, p50/p99 us"
       "read C=16: /s, p50/p99 us" "read C=4 K=16 pipelined: /s" "read 3 nodes C=4: /s" "browse C=4: /s"
       "call C=4: /s" "server CPU us/read C=1" "server CPU us/read C=16" "resident under C=16, MB"
       "read C=16 on 8 cores: /s" "syscalls per read C=16" "heap allocations per read C=16")
-for i in "${!rows[@]}"; do printf '%-34s' "${rows[$i]}" >"$report.$i"; done
 
-echo "load client on cores $client_cores, servers on $server_cores; $seconds s per run; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
-for entry in $servers; do
-  name="${entry%%=*}"
-  binary="${entry#*=}"
-  echo "== $name ($binary)" >&2
-  printf '%16s' "$name" >>"$report.head"
+# measure NAME BINARY ROUND: one round of every row for one server, one value per line
+# in $work/values.NAME.ROUND.
+measure() {
+  local name=$1 binary=$2 round=$3
+  echo "== $name ($binary), round $round of $rounds" >&2
   start_server "$binary" "$server_cores"
   sleep 0.5
   idle_kb=$(resident_kb)
@@ -196,7 +195,43 @@ for entry in $servers; do
   else
     values+=("n/a")
   fi
-  for i in "${!rows[@]}"; do printf '%16s' "${values[$i]:-?}" >>"$report.$i"; done
+  for i in "${!rows[@]}"; do echo "${values[$i]:-?}"; done >"$work/values.$name.$round"
+}
+
+# median_of FILE...: line by line, each number the median of its place across the files
+# ("23556 38/68" stays in that shape); a line that is not numbers in every file is taken
+# from the first.
+median_of() {
+  paste -d '|' "$@" | awk -F '|' '{
+    n = split($1, shape, /[ \/]/); ok = 1
+    for (f = 1; f <= NF; ++f) { if (split($f, part, /[ \/]/) != n) ok = 0; for (k = 1; k <= n; ++k) { v[f, k] = part[k]; if (part[k] !~ /^[0-9.]+$/) ok = 0 } }
+    if (!ok) { print $1; next }
+    out = $1; pos = 1
+    for (k = 1; k <= n; ++k) {
+      for (f = 1; f <= NF; ++f) sorted[f] = v[f, k] + 0
+      for (a = 2; a <= NF; ++a) for (b = a; b > 1 && sorted[b - 1] > sorted[b]; --b) { t = sorted[b]; sorted[b] = sorted[b - 1]; sorted[b - 1] = t }
+      m = sorted[int((NF + 1) / 2)]
+      text = (shape[k] ~ /\./) ? sprintf("%.1f", m) : sprintf("%d", m)
+      at = index(substr(out, pos), shape[k]) + pos - 1
+      out = substr(out, 1, at - 1) text substr(out, at + length(shape[k])); pos = at + length(text)
+    }
+    print out
+  }'
+}
+
+echo "load client on cores $client_cores, servers on $server_cores; $seconds s per run, $rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+for round in $(seq 1 "$rounds"); do
+  for entry in $servers; do measure "${entry%%=*}" "${entry#*=}" "$round"; done
+done
+
+report="$work/report"
+printf '%-34s' "" >"$report.head"
+for i in "${!rows[@]}"; do printf '%-34s' "${rows[$i]}" >"$report.$i"; done
+for entry in $servers; do
+  name="${entry%%=*}"
+  printf '%16s' "$name" >>"$report.head"
+  median_of $(for round in $(seq 1 "$rounds"); do echo "$work/values.$name.$round"; done) >"$work/median.$name"
+  for i in "${!rows[@]}"; do printf '%16s' "$(sed -n "$((i + 1))p" "$work/median.$name")" >>"$report.$i"; done
 done
 
 echo
@@ -206,4 +241,4 @@ for i in "${!rows[@]}"; do
   cat "$report.$i"
   echo
 done
-echo "(CPU and memory from /proc; the heap figure counts the client's session set-up too, over $count reads)"
+echo "(medians of $rounds rounds; CPU and memory from /proc; the heap figure counts the client's session set-up too, over $count reads)"
