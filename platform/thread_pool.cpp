@@ -17,7 +17,7 @@ thread_local ThreadPoolWorker_t* tWorker = nullptr;
 // least): long enough to catch the next request of a busy connection, short enough
 // that an idle server does not burn a core. A look that finds work makes the next one
 // longer, one that finds none shorter, so the patience follows how often work comes
-// and falls back to the least once traffic stops. Only one worker looks at a time.
+// and falls back to the least once traffic stops.
 constexpr uint32_t kLeastLookRounds = 10;
 constexpr uint32_t kMostLookRounds = 80;
 constexpr uint32_t kPausesPerRound = 16;
@@ -62,6 +62,7 @@ ThreadPool_t::ThreadPool_t()
     lookRounds_(kLeastLookRounds),
     idle_(0),
     awakeLimit_(1),
+    mostLookers_(1),
     watchers_(0),
     wakeUps_(0),
     idleCount_(0)
@@ -96,6 +97,9 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
   // One processor is the network thread's.
   const uint32_t processors = PlatformThread_t::UsableProcessors();
   awakeLimit_ = processors > 2 ? static_cast<int32_t>(processors - 1) : 1;
+  // One looker for every three workers that may be awake: on a few cores one is enough,
+  // and on more, requests that come together would otherwise each cost a wake-up.
+  mostLookers_ = (awakeLimit_ + 2) / 3;
 
   for (uint32_t i = 0; i < count; ++i) {
     workers_[i].pool = this;
@@ -342,27 +346,35 @@ IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker, bool inclu
   return nullptr;
 }
 
-// One worker at a time keeps looking for a short while before it parks: work that
-// comes meanwhile needs no wake-up. The looker also takes over what a worker made
-// ready before it got stuck in a long run.
+// A worker out of work keeps looking for a short while before it parks, while fewer
+// than mostLookers_ look: work that comes meanwhile needs no wake-up. The first of them
+// (the one that began while nobody looked; there is one such at a time) sets the next
+// look's patience and takes over what a worker made ready before it got stuck in a
+// long run, so that the patience and observedRuns_ have one writer.
 IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
 {
-  int32_t nobody = 0;
-  if (!looking_.compare_exchange_strong(nobody, 1)) return nullptr;
+  int32_t lookers = looking_.load();
+  do {
+    if (lookers >= mostLookers_) return nullptr;
+  } while (!looking_.compare_exchange_weak(lookers, lookers + 1));
+  const bool first = lookers == 0;
   uint32_t count = static_cast<uint32_t>(workers_.Size());
-  for (uint32_t i = 0; i < count; ++i) observedRuns_[i] = workers_[i].runs.load(std::memory_order_relaxed);
-  // Only the looker changes the patience, so plain loads and stores do.
+  if (first) {
+    for (uint32_t i = 0; i < count; ++i) observedRuns_[i] = workers_[i].runs.load(std::memory_order_relaxed);
+  }
   const uint32_t rounds = lookRounds_.load(std::memory_order_relaxed);
   IRunnable_t* runnable = nullptr;
   for (uint32_t round = 0; round < rounds && runnable == nullptr && !stop_.load(); ++round) {
     for (uint32_t pause = 0; pause < kPausesPerRound; ++pause) CpuRelax();
     runnable = TakeShared();
-    if (runnable == nullptr) runnable = TakeFromOthers(worker, round + 1 == rounds);
+    if (runnable == nullptr) runnable = TakeFromOthers(worker, first && round + 1 == rounds);
   }
-  uint32_t next = runnable != nullptr ? rounds * 2 : rounds / 2;
-  next = next < kLeastLookRounds ? kLeastLookRounds : next > kMostLookRounds ? kMostLookRounds : next;
-  lookRounds_.store(next, std::memory_order_relaxed);
-  looking_.store(0);
+  if (first) {
+    uint32_t next = runnable != nullptr ? rounds * 2 : rounds / 2;
+    next = next < kLeastLookRounds ? kLeastLookRounds : next > kMostLookRounds ? kMostLookRounds : next;
+    lookRounds_.store(next, std::memory_order_relaxed);
+  }
+  looking_.fetch_sub(1);
   if (runnable != nullptr) {
     // Found: if more waits, someone else should look now.
     if (sharedCount_.load() > 0) WakeOneIfNoneLooks();

@@ -18,17 +18,17 @@ namespace travo {
 // the first runnable in its next slot, which it runs the moment the current one
 // returns, the rest in its ring, from which idle workers take. So one actor chain (a
 // connection's request passing from actor to actor) stays on one core; its next slot
-// is taken over only from a worker stuck in one long run. What other
-// threads schedule goes to one shared queue, first in, first out, unless the thread
-// stands in for a worker (ThreadPoolGuest_t). A worker out of work looks a while (one
-// worker at a time, longer while looks keep finding work), then parks; a parked
-// worker is woken only for work that would otherwise wait, and not while as many
-// workers are awake as the processors can run beside the network thread: more would
-// only take turns on the same cores, handing work and locks between them. In case
-// those awake are stuck in long runs, a worker that parks while others are awake
-// looks again every few milliseconds (one such watcher at a time) and takes work only
-// when one of them has stayed in one run meanwhile; the limit wakes one when no watcher
-// is parked. An idle pool sleeps without a timeout.
+// is taken over only from a worker stuck in one long run. What other threads schedule
+// goes to one shared queue, first in, first out, unless the thread stands in for a
+// worker (ThreadPoolGuest_t). A worker out of work looks a while (one worker at a time
+// for every three that may be awake, longer while looks keep finding work), then
+// parks; a parked worker is woken only for work that would otherwise wait, and not
+// while as many workers are awake as the processors can run beside the network
+// thread: more would only take turns on the same cores, handing work and locks between
+// them. In case those awake are stuck in long runs, a worker that parks while others
+// are awake looks again every few milliseconds (one such watcher at a time) and takes
+// work only when one of them has stayed in one run meanwhile; the limit wakes one when
+// no watcher is parked. An idle pool sleeps without a timeout.
 //
 // Lock order: whatever the scheduler holds (nothing, for the actors), then the shared
 // queue's lock or the idle list's lock (never both). No lock is held while a runnable
@@ -98,12 +98,13 @@ private:
   std::atomic<uint32_t> lookRounds_;  // how long the next look lasts
   std::atomic<int32_t> idle_;     // workers in the idle list
   int32_t awakeLimit_;            // awake workers beyond which nobody is woken
+  int32_t mostLookers_;           // workers that may look for work at once
   std::atomic<int32_t> watchers_; // idle workers that look again by themselves after a while: 0 or 1
   std::atomic<uint64_t> wakeUps_;
   std::mutex idleMutex_;          // guards the idle list and each worker's idle flag
   Array_t<uint32_t> idleList_;    // parked workers, most recent last
   uint32_t idleCount_;
-  // Each worker's runs begun when the one looking worker began its look.
+  // Each worker's runs begun and ended when the first looker began its look.
   Array_t<uint64_t> observedRuns_;
   // Each worker's runs begun and ended when the watcher last looked.
   Array_t<uint64_t> watchedRuns_;
