@@ -164,9 +164,26 @@ void NetworkLoop_t::Turn()
   SocketEvent_t events[kEventsPerTurn];
   const uint32_t count =
       descriptors_->Wait(ComputeSelectTimeout(lastMark_, nextMark_, TickNow()), events, kEventsPerTurn);
-  // A notice that finds every worker parked is served here rather than paying a worker's
-  // wake-up and a move to another core; what the bound leaves goes to the pool.
-  ThreadPoolGuest_t guest;
+  bool clientsWait = false;
+  if (count <= kMostNoticesForAGuest) {
+    // A notice that finds every worker parked is served here rather than paying a
+    // worker's wake-up and a move to another core; what the bound leaves goes to the pool.
+    ThreadPoolGuest_t guest;
+    clientsWait = HandleEvents(events, count);
+    // Before the closes: a run that closes its connection has it ended in this turn.
+    guest.RunHeld(kRunsPerTurn);
+  } else {
+    clientsWait = HandleEvents(events, count);
+  }
+  CloseQueued();
+  if (closingUsed_ > 0 && IsAtOrAfter(TickNow(), nextClosingDeadline_)) EndExpiredClosings();
+  if (clientsWait && listener_ != kInvalidSocket && !AcceptWaiting()) return;
+  if (IsTimerPeriodElapsed(lastMark_, nextMark_, period_, TickNow())) timerProvider_->Operate();
+}
+
+// Whether clients wait to be accepted.
+bool NetworkLoop_t::HandleEvents(const SocketEvent_t* events, uint32_t count)
+{
   bool clientsWait = false;
   // Every connection named here is in the list: only this thread takes one out, and it
   // stops watching the socket (or watches it under a closing slot) before it does.
@@ -181,12 +198,7 @@ void NetworkLoop_t::Turn()
     }
     HandleEvent(events[i]);
   }
-  // Before the closes: a run that closes its connection has it ended in this turn.
-  guest.RunHeld(kRunsPerTurn);
-  CloseQueued();
-  if (closingUsed_ > 0 && IsAtOrAfter(TickNow(), nextClosingDeadline_)) EndExpiredClosings();
-  if (clientsWait && listener_ != kInvalidSocket && !AcceptWaiting()) return;
-  if (IsTimerPeriodElapsed(lastMark_, nextMark_, period_, TickNow())) timerProvider_->Operate();
+  return clientsWait;
 }
 
 void NetworkLoop_t::HandleEvent(const SocketEvent_t& event)

@@ -28,7 +28,8 @@ namespace travo {
 // client sockets is the core's business, on the workers, through the connection objects.
 // What a turn's notices make ready while every worker is parked runs on this thread, as
 // a stand-in worker, for a bounded number of runs (ThreadPoolGuest_t); the rest goes to
-// the pool.
+// the pool. A turn of more than a few notices hands them all to the pool, since this
+// thread is then what the requests wait on.
 //
 // It watches what the server admits: the connection limit, as many sockets again on
 // their way out (refused, displaced or closing after an Error), and the listener. A
@@ -72,6 +73,9 @@ public:
   // How long and how much a closing socket is read before it is closed regardless.
   static constexpr uint32_t kClosingMilliseconds = 1000;
   static constexpr uint32_t kClosingBytes = 1024 * 1024;
+  // Past this many notices in one turn, requests already wait on this thread and a run
+  // here would keep them waiting longer, so the turn hands every notice to the pool.
+  static constexpr uint32_t kMostNoticesForAGuest = 3;
 
 private:
   struct Closing_t {
@@ -83,6 +87,7 @@ private:
   Status_t Start(uint32_t& port);
   void AnnounceStart(Status_t status);
   void Turn();
+  bool HandleEvents(const SocketEvent_t* events, uint32_t count);
   void HandleEvent(const SocketEvent_t& event);
   void HandleFailed(TcpConnectionPlatform_t* connection);
   void CloseQueued();

@@ -162,6 +162,7 @@ public:
   travo::Status_t DataAvailable() override
   {
     dataAvailable.fetch_add(1);
+    if (onData) onData();
     return answer.load();
   }
   travo::Status_t NetworkReady() override
@@ -170,6 +171,7 @@ public:
     return answer.load();
   }
 
+  std::function<void()> onData;  // set before the loop reports anything
   std::atomic<int> dataAvailable{0};
   std::atomic<int> networkReady{0};
   std::atomic<int> errors{0};
@@ -196,11 +198,20 @@ public:
   travo::Status_t Operate() override
   {
     operations.fetch_add(1);
+    if (hold.load()) {
+      held.store(true);
+      WaitUntil([this] { return !hold.load(); });
+      held.store(false);
+    }
     return travo::Status_t();
   }
   travo::Status_t Terminate() override { return travo::Status_t(); }
 
   std::atomic<int> operations{0};
+  // While hold is set, the loop's next Operate waits (held) until it is cleared, so that
+  // a test can have several sockets turn readable before the loop looks again.
+  std::atomic<bool> hold{false};
+  std::atomic<bool> held{false};
 };
 
 // The server side of the loop: fixed settings, a white-list verdict, and a record of
@@ -225,6 +236,7 @@ public:
   {
     std::lock_guard<std::mutex> guard(mutex_);
     cores_.push_back(MakeShared<RecordingConnectionCore_t>());
+    cores_.back()->onData = onData;
     if (attach) connection->SetConnectionCore(travo::IntrusivePtr_t<travo::ITcpConnectionCore_t>(cores_.back()));
     connections_.push_back(connection);
     return connectionAnswer.load();
@@ -263,6 +275,7 @@ public:
   uint32_t maxConnections = 50;
   travo::Status_t settingsAnswer;
   bool attach = true;
+  std::function<void()> onData;  // what each connection's core side does on data, if set
   std::atomic<bool> admit{true};
   std::atomic<uint32_t> admissionAnswer{travo::Good};
   std::atomic<uint32_t> connectionAnswer{travo::Good};

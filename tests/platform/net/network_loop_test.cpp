@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "encoding/storage_buffer.h"
 #include "platform/tcp_connection_platform.h"
+#include "platform/thread_pool.h"
+#include "runtime/safe_ref_count.h"
 #include "tests/platform/net/net_test_support.h"
+#include "tests/platform/support/parked_pool.h"
+#include "tests/platform/support/test_runnable.h"
 #include "tests/support/trace_recorder.h"
 
 namespace {
@@ -191,6 +198,51 @@ TEST_F(NetworkLoopTest, TimerProviderIsOperatedAsPeriodsPass)
 {
   StartLoop();
   EXPECT_TRUE(travo_test::WaitUntil([&] { return timers->operations.load() >= 3; }));
+}
+
+// Work a notice makes ready while every worker is parked runs on the loop's own thread
+// when the notice comes alone; when many come in one turn, the requests already wait on
+// the loop, so all of them go to the workers.
+TEST_F(NetworkLoopTest, ALoneNoticeIsServedOnTheLoopThreadAndAPileOfThemByTheWorkers)
+{
+  constexpr uint32_t kPile = travo::NetworkLoop_t::kMostNoticesForAGuest + 3;
+  IntrusivePtr_t<travo::ThreadPool_t> pool(new travo::SafeRefCount_t<travo::ThreadPool_t>(), true);
+  ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+  std::mutex mutex;
+  std::vector<std::thread::id> ranOn;
+  core.onData = [&] {
+    pool->Schedule(travo_test::TestRunnable_t::Make([&] {
+      std::lock_guard<std::mutex> guard(mutex);
+      ranOn.push_back(std::this_thread::get_id());
+    }));
+  };
+  auto runs = [&] {
+    std::lock_guard<std::mutex> guard(mutex);
+    return ranOn.size();
+  };
+  StartLoop();
+  for (uint32_t i = 0; i <= kPile; ++i) ASSERT_GE(Connect(), 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == kPile + 1; }));
+
+  // The loop waits in the timer's Operate while the pile's sockets all turn readable.
+  timers->hold.store(true);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return timers->held.load(); }));
+  ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+  for (uint32_t i = 0; i < kPile; ++i) {
+    ASSERT_TRUE(travo_test::SendText(clients[i], "x"));
+    auto* connection = static_cast<travo::TcpConnectionPlatform_t*>(core.Connection(i).get());
+    pollfd readable = {connection->GetSocket(), POLLIN, 0};
+    ASSERT_TRUE(travo_test::WaitUntil([&] { return poll(&readable, 1, 0) == 1; }));
+  }
+  timers->hold.store(false);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return runs() == kPile; }));
+  for (const std::thread::id& thread : ranOn) EXPECT_NE(runner.get_id(), thread);
+
+  ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+  ASSERT_TRUE(travo_test::SendText(clients[kPile], "x"));
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return runs() == kPile + 1; }));
+  EXPECT_EQ(runner.get_id(), ranOn.back());
+  pool->Terminate();
 }
 
 // The watched set holds the connection limit, as many sockets on their way out, and the
