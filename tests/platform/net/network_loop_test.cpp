@@ -216,9 +216,11 @@ TEST_F(NetworkLoopTest, ALoneNoticeIsServedOnTheLoopThreadAndAPileOfThemByTheWor
       ranOn.push_back(std::this_thread::get_id());
     }));
   };
-  auto runs = [&] {
+  // Copied under the lock: the loop hears of the next bytes through the socket, which a
+  // race detector does not see as an order between the threads.
+  auto ran = [&] {
     std::lock_guard<std::mutex> guard(mutex);
-    return ranOn.size();
+    return ranOn;
   };
   StartLoop();
   for (uint32_t i = 0; i <= kPile; ++i) ASSERT_GE(Connect(), 0);
@@ -235,13 +237,13 @@ TEST_F(NetworkLoopTest, ALoneNoticeIsServedOnTheLoopThreadAndAPileOfThemByTheWor
     ASSERT_TRUE(travo_test::WaitUntil([&] { return poll(&readable, 1, 0) == 1; }));
   }
   timers->hold.store(false);
-  ASSERT_TRUE(travo_test::WaitUntil([&] { return runs() == kPile; }));
-  for (const std::thread::id& thread : ranOn) EXPECT_NE(runner.get_id(), thread);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return ran().size() == kPile; }));
+  for (const std::thread::id& thread : ran()) EXPECT_NE(runner.get_id(), thread);
 
   ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
   ASSERT_TRUE(travo_test::SendText(clients[kPile], "x"));
-  ASSERT_TRUE(travo_test::WaitUntil([&] { return runs() == kPile + 1; }));
-  EXPECT_EQ(runner.get_id(), ranOn.back());
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return ran().size() == kPile + 1; }));
+  EXPECT_EQ(runner.get_id(), ran().back());
   pool->Terminate();
 }
 
