@@ -273,6 +273,11 @@ void ThreadPool_t::RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable)
   worker.runs.store(worker.runs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
+void ThreadPool_t::NoteRuns(Array_t<uint64_t>& runs) const
+{
+  for (int32_t i = 0; i < workers_.Size(); ++i) runs[i] = workers_[i].runs.load(std::memory_order_relaxed);
+}
+
 // Only the watcher calls this, and there is one at a time, handed on under the idle
 // lock, so watchedRuns_ needs no lock of its own.
 bool ThreadPool_t::AWorkerIsStuck()
@@ -358,10 +363,7 @@ IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
     if (lookers >= mostLookers_) return nullptr;
   } while (!looking_.compare_exchange_weak(lookers, lookers + 1));
   const bool first = lookers == 0;
-  uint32_t count = static_cast<uint32_t>(workers_.Size());
-  if (first) {
-    for (uint32_t i = 0; i < count; ++i) observedRuns_[i] = workers_[i].runs.load(std::memory_order_relaxed);
-  }
+  if (first) NoteRuns(observedRuns_);
   const uint32_t rounds = lookRounds_.load(std::memory_order_relaxed);
   IRunnable_t* runnable = nullptr;
   for (uint32_t round = 0; round < rounds && runnable == nullptr && !stop_.load(); ++round) {
@@ -402,7 +404,7 @@ IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool taking, bool& w
     if (watch != watching) {
       if (watch) {
         watchers_.fetch_add(1);
-        for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load(std::memory_order_relaxed);
+        NoteRuns(watchedRuns_);
       } else {
         watchers_.fetch_sub(1);
       }

@@ -72,6 +72,8 @@ private:
   IRunnable_t* Park(ThreadPoolWorker_t& worker, bool taking, bool& woken, bool& watching);
   // Whether a worker has been in one run since the watcher last looked.
   bool AWorkerIsStuck();
+  // Each worker's runs begun and ended, as they stand now.
+  void NoteRuns(Array_t<uint64_t>& runs) const;
   void RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void AddShared(IRunnable_t* runnable);
