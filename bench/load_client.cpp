@@ -2,9 +2,11 @@
 // security), with C connections keeping K requests each in flight for D seconds (or for
 // N requests in all), and prints the rate and the latency spread of each configuration.
 // Given the server's process id, it also prints the server's CPU time per request and
-// its resident memory in the middle of the run, both from /proc.
+// its resident memory in the middle of the run, both from /proc. The echo service sends
+// a Read's bytes to travo_echo_server, which sends them back unread: what a round trip
+// costs on this machine with no server work at all.
 //   travo_load_client [--host H] [--port P] [--connections C] [--in-flight K]
-//                     [--seconds D | --count N] [--service read|read3|browse|call]
+//                     [--seconds D | --count N] [--service read|read3|browse|call|echo]
 //                     [--node NODEID] [--server-pid PID] [--timeout-ms T] [--sweep]
 //   travo_load_client --probe        (exits 0 once the server answers a Hello)
 //   travo_load_client --wait-listen  (prints the realtime clock in ns once a TCP connect
@@ -42,7 +44,7 @@ constexpr const char* kDefaultNode = "ns=1;s=Objects/MyFolder/MyStoredVariable";
 // The example's folder (browsed: its variables and method) and its method.
 constexpr const char* kBrowseNode = "ns=1;s=/ObjectsFolder/MyFolder";
 constexpr const char* kMethodNode = "ns=1;s=Objects/MyFolder/MyMethod";
-const char* const kServiceNames[] = {"read", "read3", "browse", "call"};
+const char* const kServiceNames[] = {"read", "read3", "browse", "call", "echo"};
 constexpr uint32_t kMaxConnections = 256;
 constexpr uint32_t kMaxInFlight = 4096;
 constexpr uint32_t kMaxSeconds = 600;
@@ -74,7 +76,7 @@ void Usage(FILE* to)
 {
   std::fprintf(to,
                "usage: travo_load_client [--host H] [--port P] [--connections C] [--in-flight K]\n"
-               "                         [--seconds D | --count N] [--service read|read3|browse|call]\n"
+               "                         [--seconds D | --count N] [--service read|read3|browse|call|echo]\n"
                "                         [--node NODEID] [--server-pid PID] [--timeout-ms T]\n"
                "                         [--sweep | --probe | --wait-listen]\n"
                "defaults: --host 127.0.0.1 --port 55000 -C 1 -K 1 -D 3 --service read --node %s --timeout-ms 5000\n",

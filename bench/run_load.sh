@@ -11,12 +11,14 @@
 # request (/proc schedstat) and its resident memory under load; 16 connections with the
 # server on 8 cores; syscalls per Read at 16 connections, on SERVER_CORES (strace -c -f over a fixed
 # count) and heap allocations per Read (a counting malloc shim preloaded into the
-# server, over the same count).
+# server, over the same count). After the table, the floor: the Read rows at 1 and 16
+# connections against travo_echo_server, which sends the bytes back unread, so that a
+# figure can be told apart from what the machine's loopback and wake-ups cost anyway.
 #
 # The binaries come from build/release (BUILD_DIR overrides); build them first with
 #   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 #   cmake --build build/release --target travo_load_client travo_example_server \
-#         travo_example_server_2_workers travo_alloc_count
+#         travo_example_server_2_workers travo_alloc_count travo_echo_server
 # SERVERS="name=path ..." measures other server binaries instead (as for a before/after
 # table). The servers take turns for ROUNDS (3) rounds, and each cell is the median of
 # its rounds, so that a burst of other work on the machine moves no figure alone.
@@ -30,6 +32,7 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$repo/build/release}"
 client="$build/bench/travo_load_client"
 shim="$build/bench/libtravo_alloc_count.so"
+echo_server="$build/bench/travo_echo_server"
 servers="${SERVERS:-10-workers=$build/examples/server/travo_example_server 2-workers=$build/bench/travo_example_server_2_workers}"
 seconds="${SECONDS_PER_RUN:-3}"
 count="${COUNT:-20000}"
@@ -38,10 +41,12 @@ server_cores="${SERVER_CORES:-0-2}"
 client_cores="${CLIENT_CORES:-3-5}"
 wide_cores="${WIDE_CORES:-0-7}"
 
-if [ ! -x "$client" ]; then
-  echo "missing $client: build travo_load_client first" >&2
-  exit 1
-fi
+for tool in "$client" "$echo_server"; do
+  if [ ! -x "$tool" ]; then
+    echo "missing $tool: build it first" >&2
+    exit 1
+  fi
+done
 for entry in $servers; do
   if [ ! -x "${entry#*=}" ]; then
     echo "missing ${entry#*=}: build it first" >&2
@@ -102,6 +107,8 @@ start_server() {
     exit 1
   }
   listen_ms=$(awk -v a="$(cat "$work/exec.ns")" -v b="$listening" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')
+  # The echo server answers no Hello: listening is all it does before it serves.
+  [ "$binary" = "$echo_server" ] && return 0
   for _ in $(seq 1 200); do
     if ! kill -0 "$server_pid" 2>/dev/null; then
       echo "server exited during start-up:" >&2
@@ -144,6 +151,8 @@ rows=("exec to listening, ms" "resident idle, MB" "read C=1: /s, p50/p99 us" "re
       "call C=4: /s" "server CPU us/read C=1" "server CPU us/read C=16" "resident under C=16, MB"
       "read C=16 on 8 cores: /s" "syscalls per read C=16" "heap allocations per read C=16")
 
+rate_latency() { echo "$(echo "$1" | field "$(echo "$1" | awk '{ print $1 }')/s") $(echo "$1" | field median)/$(echo "$1" | field p99)"; }
+
 # measure NAME BINARY ROUND: one round of every row for one server, one value per line
 # in $work/values.NAME.ROUND.
 measure() {
@@ -153,7 +162,6 @@ measure() {
   sleep 0.5
   idle_kb=$(resident_kb)
   values=("$listen_ms" "$(awk -v k="$idle_kb" 'BEGIN { printf "%.1f", k / 1024 }')")
-  rate_latency() { echo "$(echo "$1" | field "read/s") $(echo "$1" | field median)/$(echo "$1" | field p99)"; }
   c1=$(load -C 1 -K 1)
   c4=$(load -C 4 -K 1)
   c16=$(load -C 16 -K 1)
@@ -219,9 +227,24 @@ median_of() {
   }'
 }
 
+floor_rows=("read C=1: /s, p50/p99 us" "read C=16: /s, p50/p99 us" "server CPU us/read C=1" "server CPU us/read C=16")
+
+# measure_floor ROUND: the echo server under the Read rows' load, in $work/values.floor.ROUND.
+measure_floor() {
+  echo "== floor ($echo_server), round $1 of $rounds" >&2
+  start_server "$echo_server" "$server_cores"
+  local c1 c16
+  c1=$(load --service echo -C 1 -K 1)
+  c16=$(load --service echo -C 16 -K 1)
+  stop_server
+  printf '%s\n' "$(rate_latency "$c1")" "$(rate_latency "$c16")" \
+    "$(echo "$c1" | field "server-cpu-us/op")" "$(echo "$c16" | field "server-cpu-us/op")" >"$work/values.floor.$1"
+}
+
 echo "load client on cores $client_cores, servers on $server_cores; $seconds s per run, $rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 for round in $(seq 1 "$rounds"); do
   for entry in $servers; do measure "${entry%%=*}" "${entry#*=}" "$round"; done
+  measure_floor "$round"
 done
 
 report="$work/report"
@@ -242,3 +265,8 @@ for i in "${!rows[@]}"; do
   echo
 done
 echo "(medians of $rounds rounds; CPU and memory from /proc; the heap figure counts the client's session set-up too, over $count reads)"
+median_of $(for round in $(seq 1 "$rounds"); do echo "$work/values.floor.$round"; done) >"$work/median.floor"
+echo
+echo "The floor under these figures: travo_echo_server (one thread, one epoll set) sends each Read's bytes back"
+echo "unread, on the same cores, under the same load:"
+for i in "${!floor_rows[@]}"; do printf '%-34s%16s\n' "${floor_rows[$i]}" "$(sed -n "$((i + 1))p" "$work/median.floor")"; done

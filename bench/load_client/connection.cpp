@@ -263,6 +263,10 @@ bool Connection_t::HandleAnswer(const Message_t& m, Clock::time_point now, Clock
                                  std::to_string(expectedSequence) + ")");
     return true;
   }
+  if (target_.service == kServiceEcho) {
+    RecordLatency(request, now, end, result);
+    return true;
+  }
   uint32_t encodingId = 0;
   bool numeric = false;
   ResponseHeader_t header;
@@ -307,10 +311,16 @@ bool Connection_t::HandleAnswer(const Message_t& m, Clock::time_point now, Clock
     result.Fail(kFailResultStatus, StatusText(status));
     return true;
   }
+  RecordLatency(request, now, end, result);
+  return true;
+}
+
+void Connection_t::RecordLatency(const Pending_t& request, Clock::time_point now, Clock::time_point end,
+                                 RunResult_t& result)
+{
   int64_t us = MicrosecondsBetween(request.sent, now);
   result.latenciesUs.push_back(static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(us, 0), UINT32_MAX)));
   if (now < end) ++result.answeredInWindow;
-  return true;
 }
 
 }  // namespace load_client

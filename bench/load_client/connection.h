@@ -22,6 +22,7 @@ enum Service_t : uint32_t {
   kServiceReadThree,    // the value of the node three times in one request
   kServiceBrowse,       // the references of the browse node
   kServiceCall,         // the method on its object, with two UInt32 arguments
+  kServiceEcho,         // a Read's bytes to a server that sends them back (travo_echo_server)
 };
 
 struct Target_t {
@@ -73,6 +74,7 @@ public:
   Connection_t& operator=(const Connection_t&) = delete;
 
   // TCP, Hello, OpenSecureChannel, CreateSession and ActivateSession; false with a reason.
+  // For the echo service, TCP only.
   bool Open(const Target_t& target, const std::string& sessionName, std::string& error);
   // TCP and Hello only: true once the server acknowledges, which it does only when it serves.
   bool Probe(const Target_t& target, std::string& error);
@@ -115,6 +117,7 @@ private:
   // Checks one answer of the run; returns false when the connection cannot go on.
   bool HandleAnswer(const Message_t& message, Clock::time_point now, Clock::time_point end,
                     std::vector<Pending_t>& pending, RunResult_t& result, uint32_t& refill);
+  void RecordLatency(const Pending_t& request, Clock::time_point now, Clock::time_point end, RunResult_t& result);
 
   Target_t target_;
   int fd_ = -1;

@@ -33,6 +33,11 @@ bool Connection_t::Open(const Target_t& target, const std::string& sessionName, 
 {
   target_ = target;
   inbox_.assign(2 * kReceiveBufferSize, 0);
+  if (target_.service == kServiceEcho) {
+    if (!Connect(error)) return false;
+    BuildRequestTemplate();
+    return true;
+  }
   std::string policyId;
   if (!Connect(error) || !Hello(error) || !OpenChannel(error) || !CreateSession(sessionName, policyId, error) ||
       !ActivateSession(policyId, error)) {
@@ -300,7 +305,8 @@ bool Connection_t::ActivateSession(const std::string& policyId, std::string& err
 
 void Connection_t::BuildRequestTemplate()
 {
-  static const uint32_t kRequestIds[] = {kReadRequestId, kReadRequestId, kBrowseRequestId, kCallRequestId};
+  static const uint32_t kRequestIds[] = {kReadRequestId, kReadRequestId, kBrowseRequestId, kCallRequestId,
+                                         kReadRequestId};
   Writer_t out;
   out.BeginChunk("MSG");
   out.U32(channelId_);
@@ -319,8 +325,9 @@ void Connection_t::BuildRequestTemplate()
   out.U8(0);
   switch (target_.service) {
     case kServiceRead:
-    case kServiceReadThree: {
-      const int32_t nodes = target_.service == kServiceRead ? 1 : 3;
+    case kServiceReadThree:
+    case kServiceEcho: {
+      const int32_t nodes = target_.service == kServiceReadThree ? 3 : 1;
       out.F64(0.0);  // max age: always the current value
       out.I32(3);    // no timestamps
       out.I32(nodes);
