@@ -94,9 +94,14 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
   }
   shared_ = shared;
   stop_ = false;
-  // One processor is the network thread's.
+  // One worker awake for every two processors, rounded up: the network thread and the
+  // system's own network work (each send runs the receiver's side of loopback, and
+  // wakes it) keep the rest busy under load, and on a server whose clients share its
+  // cores those are the clients'. More awake workers take turns with that work and
+  // spin where it would run: 16 connections on 8 shared cores did 113k Reads/s with
+  // 7 awake and 136k with 4.
   const uint32_t processors = PlatformThread_t::UsableProcessors();
-  awakeLimit_ = processors > 2 ? static_cast<int32_t>(processors - 1) : 1;
+  awakeLimit_ = static_cast<int32_t>((processors + 1) / 2);
   // One looker for every three workers that may be awake: on a few cores one is enough,
   // and on more, requests that come together would otherwise each cost a wake-up.
   mostLookers_ = (awakeLimit_ + 2) / 3;

@@ -23,9 +23,9 @@ namespace travo {
 // worker (ThreadPoolGuest_t). A worker out of work looks a while (one worker at a time
 // for every three that may be awake, longer while looks keep finding work), then
 // parks; a parked worker is woken only for work that would otherwise wait, and not
-// while as many workers are awake as the processors can run beside the network
-// thread: more would only take turns on the same cores, handing work and locks between
-// them. In case those awake are stuck in long runs, a worker that parks while others
+// while one worker is awake for every two processors: the other half is for the
+// network thread and the system's network work, and more workers would only take
+// turns with it on the same cores, handing work and locks between them. In case those awake are stuck in long runs, a worker that parks while others
 // are awake looks again every few milliseconds (one such watcher at a time) and takes
 // work only when one of them has stayed in one run meanwhile; the limit wakes one when
 // no watcher is parked. An idle pool sleeps without a timeout.

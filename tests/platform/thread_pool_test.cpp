@@ -238,42 +238,46 @@ TEST(ThreadPoolTest, ALookingWorkerLeavesTheNextStepOfAChainToItsWorker)
   relay->SetBody(nullptr);
 }
 
-// On two processors (one for the network thread) a second worker is not woken while
-// one is awake: they would only take turns on the same core. Work queued meanwhile
-// still runs although the awake worker is stuck: a parked worker comes for it.
-TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanTheProcessorsCanRunYetQueuedWorkRuns)
+namespace {
+
+// One worker is awake for every two processors: with that many stuck in their runs, no
+// other is woken for what comes next (the watcher parked beside them takes it instead),
+// yet what is queued meanwhile runs.
+void ExpectNoWakeUpBeyondTheAwakeLimit(int processors, int awakeLimit)
 {
   cpu_set_t saved;
   ASSERT_EQ(0, sched_getaffinity(0, sizeof(saved), &saved));
-  cpu_set_t two;
-  CPU_ZERO(&two);
-  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+  cpu_set_t some;
+  CPU_ZERO(&some);
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu) {
     if (CPU_ISSET(cpu, &saved)) {
-      CPU_SET(cpu, &two);
+      CPU_SET(cpu, &some);
       ++taken;
     }
   }
-  if (CPU_COUNT(&two) < 2) GTEST_SKIP() << "needs two processors";
-  ASSERT_EQ(0, sched_setaffinity(0, sizeof(two), &two));
+  if (CPU_COUNT(&some) < processors) GTEST_SKIP() << "needs " << processors << " processors";
+  ASSERT_EQ(0, sched_setaffinity(0, sizeof(some), &some));
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
-  const Status_t initialised = pool->Initialise(3);  // the workers keep the two processors
+  const int32_t workers = awakeLimit + 2;
+  const Status_t initialised = pool->Initialise(workers);  // the workers keep those processors
   ASSERT_EQ(0, sched_setaffinity(0, sizeof(saved), &saved));
   ASSERT_EQ(travo::Good, initialised.Value());
-  ASSERT_TRUE(WaitForParked(*pool, 3));
+  ASSERT_TRUE(WaitForParked(*pool, workers));
 
-  Latch_t stuck(1);
+  Latch_t stuck(awakeLimit);
   Latch_t release(1);
-  IntrusivePtr_t<TestRunnable_t> blocker = TestRunnable_t::Make([&] {
-    stuck.CountDown();
-    release.Wait();
-  });
-  pool->Schedule(blocker);
+  for (int i = 0; i < awakeLimit; ++i) {
+    pool->Schedule(TestRunnable_t::Make([&] {
+      stuck.CountDown();
+      release.Wait();
+    }));
+  }
   ASSERT_TRUE(stuck.Wait());
   // Nobody parked yet looks by itself, so this one is worth a wake-up.
   Latch_t firstRan(1);
   pool->Schedule(TestRunnable_t::Make([&firstRan] { firstRan.CountDown(); }));
   ASSERT_TRUE(firstRan.Wait());
-  ASSERT_TRUE(WaitForParked(*pool, 2));
+  ASSERT_TRUE(WaitForParked(*pool, workers - awakeLimit));
   const uint64_t wakeUps = pool->WakeUps();
   Latch_t secondRan(1);
   pool->Schedule(TestRunnable_t::Make([&secondRan] { secondRan.CountDown(); }));
@@ -281,6 +285,20 @@ TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanTheProcessorsCanRunYetQueuedWorkRu
   EXPECT_EQ(wakeUps, pool->WakeUps());
   release.CountDown();
   pool->Terminate();
+}
+
+}  // namespace
+
+TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanOneForEveryTwoProcessorsYetQueuedWorkRuns)
+{
+  const struct {
+    int processors;
+    int awakeLimit;
+  } cases[] = {{2, 1}, {4, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.processors << " processors");
+    ExpectNoWakeUpBeyondTheAwakeLimit(c.processors, c.awakeLimit);
+  }
 }
 
 // A parked worker that looks again by itself (the watcher) takes work only from a
