@@ -25,10 +25,11 @@ namespace travo {
 // parks; a parked worker is woken only for work that would otherwise wait, and not
 // while one worker is awake for every two processors: the other half is for the
 // network thread and the system's network work, and more workers would only take
-// turns with it on the same cores, handing work and locks between them. In case those awake are stuck in long runs, a worker that parks while others
-// are awake looks again every few milliseconds (one such watcher at a time) and takes
-// work only when one of them has stayed in one run meanwhile; the limit wakes one when
-// no watcher is parked. An idle pool sleeps without a timeout.
+// turns with it on the same cores, handing work and locks between them. In case those
+// awake are stuck in long runs, a worker that parks while others are awake looks again
+// every few milliseconds (one such watcher at a time) and takes work only when one of
+// them has stayed in one run meanwhile; the limit wakes one when no watcher is parked.
+// An idle pool sleeps without a timeout.
 //
 // Lock order: whatever the scheduler holds (nothing, for the actors), then the shared
 // queue's lock or the idle list's lock (never both). No lock is held while a runnable
