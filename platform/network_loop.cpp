@@ -164,21 +164,23 @@ void NetworkLoop_t::Turn()
   SocketEvent_t events[kEventsPerTurn];
   const uint32_t count =
       descriptors_->Wait(ComputeSelectTimeout(lastMark_, nextMark_, TickNow()), events, kEventsPerTurn);
-  bool clientsWait = false;
-  if (count <= kMostNoticesForAGuest) {
-    // A notice that finds every worker parked is served here rather than paying a
-    // worker's wake-up and a move to another core; what the bound leaves goes to the pool.
-    ThreadPoolGuest_t guest;
-    clientsWait = HandleEvents(events, count);
-    // Before the closes: a run that closes its connection has it ended in this turn.
-    guest.RunHeld(kRunsPerTurn);
-  } else {
-    clientsWait = HandleEvents(events, count);
-  }
+  const bool clientsWait =
+      count <= kMostNoticesForAGuest ? HandleEventsAsGuest(events, count) : HandleEvents(events, count);
   CloseQueued();
   if (closingUsed_ > 0 && IsAtOrAfter(TickNow(), nextClosingDeadline_)) EndExpiredClosings();
   if (clientsWait && listener_ != kInvalidSocket && !AcceptWaiting()) return;
   if (IsTimerPeriodElapsed(lastMark_, nextMark_, period_, TickNow())) timerProvider_->Operate();
+}
+
+// A notice that finds every worker parked is served here rather than paying a worker's
+// wake-up and a move to another core; what the bound leaves goes to the pool.
+bool NetworkLoop_t::HandleEventsAsGuest(const SocketEvent_t* events, uint32_t count)
+{
+  ThreadPoolGuest_t guest;
+  const bool clientsWait = HandleEvents(events, count);
+  // Before the closes: a run that closes its connection has it ended in this turn.
+  guest.RunHeld(kRunsPerTurn);
+  return clientsWait;
 }
 
 // Whether clients wait to be accepted.

@@ -88,6 +88,8 @@ private:
   void AnnounceStart(Status_t status);
   void Turn();
   bool HandleEvents(const SocketEvent_t* events, uint32_t count);
+  // HandleEvents with this thread standing in for a worker, then the runs that made ready.
+  bool HandleEventsAsGuest(const SocketEvent_t* events, uint32_t count);
   void HandleEvent(const SocketEvent_t& event);
   void HandleFailed(TcpConnectionPlatform_t* connection);
   void CloseQueued();
