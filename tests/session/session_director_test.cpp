@@ -211,45 +211,28 @@ TEST_F(SessionDirectorTest, AtTheLimitANewSessionDisplacesTheOldestNeverActivate
   Activate(working, 11);
   Made_t older = MadeSession(2);
   Made_t newer = MadeSession(3);
-
-  struct Case_t {
-    const char* what;
-    Session_t* displaced;  // null: refused
-  };
-  const Case_t kCases[] = {
-      {"the older one gives way", older.session.get()},
-      {"then the newer one", newer.session.get()},
-      // Only the two made here are left unactivated; the oldest of them goes next.
-      {"then the first newcomer", nullptr},
-  };
-  std::vector<Made_t> newcomers;
-  for (const Case_t& c : kCases) {
-    SCOPED_TRACE(c.what);
-    bed.otherChannel->Clear();
-    CreateSession(*bed.otherChannel, 20);
-    SessionCreatedEvent_t* created = LastCreated(*bed.otherChannel);
-    ASSERT_NE(created, nullptr);
-    EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), Good);
-    newcomers.push_back(Made_t{IntrusivePtr_t<Session_t>(static_cast<Session_t*>(created->Session().get())),
-                               created->AuthenticationToken()});
-    Session_t* gone = c.displaced != nullptr ? c.displaced : newcomers[0].session.get();
-    EXPECT_EQ(gone->CurrentStateId(), Session_t::kClosed);
+  // Each newcomer is served at once, in the place of the oldest session never activated.
+  auto newcomer = [this](uint32_t requestId) {
+    bed.channel->Clear();
+    Made_t made = MadeSession(requestId);
+    EXPECT_EQ(SessionTestBed_t::LastResult(*bed.channel), Good);
     EXPECT_EQ(director->SessionCount(), 3u);
-  }
+    return made;
+  };
+
+  Made_t first = newcomer(4);
+  EXPECT_EQ(older.session->CurrentStateId(), Session_t::kClosed);
+  EXPECT_EQ(newer.session->CurrentStateId(), Session_t::kCreated);
+  Made_t second = newcomer(5);
+  EXPECT_EQ(newer.session->CurrentStateId(), Session_t::kClosed);
+  Made_t third = newcomer(6);
+  EXPECT_EQ(first.session->CurrentStateId(), Session_t::kClosed);
   EXPECT_EQ(working.session->CurrentStateId(), Session_t::kActive);
 
   // With every place held by an activated session the newcomer is refused.
-  bed.otherChannel->Clear();
-  IntrusivePtr_t<Session_t> left[] = {newcomers[1].session, newcomers[2].session};
-  for (const IntrusivePtr_t<Session_t>& session : left) {
-    ScopedPtr_t<ActivateSessionEvent_t> event(new ActivateSessionEvent_t());
-    event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(bed.otherChannel);
-    event->Request() = Activation(21, *session->AuthenticationToken(), SessionTestBed_t::kChannelId);
-    bed.Send(session.get(), event);
-    ASSERT_EQ(session->CurrentStateId(), Session_t::kActive);
-  }
-  bed.otherChannel->Clear();
-  CreateSession(*bed.otherChannel, 22);
+  Activate(second, 12);
+  Activate(third, 13);
+  CreateSession(*bed.otherChannel, 7);
   EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), BadTooManySessions);
   EXPECT_EQ(LastCreated(*bed.otherChannel), nullptr);
   EXPECT_EQ(director->SessionCount(), 3u);
