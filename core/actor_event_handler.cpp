@@ -274,9 +274,9 @@ Status_t ActorEventHandler_t::OnChannelClosed(ChannelClosedEvent_t&)
   return TRAVO_REPORT("travo::ActorEventHandler_t::OnChannelClosed", Good);
 }
 
-Status_t ActorEventHandler_t::OnReserved55(ActorEvent_t&)
+Status_t ActorEventHandler_t::OnDisplaceSession(DisplaceSessionEvent_t&)
 {
-  return TRAVO_REPORT("travo::ActorEventHandler_t::OnReserved55", Good);
+  return TRAVO_REPORT("travo::ActorEventHandler_t::OnDisplaceSession", Good);
 }
 
 Status_t ActorEventHandler_t::OnReserved56(ActorEvent_t&)

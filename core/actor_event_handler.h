@@ -56,6 +56,7 @@ class WriteCompletedEvent_t;
 class ReadCompletedEvent_t;
 class ConnectionTerminatedEvent_t;
 class ChannelClosedEvent_t;
+class DisplaceSessionEvent_t;
 class CreateCertificateStoresEvent_t;
 class RefreshCertificateStoresEvent_t;
 class CreateSelfSignedCertificateEvent_t;
@@ -131,7 +132,7 @@ public:
   virtual Status_t OnReserved52(ActorEvent_t& event);  // 52
   virtual Status_t OnConnectionTerminated(ConnectionTerminatedEvent_t& event);  // 53
   virtual Status_t OnChannelClosed(ChannelClosedEvent_t& event);  // 54
-  virtual Status_t OnReserved55(ActorEvent_t& event);  // 55
+  virtual Status_t OnDisplaceSession(DisplaceSessionEvent_t& event);  // 55
   virtual Status_t OnReserved56(ActorEvent_t& event);  // 56
   virtual Status_t OnCreateCertificateStores(CreateCertificateStoresEvent_t& event);  // 57
   virtual Status_t OnRefreshCertificateStores(RefreshCertificateStoresEvent_t& event);  // 58

@@ -62,7 +62,7 @@ enum class ActorEventId_t : uint32_t {
   Reserved52 = 52,
   ConnectionTerminated = 53,
   ChannelClosed = 54,
-  Reserved55 = 55,
+  DisplaceSession = 55,
   Reserved56 = 56,
   CreateCertificateStores = 57,
   RefreshCertificateStores = 58,

@@ -229,7 +229,21 @@ Status_t Session_t::HandleChannelClosed(uint32_t channelId)
   return Status_t();
 }
 
-Status_t Session_t::HandleTimeout()
+Status_t Session_t::HandleChannelClosedBeforeActivation()
+{
+  // Nothing can activate the session any more: its answers have nowhere to go, and
+  // another channel is refused a first activation.
+  channel_.reset();
+  return Close();
+}
+
+Status_t Session_t::HandleDisplaced()
+{
+  Trace(0, "Session (ID %s) gives way to a new session", SessionIdText());
+  return Close();
+}
+
+Status_t Session_t::Close()
 {
   Status_t status = StateMachine_t::ToClosed_t(&machine_).Execute();
   // A closing that failed (out of memory) is tried again one period later; the timer

@@ -58,7 +58,9 @@ class UsernameIdentityToken_t;
 // CreateSession and ActivateSession itself, routes every request of its activated client
 // to the service that carries it out, keeps the client's subscriptions, PublishRequests
 // and Browse continuation points, and closes on CloseSession, on time-out or when a
-// request arrives before activation.
+// request arrives before activation. Until its first activation its time-out is the
+// short activation deadline, and it also closes with its channel or when the director
+// needs its place for a new session.
 //
 // Only its own events touch its fields (one at a time, on a worker of the pool), so it
 // takes no lock of its own; the publish request queue and the continuation point store
@@ -85,6 +87,7 @@ public:
   public:
     class SessionState_t;
     class OpenState_t;
+    class NotActivatedState_t;
     class New_t;
     class Created_t;
     class Active_t;
@@ -231,13 +234,20 @@ public:
   // State work, called by the states.
   Status_t HandleCreateSession(CreateSessionEvent_t& event);
   Status_t HandleFirstActivation(ActivateSessionEvent_t& event);
+  // The channel of an activated session closed: the session waits for its client on
+  // another. A session never activated closes with its channel.
   Status_t HandleChannelClosed(uint32_t channelId);
+  Status_t HandleChannelClosedBeforeActivation();
+  // The director needs the place of this session, which was never activated.
+  Status_t HandleDisplaced();
   Status_t HandleReactivation(ActivateSessionEvent_t& event);
   Status_t AnswerCreateSubscription(CreateSubscriptionRequestEvent_t& event);
   Status_t AnswerPublish(PublishRequestEvent_t& event);
   Status_t AnswerCloseSession(CloseSessionRequestEvent_t& event);
   Status_t AnswerCancel(CancelRequestEvent_t& event);
-  Status_t HandleTimeout();
+  // Closes the session; a closing that fails (out of memory) is tried again when the
+  // time-out timer next falls due.
+  Status_t Close();
   Status_t EnterCreated();
   Status_t EnterActive();
   Status_t EnterClosed();

@@ -6,6 +6,7 @@
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 #include "services/response_event.h"
+#include "session/activation_deadline.h"
 #include "session/activate_session_event.h"
 #include "session/create_session_event.h"
 #include "session/session_activated_event.h"
@@ -87,7 +88,9 @@ Status_t Session_t::CreateSession(CreateSessionEvent_t& event)
     timer_->Restart();
   } else {
     timerStarted_ = true;
-    status = timer_->Start(provider.get(), false, timeout, this);
+    // The session time-out begins with the first activation; until then the session
+    // has the shorter time its client needs to activate it.
+    status = timer_->Start(provider.get(), false, ActivationDeadline(timeout), this);
     if (status.IsBad()) return status;
   }
   revisedSessionTimeout_ = timeout;
@@ -116,7 +119,7 @@ Status_t Session_t::HandleFirstActivation(ActivateSessionEvent_t& event)
   if (!event.ReplyTo().is_set() || !event.Request().is_set() || !timer_.is_set()) {
     return TRAVO_REPORT("travo::Session_t::HandleFirstActivation", BadUnexpectedError);
   }
-  timer_->Restart();
+  // The activation deadline runs on whatever this attempt comes to.
   Status_t status = ActivateSession(event, event.ReplyTo().get(), true);
   if (status.IsGood() || status.IsOutOfMemory()) return status;
   return SendResponse(status, event.ReplyTo().get(), *event.Request());
@@ -215,6 +218,11 @@ Status_t Session_t::ActivateSession(ActivateSessionEvent_t& event, IActiveObject
       return TRAVO_REPORT("travo::Session_t::ActivateSession", BadOutOfMemory);
     }
   }
+  // The director displaces only sessions it has not heard activated.
+  ScopedPtr_t<SessionActivatedEvent_t> toDirector;
+  if (firstActivation && !MakeNotice(toDirector)) {
+    return TRAVO_REPORT("travo::Session_t::ActivateSession", BadOutOfMemory);
+  }
   status = NewServerNonce(response->ServerNonce());
   if (status.IsBad()) return status;
 
@@ -231,6 +239,11 @@ Status_t Session_t::ActivateSession(ActivateSessionEvent_t& event, IActiveObject
   if (firstActivation) {
     status = StateMachine_t::ToActive_t(&machine_).Execute();
     if (status.IsBad()) return status;
+    // A deadline that fell due just before has already posted its time-out, which
+    // closes the session: the client was too late.
+    timer_->ModifyTimer(revisedSessionTimeout_);
+    IntrusivePtr_t<IActiveObject_t> director = configuration_->GetSessionDirector();
+    SendEvent(director.get(), toDirector);
   }
   SendEvent(channel, responseEvent);
   return Status_t();

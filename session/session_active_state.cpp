@@ -37,6 +37,15 @@ Status_t Active_t::Enter()
                      [](Session_t& session) { return session.EnterActive(); });
 }
 
+Status_t Active_t::OnChannelClosed(ChannelClosedEvent_t& event)
+{
+  return WithSession(Owner(), "travo::Session_t::StateMachine_t::Active_t::OnChannelClosed",
+                     [&event](Session_t& session) { return session.HandleChannelClosed(event.ChannelId()); });
+}
+
+// Asked before the director heard of the activation; it hears of it now.
+Status_t Active_t::OnDisplaceSession(DisplaceSessionEvent_t&) { return Status_t(); }
+
 // Requests carried out by the service directors.
 
 Status_t Active_t::OnReadRequest(ReadEvent_t& event)

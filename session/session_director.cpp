@@ -12,7 +12,9 @@
 #include "session/activate_session_event.h"
 #include "session/complete_method_call.h"
 #include "session/create_session_event.h"
+#include "session/displace_session_event.h"
 #include "session/get_monitored_items_event.h"
+#include "session/session_activated_event.h"
 #include "session/session_closed_event.h"
 #include "session/session_created_event.h"
 #include "session/session_director_method_handler.h"
@@ -52,6 +54,14 @@ public:
     SessionDirector_t* director = Machine()->Director();
     if (director == nullptr) return TRAVO_REPORT("travo::SessionDirector_t::HandleSessionClosed", BadUnexpectedError);
     return director->HandleSessionClosed(event);
+  }
+  Status_t OnActivateSessionResult(SessionActivatedEvent_t& event) override
+  {
+    SessionDirector_t* director = Machine()->Director();
+    if (director == nullptr) {
+      return TRAVO_REPORT("travo::SessionDirector_t::HandleSessionActivated", BadUnexpectedError);
+    }
+    return director->HandleSessionActivated(event);
   }
 };
 
@@ -132,6 +142,8 @@ Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event)
     if (!event.Request().is_set() || !event.ReplyTo().is_set()) {
       return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadUnexpectedError);
     }
+    Status_t displacing;
+    if (Displace(event, displacing)) return displacing;
     return SendResponse(BadTooManySessions, *event.Request(), event.ReplyTo().get());
   }
 
@@ -236,10 +248,56 @@ Status_t SessionDirector_t::HandleGetMonitoredItems(GetMonitoredItemsEvent_t& ev
   return Status_t();
 }
 
+bool SessionDirector_t::Displace(CreateSessionEvent_t& event, Status_t& status)
+{
+  // Sessions that were never activated hold their places only until the activation
+  // deadline; without giving way, a stranger who keeps creating them would hold every
+  // place for good. Activated sessions belong to clients at work and keep theirs.
+  sessions_.ResetCurrent();
+  IntrusivePtr_t<SessionEntry_t> oldest;
+  for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
+    if (!entry->activated && !entry->waiting.is_set()) {
+      oldest = entry;
+      break;
+    }
+  }
+  if (!oldest.is_set()) return false;
+  // The session decides, since only it knows whether it has been activated meanwhile;
+  // the request waits in its record until it has.
+  ScopedPtr_t<DisplaceSessionEvent_t> displace(new (std::nothrow) DisplaceSessionEvent_t());
+  ScopedPtr_t<CreateSessionEvent_t> waiting(new (std::nothrow) CreateSessionEvent_t());
+  if (!displace.is_set() || !waiting.is_set()) {
+    status = TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
+    return true;
+  }
+  waiting->CopyPayloadFrom(event);
+  oldest->waiting.swap(waiting);
+  SendEvent(oldest->session.get(), displace);
+  status = Status_t();
+  return true;
+}
+
 Status_t SessionDirector_t::HandleSessionClosed(SessionClosedEvent_t& event)
 {
-  if (event.SessionId().is_set()) RemoveSession(*event.SessionId());
-  return Status_t();
+  if (!event.SessionId().is_set()) return Status_t();
+  ScopedPtr_t<CreateSessionEvent_t> waiting;
+  RemoveSession(*event.SessionId(), waiting);
+  return waiting.is_set() ? HandleCreateSession(*waiting) : Status_t();
+}
+
+Status_t SessionDirector_t::HandleSessionActivated(SessionActivatedEvent_t& event)
+{
+  if (!event.SessionId().is_set()) {
+    return TRAVO_REPORT("travo::SessionDirector_t::HandleSessionActivated", BadUnexpectedError);
+  }
+  IntrusivePtr_t<SessionEntry_t> entry = FindSessionById(*event.SessionId());
+  // Closed already: its notice of closing follows, or has been served.
+  if (!entry.is_set()) return Status_t();
+  entry->activated = true;
+  // It was asked to give way too late: the request looks for another place.
+  ScopedPtr_t<CreateSessionEvent_t> waiting;
+  waiting.swap(entry->waiting);
+  return waiting.is_set() ? HandleCreateSession(*waiting) : Status_t();
 }
 
 Status_t SessionDirector_t::SendResponse(Status_t status, const RequestMessage_t& request, IActiveObject_t* channel)
@@ -277,11 +335,12 @@ IntrusivePtr_t<SessionDirector_t::SessionEntry_t> SessionDirector_t::FindSession
   return IntrusivePtr_t<SessionEntry_t>();
 }
 
-void SessionDirector_t::RemoveSession(const NodeId_t& sessionId)
+void SessionDirector_t::RemoveSession(const NodeId_t& sessionId, ScopedPtr_t<CreateSessionEvent_t>& waiting)
 {
   sessions_.ResetCurrent();
   for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
     if (entry->sessionId.is_set() && *entry->sessionId == sessionId) {
+      waiting.swap(entry->waiting);
       sessions_.DeleteCurrent();
       return;
     }

@@ -10,6 +10,8 @@
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
 #include "runtime/ref_count.h"
+#include "runtime/scoped_ptr.h"
+#include "session/create_session_event.h"
 #include "session/i_subscription_factory.h"
 #include "session/session.h"
 #include "types/node_id.h"
@@ -17,16 +19,18 @@
 namespace travo {
 
 class ActivateSessionEvent_t;
-class CreateSessionEvent_t;
 class GetMonitoredItemsEvent_t;
 class RequestMessage_t;
 class ServerConfiguration_t;
+class SessionActivatedEvent_t;
 class SessionClosedEvent_t;
 class SessionDirectorMethodHandler_t;
 
 // Creates the sessions and finds them again. Every CreateSession reaches it from the
 // channel that decoded it; it enforces the session limit, makes the session actor with
-// its identifiers, tells the channel and hands the request to the new session. An
+// its identifiers, tells the channel and hands the request to the new session. At the
+// limit the oldest session never activated gives way to the new one, so that strangers
+// who create sessions and never use them cannot keep clients out. An
 // ActivateSession comes here when the channel has no record of the session; the
 // director finds the session among all of them by its authentication token and hands it
 // the request, and the session tells the channel once it has accepted it. It also
@@ -37,7 +41,7 @@ public:
   // The director's record of one session, from its creation until it reports its closing.
   class SessionEntry_t : public IRefCount_t, public Allocatable_t {
   public:
-    SessionEntry_t() {}
+    SessionEntry_t() : activated(false) {}
     ~SessionEntry_t() override {}
     SessionEntry_t(const SessionEntry_t&) = delete;
     SessionEntry_t& operator=(const SessionEntry_t&) = delete;
@@ -45,6 +49,12 @@ public:
     IntrusivePtr_t<Session_t> session;
     IntrusivePtr_t<const NodeId_t> authenticationToken;
     IntrusivePtr_t<const NodeId_t> sessionId;
+    // The session told the director of its first activation: it is never displaced.
+    bool activated;
+    // The CreateSession that waits for this session's place, once it has been asked
+    // to give way; served when the session closes, tried again if it turns out to
+    // have been activated.
+    ScopedPtr_t<CreateSessionEvent_t> waiting;
   };
 
   class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
@@ -81,16 +91,24 @@ public:
   Status_t HandleActivateSession(ActivateSessionEvent_t& event);
   Status_t HandleGetMonitoredItems(GetMonitoredItemsEvent_t& event);
   Status_t HandleSessionClosed(SessionClosedEvent_t& event);
+  Status_t HandleSessionActivated(SessionActivatedEvent_t& event);
 
   // Answers a request with a ServiceFault carrying the status.
   Status_t SendResponse(Status_t status, const RequestMessage_t& request, IActiveObject_t* channel);
 
   IntrusivePtr_t<SessionEntry_t> FindSessionByToken(const NodeId_t& token);
   IntrusivePtr_t<SessionEntry_t> FindSessionById(const NodeId_t& sessionId);
-  void RemoveSession(const NodeId_t& sessionId);
+  // Forgets the session; the CreateSession that waited for its place, if any, is
+  // handed out.
+  void RemoveSession(const NodeId_t& sessionId, ScopedPtr_t<CreateSessionEvent_t>& waiting);
   uint32_t SessionCount() const { return sessions_.Count(); }
 
 private:
+  // At the session limit: asks the oldest session never activated, and not already
+  // asked, to give way to the CreateSession, which waits for its place. False when
+  // there is none.
+  bool Displace(CreateSessionEvent_t& event, Status_t& status);
+
   StateMachine_t machine_;
   IntrusivePtr_t<ServerConfiguration_t> configuration_;
   IntrusiveList_t<SessionEntry_t> sessions_;

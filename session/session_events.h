@@ -26,6 +26,7 @@
 #include "session/delete_monitored_items_request_event.h"
 #include "session/delete_subscription_event.h"
 #include "session/delete_subscriptions_request_event.h"
+#include "session/displace_session_event.h"
 #include "session/get_monitored_items_event.h"
 #include "session/modify_monitored_items_request_event.h"
 #include "session/modify_subscription_request_event.h"

@@ -22,16 +22,24 @@ Status_t Session_t::StateMachine_t::Initialise()
 
 // OpenState_t: what New_t, Created_t and Active_t share.
 
-Status_t Session_t::StateMachine_t::OpenState_t::OnChannelClosed(ChannelClosedEvent_t& event)
-{
-  return WithSession(Owner(), "travo::Session_t::StateMachine_t::OpenState_t::OnChannelClosed",
-                     [&event](Session_t& session) { return session.HandleChannelClosed(event.ChannelId()); });
-}
-
 Status_t Session_t::StateMachine_t::OpenState_t::OnTimeout(ConnectionTimeoutEvent_t&)
 {
   return WithSession(Owner(), "travo::Session_t::StateMachine_t::OpenState_t::OnTimeout",
-                     [](Session_t& session) { return session.HandleTimeout(); });
+                     [](Session_t& session) { return session.Close(); });
+}
+
+// NotActivatedState_t: what New_t and Created_t share.
+
+Status_t Session_t::StateMachine_t::NotActivatedState_t::OnChannelClosed(ChannelClosedEvent_t&)
+{
+  return WithSession(Owner(), "travo::Session_t::StateMachine_t::NotActivatedState_t::OnChannelClosed",
+                     [](Session_t& session) { return session.HandleChannelClosedBeforeActivation(); });
+}
+
+Status_t Session_t::StateMachine_t::NotActivatedState_t::OnDisplaceSession(DisplaceSessionEvent_t&)
+{
+  return WithSession(Owner(), "travo::Session_t::StateMachine_t::NotActivatedState_t::OnDisplaceSession",
+                     [](Session_t& session) { return session.HandleDisplaced(); });
 }
 
 // New_t

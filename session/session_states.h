@@ -17,21 +17,31 @@ protected:
   Session_t* Owner() const { return Machine()->Session(); }
 };
 
-// New, Created and Active alike: the loss of the channel or the time-out ends the
-// session.
+// New, Created and Active alike: the time-out ends the session.
 class Session_t::StateMachine_t::OpenState_t : public SessionState_t {
 public:
   explicit OpenState_t(StateMachine_t* machine) : SessionState_t(machine) {}
   ~OpenState_t() override {}
 
-  Status_t OnChannelClosed(ChannelClosedEvent_t& event) override;
   Status_t OnTimeout(ConnectionTimeoutEvent_t& event) override;
 };
 
-// Created by the director, waiting for the CreateSession it forwards.
-class Session_t::StateMachine_t::New_t : public OpenState_t {
+// New and Created: a session never activated. Only the channel that created it knows
+// of it, and no other channel may activate it first, so it closes with that channel;
+// and it gives way to a new session when the director runs out of room.
+class Session_t::StateMachine_t::NotActivatedState_t : public OpenState_t {
 public:
-  explicit New_t(StateMachine_t* machine) : OpenState_t(machine) {}
+  explicit NotActivatedState_t(StateMachine_t* machine) : OpenState_t(machine) {}
+  ~NotActivatedState_t() override {}
+
+  Status_t OnChannelClosed(ChannelClosedEvent_t& event) override;
+  Status_t OnDisplaceSession(DisplaceSessionEvent_t& event) override;
+};
+
+// Created by the director, waiting for the CreateSession it forwards.
+class Session_t::StateMachine_t::New_t : public NotActivatedState_t {
+public:
+  explicit New_t(StateMachine_t* machine) : NotActivatedState_t(machine) {}
   StateId_t Id() const override { return kNew; }
 
   Status_t OnCreateSessionRequest(CreateSessionEvent_t& event) override;
@@ -39,9 +49,9 @@ public:
 
 // Answered CreateSession, waiting for the first ActivateSession: any other request
 // closes the session.
-class Session_t::StateMachine_t::Created_t : public OpenState_t {
+class Session_t::StateMachine_t::Created_t : public NotActivatedState_t {
 public:
-  explicit Created_t(StateMachine_t* machine) : OpenState_t(machine) {}
+  explicit Created_t(StateMachine_t* machine) : NotActivatedState_t(machine) {}
   StateId_t Id() const override { return kCreated; }
 
   Status_t Enter() override;
@@ -79,6 +89,11 @@ public:
   StateId_t Id() const override { return kActive; }
 
   Status_t Enter() override;
+
+  // The session outlives its channel, for its client to take it up on another.
+  Status_t OnChannelClosed(ChannelClosedEvent_t& event) override;
+  // An activated session is never displaced.
+  Status_t OnDisplaceSession(DisplaceSessionEvent_t& event) override;
 
   // From the subscriptions and the GetMonitoredItems method.
   Status_t OnPublishResponseReady(PublishResponseEvent_t& event) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/security_policy.h"
+#include "session/activation_deadline.h"
 #include "session/session_activated_event.h"
 #include "tests/session/support/session_test_bed.h"
 #include "tests/support/trace_recorder.h"
@@ -69,9 +70,10 @@ TEST(CreateSessionTest, TheResponseCarriesTheSessionsIdentifiersAndItsEndpoints)
 
   EXPECT_EQ(session->CurrentStateId(), Session_t::kCreated);
   EXPECT_EQ(session->SecureChannelId(), SessionTestBed_t::kChannelId);
+  // Until its first activation the session has only the activation deadline.
   ASSERT_EQ(bed.timers->Count(), 1u);
   EXPECT_FALSE(bed.timers->At(0).periodic);
-  EXPECT_EQ(bed.timers->At(0).interval, 90000u);
+  EXPECT_EQ(bed.timers->At(0).interval, kMaxActivationMilliseconds);
 }
 
 TEST(CreateSessionTest, TheRequestedTimeoutIsRevisedIntoTheConfiguredRange)
@@ -274,8 +276,9 @@ TEST(ActivateSessionTest, TheFirstActivationMustComeOnTheChannelThatCreatedTheSe
   EXPECT_EQ(session->CurrentStateId(), Session_t::kCreated);
   EXPECT_EQ(session->Channel().get(), bed.channel.get());
   EXPECT_EQ(bed.provider->anonymousCalls, 0);
-  // The refused attempt still kept the session alive.
-  EXPECT_EQ(bed.timers->At(0).restarts, 1);
+  // A refused attempt does not put the activation deadline off.
+  EXPECT_EQ(bed.timers->At(0).restarts, 0);
+  EXPECT_EQ(bed.timers->At(0).interval, kMaxActivationMilliseconds);
 }
 
 TEST(ActivateSessionTest, AReactivationMovesTheSessionToTheNewChannelWhenNeitherSideHasACertificate)

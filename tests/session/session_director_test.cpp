@@ -7,6 +7,7 @@
 #include "session/session_activated_event.h"
 #include "session/session_created_event.h"
 #include "session/session_director.h"
+#include "session/session_states.h"
 #include "tests/platform/support/refusing_new.h"
 #include "tests/session/support/session_test_bed.h"
 #include "tests/support/trace_recorder.h"
@@ -55,6 +56,34 @@ protected:
   }
 
   SessionCreatedEvent_t* LastCreated(EventSink_t& channel) { return channel.Last<SessionCreatedEvent_t>(); }
+
+  // A session the director made on the bed's channel, and the client's activation of it.
+  struct Made_t {
+    IntrusivePtr_t<Session_t> session;
+    IntrusivePtr_t<const NodeId_t> token;
+  };
+  Made_t MadeSession(uint32_t requestId)
+  {
+    CreateSession(*bed.channel, requestId);
+    SessionCreatedEvent_t* created = LastCreated(*bed.channel);
+    EXPECT_NE(created, nullptr);
+    if (created == nullptr) return Made_t();
+    return Made_t{IntrusivePtr_t<Session_t>(static_cast<Session_t*>(created->Session().get())),
+                  created->AuthenticationToken()};
+  }
+  void ActivationOf(const Made_t& made, uint32_t requestId, ScopedPtr_t<ActivateSessionEvent_t>& event)
+  {
+    event.reset(new ActivateSessionEvent_t());
+    event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(bed.channel);
+    event->Request() = Activation(requestId, *made.token, SessionTestBed_t::kChannelId);
+  }
+  void Activate(const Made_t& made, uint32_t requestId)
+  {
+    ScopedPtr_t<ActivateSessionEvent_t> event;
+    ActivationOf(made, requestId, event);
+    bed.Send(made.session.get(), event);
+    ASSERT_EQ(made.session->CurrentStateId(), Session_t::kActive);
+  }
 
   // The request as the client of the session the token names sends it.
   template <typename R>
@@ -148,11 +177,11 @@ TEST_F(SessionDirectorTest, EverySessionHasItsOwnIdentifiers)
   }
 }
 
-TEST_F(SessionDirectorTest, TheSessionLimitCountsEverySessionUntilItReportsItsClosing)
+TEST_F(SessionDirectorTest, TheSessionLimitCountsEveryActivatedSessionUntilItReportsItsClosing)
 {
   bed.configuration->SetMaxSessions(2);
-  CreateSession(*bed.channel, 1);
-  CreateSession(*bed.channel, 2);
+  Activate(MadeSession(1), 11);
+  Activate(MadeSession(2), 12);
   bed.channel->Clear();
 
   IntrusivePtr_t<CreateSessionRequest_t> third = CreateSession(*bed.otherChannel, 3);
@@ -164,14 +193,69 @@ TEST_F(SessionDirectorTest, TheSessionLimitCountsEverySessionUntilItReportsItsCl
   EXPECT_FALSE(fault->GetSessionId().is_set());
   EXPECT_EQ(director->SessionCount(), 2u);
 
-  // The first session times out (it was never activated); the director hears of it and
-  // makes room for a new one.
+  // The first session times out; the director hears of it and makes room for a new one.
   bed.timers->Fire(0);
   bed.Run();
   EXPECT_EQ(director->SessionCount(), 1u);
   bed.otherChannel->Clear();
   CreateSession(*bed.otherChannel, 4);
   EXPECT_NE(LastCreated(*bed.otherChannel), nullptr);
+  EXPECT_EQ(director->SessionCount(), 2u);
+}
+
+TEST_F(SessionDirectorTest, AtTheLimitANewSessionDisplacesTheOldestNeverActivated)
+{
+  // Three places: one activated session and two that never were, oldest first.
+  bed.configuration->SetMaxSessions(3);
+  Made_t working = MadeSession(1);
+  Activate(working, 11);
+  Made_t older = MadeSession(2);
+  Made_t newer = MadeSession(3);
+  // Each newcomer is served at once, in the place of the oldest session never activated.
+  auto newcomer = [this](uint32_t requestId) {
+    bed.channel->Clear();
+    Made_t made = MadeSession(requestId);
+    EXPECT_EQ(SessionTestBed_t::LastResult(*bed.channel), Good);
+    EXPECT_EQ(director->SessionCount(), 3u);
+    return made;
+  };
+
+  Made_t first = newcomer(4);
+  EXPECT_EQ(older.session->CurrentStateId(), Session_t::kClosed);
+  EXPECT_EQ(newer.session->CurrentStateId(), Session_t::kCreated);
+  Made_t second = newcomer(5);
+  EXPECT_EQ(newer.session->CurrentStateId(), Session_t::kClosed);
+  Made_t third = newcomer(6);
+  EXPECT_EQ(first.session->CurrentStateId(), Session_t::kClosed);
+  EXPECT_EQ(working.session->CurrentStateId(), Session_t::kActive);
+
+  // With every place held by an activated session the newcomer is refused.
+  Activate(second, 12);
+  Activate(third, 13);
+  CreateSession(*bed.otherChannel, 7);
+  EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), BadTooManySessions);
+  EXPECT_EQ(LastCreated(*bed.otherChannel), nullptr);
+  EXPECT_EQ(director->SessionCount(), 3u);
+}
+
+TEST_F(SessionDirectorTest, ASessionActivatedBeforeItHeardItWasDisplacedStaysAndTheNextOneGivesWay)
+{
+  bed.configuration->SetMaxSessions(2);
+  Made_t first = MadeSession(1);
+  Made_t second = MadeSession(2);
+  // The client's activation is on its way to the first session when the director,
+  // which has not heard of it yet, asks that session to give way.
+  ScopedPtr_t<ActivateSessionEvent_t> activation;
+  ActivationOf(first, 11, activation);
+  PostEvent(first.session.get(), activation);
+  IntrusivePtr_t<CreateSessionRequest_t> request = bed.NewRequest<CreateSessionRequest_t>(3, 0);
+  request->EndpointUrl().CopyFrom("opc.tcp://localhost:4840");
+  bed.Deliver<CreateSessionEvent_t>(director.get(), request, bed.otherChannel.get());
+
+  EXPECT_EQ(first.session->CurrentStateId(), Session_t::kActive);
+  EXPECT_EQ(second.session->CurrentStateId(), Session_t::kClosed);
+  EXPECT_NE(LastCreated(*bed.otherChannel), nullptr);
+  EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), Good);
   EXPECT_EQ(director->SessionCount(), 2u);
 }
 

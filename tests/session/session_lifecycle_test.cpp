@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "session/activation_deadline.h"
+#include "session/session_activated_event.h"
 #include "tests/session/support/session_test_bed.h"
 #include "tests/support/trace_recorder.h"
 #include "types/service_fault.h"
@@ -304,4 +306,95 @@ TEST(SessionLifecycleTest, AFaultCarriesTheRequestsHandleAndIdTheStatusAndTheSes
   EXPECT_NE(fault->GetResponseHeader().GetTimestamp().Value(), 0);
   ASSERT_TRUE(fault->GetSessionId().is_set());
   EXPECT_TRUE(*fault->GetSessionId() == *session->SessionId());
+}
+
+TEST(SessionLifecycleTest, UntilItsFirstActivationASessionHasOnlyTheActivationDeadline)
+{
+  struct Case_t {
+    const char* what;
+    uint32_t sessionTimeout;  // the configured range, 0 for the default one
+    uint32_t deadline;
+    uint32_t revised;
+  };
+  const Case_t kCases[] = {
+      {"the default range", 0, kMaxActivationMilliseconds, 60000},
+      // A session time-out shorter than the deadline stays the shorter.
+      {"a short session time-out", 4000, 4000, 4000},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    SessionTestBed_t bed;
+    if (c.sessionTimeout != 0) {
+      bed.configuration->SetMinSessionTimeout(c.sessionTimeout);
+      bed.configuration->SetMaxSessionTimeout(c.sessionTimeout);
+    }
+    IntrusivePtr_t<Session_t> session = bed.CreatedSession();
+    ASSERT_EQ(bed.timers->Count(), 1u);
+    EXPECT_EQ(bed.timers->At(0).interval, c.deadline);
+    EXPECT_EQ(session->RevisedSessionTimeout(), c.revised);
+
+    // The first activation starts the session time-out afresh and tells the director,
+    // which from then on never displaces the session; a later one tells it nothing.
+    int restarts = bed.timers->At(0).restarts;
+    bed.Deliver<ActivateSessionEvent_t>(session.get(), bed.AnonymousActivation(2), bed.channel.get());
+    ASSERT_EQ(session->CurrentStateId(), Session_t::kActive);
+    EXPECT_EQ(bed.timers->At(0).interval, c.revised);
+    EXPECT_EQ(bed.timers->At(0).restarts, restarts + 1);
+    SessionActivatedEvent_t* told = bed.director->Last<SessionActivatedEvent_t>();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->Session().get(), static_cast<IActiveObject_t*>(session.get()));
+    EXPECT_TRUE(*told->SessionId() == *session->SessionId());
+    bed.Deliver<ActivateSessionEvent_t>(session.get(), bed.AnonymousActivation(3), bed.channel.get());
+    EXPECT_EQ(bed.director->CountOf<SessionActivatedEvent_t>(), 1u);
+  }
+}
+
+TEST(SessionLifecycleTest, ASessionNeverActivatedClosesWithItsChannelOrWhenDisplaced)
+{
+  struct Case_t {
+    const char* what;
+    int steps;  // 0: new, 1: created, 2: activated
+    bool channelCloses;  // else the director displaces the session
+    Session_t::StateId_t after;
+  };
+  const Case_t kCases[] = {
+      // Only its own channel knows of it, and no other may activate it first: with that
+      // channel gone it could never be activated.
+      {"new, channel closed", 0, true, Session_t::kClosed},
+      {"created, channel closed", 1, true, Session_t::kClosed},
+      {"new, displaced", 0, false, Session_t::kClosed},
+      {"created, displaced", 1, false, Session_t::kClosed},
+      // An activated session waits for its client on another channel, and is never
+      // displaced: the director asked before it heard of the activation.
+      {"activated, channel closed", 2, true, Session_t::kActive},
+      {"activated, displaced", 2, false, Session_t::kActive},
+  };
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.what);
+    SessionTestBed_t bed;
+    IntrusivePtr_t<RecordingListener_t> errors = Make<RecordingListener_t>();
+    bed.configuration->SetServerStateListener(errors);
+    IntrusivePtr_t<Session_t> session =
+        c.steps == 0 ? bed.NewSession() : (c.steps == 1 ? bed.CreatedSession() : bed.ActiveSession());
+    bed.channel->Clear();
+    if (c.channelCloses) {
+      ScopedPtr_t<ChannelClosedEvent_t> closed(new ChannelClosedEvent_t(SessionTestBed_t::kChannelId));
+      bed.Send(session.get(), closed);
+    } else {
+      ScopedPtr_t<DisplaceSessionEvent_t> displace(new DisplaceSessionEvent_t());
+      bed.Send(session.get(), displace);
+    }
+    EXPECT_EQ(session->CurrentStateId(), c.after);
+    EXPECT_TRUE(errors->Statuses().empty());
+    if (c.after != Session_t::kClosed) continue;
+    EXPECT_EQ(bed.director->CountOf<SessionClosedEvent_t>(), 1u);
+    EXPECT_EQ(bed.configuration->GetSessionCount(), 0u);
+    // A displaced session's channel forgets it, and so no longer counts as in use; a
+    // closed channel hears nothing more.
+    EXPECT_EQ(bed.channel->CountOf<SessionClosedEvent_t>(), c.channelCloses ? 0u : 1u);
+    // A CreateSession still on its way to a new session finds it gone.
+    bed.channel->Clear();
+    bed.Deliver<CreateSessionEvent_t>(session.get(), bed.NewRequest<CreateSessionRequest_t>(9, 0), bed.channel.get());
+    EXPECT_EQ(bed.channel->Count(), 0u);
+  }
 }

@@ -10,8 +10,7 @@ const { describe, it } = require("node:test");
 const t = require("node-opcua-types");
 const { AttributeIds, NodeId, NodeIdType, StatusCodes } = require("node-opcua");
 const { connect, connectWithSession, closeQuietly, useServer, withTimeout, transact } = require("./lib/client");
-const { ENDPOINT_URL } = require("./lib/endpoint");
-const { RawClient } = require("./lib/raw_client");
+const { RawClient, createSessionRequest } = require("./lib/raw_client");
 const nodes = require("./lib/nodes");
 
 // The example's limit of secure channels.
@@ -20,12 +19,7 @@ const MAX_CHANNELS = 40;
 useServer();
 
 function createRequest() {
-    return new t.CreateSessionRequest({
-        clientDescription: { applicationUri: "urn:travo:interop:hostile-session", applicationType: 1 },
-        endpointUrl: ENDPOINT_URL,
-        sessionName: "hostile session",
-        requestedSessionTimeout: 60000
-    });
+    return createSessionRequest("hostile session");
 }
 
 function activateRequest(identity = new t.AnonymousIdentityToken({ policyId: "1" })) {

@@ -60,6 +60,17 @@ void FakeTimerProvider_t::RestartTimer(travo::ITimer_t& timer)
   }
 }
 
+// A new interval restarts the countdown, as the real provider's does.
+void FakeTimerProvider_t::ModifyTimer(travo::ITimer_t& timer, uint32_t interval)
+{
+  for (travo::IntrusivePtr_t<FakeTimer_t>& kept : timers_) {
+    if (kept.get() == &timer) {
+      kept->interval = interval;
+      ++kept->restarts;
+    }
+  }
+}
+
 void FakeTimerProvider_t::Fire(size_t index)
 {
   travo::IntrusivePtr_t<travo::ICallbackTimerElapsed_t> callback = timers_[index]->callback;

@@ -20,7 +20,7 @@ namespace travo_test {
 // A timer that only falls due when the test fires it.
 class FakeTimer_t : public travo::ITimer_t {
 public:
-  uint32_t interval = 0;
+  uint32_t interval = 0;  // the latest, as created or modified
   bool periodic = false;
   bool deleted = false;
   int restarts = 0;
@@ -36,7 +36,7 @@ public:
                                       const travo::IntrusivePtr_t<travo::ICallbackTimerElapsed_t>& callback,
                                       travo::IntrusivePtr_t<travo::ITimer_t>& timer) override;
   travo::Status_t DeleteTimer(travo::ITimer_t& timer) override;
-  void ModifyTimer(travo::ITimer_t&, uint32_t) override {}
+  void ModifyTimer(travo::ITimer_t& timer, uint32_t interval) override;
   void RestartTimer(travo::ITimer_t& timer) override;
   travo::Status_t Operate() override { return travo::Status_t(); }
   travo::Status_t Terminate() override { return travo::Status_t(); }

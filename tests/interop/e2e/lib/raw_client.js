@@ -20,6 +20,16 @@ function encodeBody(request) {
     return Buffer.from(stream.buffer.subarray(0, stream.length));
 }
 
+// The CreateSession a raw client sends, named for the case.
+function createSessionRequest(sessionName = "raw client") {
+    return new t.CreateSessionRequest({
+        clientDescription: { applicationUri: "urn:travo:interop:raw-client", applicationType: 1 },
+        endpointUrl: ENDPOINT_URL,
+        sessionName,
+        requestedSessionTimeout: 60000
+    });
+}
+
 function withSize(type, parts, chunk = "F") {
     const body = Buffer.concat(parts);
     const head = Buffer.alloc(8);
@@ -133,12 +143,7 @@ class RawClient {
     }
 
     async createSession() {
-        const created = await this.call(new t.CreateSessionRequest({
-            clientDescription: { applicationUri: "urn:travo:interop:raw-client", applicationType: 1 },
-            endpointUrl: ENDPOINT_URL,
-            sessionName: "raw client",
-            requestedSessionTimeout: 60000
-        }), t.CreateSessionResponse);
+        const created = await this.call(createSessionRequest(), t.CreateSessionResponse);
         this.token = created.authenticationToken;
         const activated = await this.call(new t.ActivateSessionRequest({
             userIdentityToken: new t.AnonymousIdentityToken({ policyId: "1" }),
@@ -246,4 +251,4 @@ class RawClient {
     }
 }
 
-module.exports = { RawClient };
+module.exports = { RawClient, createSessionRequest };
