@@ -173,8 +173,9 @@ describe("the example's start", () => {
 
     // The NodeSet file is a named pipe nobody writes: the start-up waits in the import
     // for as long as the case likes.
-    it("ends a start-up at once on SIGINT or SIGTERM, with exit code 255", { skip: SIGNALS_HELD_IN_OPEN }, async () => {
-        for (const signal of ["SIGINT", "SIGTERM"]) {
+    it("ends a start-up at once on SIGINT or SIGTERM, with 128 and the signal's number and one line saying so",
+        { skip: SIGNALS_HELD_IN_OPEN }, async () => {
+        for (const [signal, code] of [["SIGINT", 130], ["SIGTERM", 143]]) {
             const folder = temporaryFolder();
             fs.mkdirSync(path.join(folder, "NodesetFiles"));
             execFileSync("mkfifo", [path.join(folder, NODESET)]);
@@ -190,7 +191,8 @@ describe("the example's start", () => {
                     await delay(20);
                     entry = entry || procEntryOf(run.child);
                 }
-                assert.deepEqual(await stopWith(run, signal), { code: 255, signal: null }, signal);
+                assert.deepEqual(await stopWith(run, signal), { code, signal: null }, signal);
+                assert.equal(run.stderr, `travo: start-up stopped by ${signal}\n`, signal);
                 assert.equal(run.stdout, "", signal);
             } finally {
                 run.child.kill("SIGKILL");
