@@ -85,6 +85,18 @@ Status_t ImportText(const std::string& text, IAddressSpace_t& addressSpace, bool
   return importer->Import(file, addressSpace);
 }
 
+Status_t ImportText(const std::string& text, IAddressSpace_t& addressSpace, NodesetImportReport_t& report)
+{
+  Status_t status;
+  IntrusivePtr_t<IXmlNodesetIO_t> importer = CreateXmlNodesetIO(true, status);
+  if (status.IsBad()) return status;
+  SafeRefCount_t<MemoryFile_t> file;
+  file.content = text;
+  status = importer->Import(file, addressSpace);
+  report = importer->ImportReport();
+  return status;
+}
+
 IntrusivePtr_t<INode_t> Find(IAddressSpace_t& addressSpace, uint32_t identifier, uint16_t namespaceIndex)
 {
   NodeIdNumeric_t nodeId(namespaceIndex, identifier);
