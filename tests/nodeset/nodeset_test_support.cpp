@@ -75,6 +75,19 @@ std::string ReferenceTypes()
          "<UAReferenceType NodeId=\"ns=1;i=900\" BrowseName=\"1:Twins\" Symmetric=\"true\"/>\n";
 }
 
+std::string Object(uint32_t id, const std::string& references)
+{
+  std::string text = "<UAObject NodeId=\"ns=1;i=" + std::to_string(id) + "\" BrowseName=\"1:N" + std::to_string(id) + "\"";
+  if (references.empty()) return text + "/>\n";
+  return text + "><References>" + references + "</References></UAObject>\n";
+}
+
+std::string Reference(const char* type, const std::string& target, bool forward)
+{
+  return std::string("<Reference ReferenceType=\"") + type + "\"" + (forward ? "" : " IsForward=\"false\"") + ">" +
+         target + "</Reference>";
+}
+
 Status_t ImportText(const std::string& text, IAddressSpace_t& addressSpace, bool checkExisting)
 {
   Status_t status;

@@ -60,6 +60,10 @@ std::string Document(const std::string& body, const std::string& header = std::s
 // HasTypeDefinition, and ns=1;i=900 "Twins" (symmetric).
 std::string ReferenceTypes();
 
+// A UAObject "1:N<id>" of NodeId ns=1;i=<id>, with the References children given.
+std::string Object(uint32_t id, const std::string& references = std::string());
+// A Reference child element of the type to the target, forward or inverse.
+std::string Reference(const char* type, const std::string& target, bool forward = true);
 // Imports the document into the address space with a fresh importer.
 Status_t ImportText(const std::string& text, IAddressSpace_t& addressSpace, bool checkExisting = true);
 // The same, handing back the importer's report.

@@ -14,24 +14,13 @@ using namespace travo;
 using nodeset_test::Document;
 using nodeset_test::ImportText;
 using nodeset_test::MemoryFile_t;
+using nodeset_test::Object;
+using nodeset_test::Reference;
 using nodeset_test::ReferenceTypes;
 
 // Document() puts the first line of its body on line 7, ReferenceTypes() takes 7 lines.
 const int kFirstBodyLine = 7;
 const int kFirstLineAfterTypes = kFirstBodyLine + 7;
-
-std::string Object(uint32_t id, const std::string& references = std::string())
-{
-  std::string text = "<UAObject NodeId=\"ns=1;i=" + std::to_string(id) + "\" BrowseName=\"1:N" + std::to_string(id) + "\"";
-  if (references.empty()) return text + "/>\n";
-  return text + "><References>" + references + "</References></UAObject>\n";
-}
-
-std::string Reference(const char* type, const std::string& target, bool forward = true)
-{
-  return std::string("<Reference ReferenceType=\"") + type + "\"" + (forward ? "" : " IsForward=\"false\"") + ">" +
-         target + "</Reference>";
-}
 
 std::string AtLine(const char* before, int line, const char* after = "")
 {
