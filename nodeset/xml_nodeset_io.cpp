@@ -451,7 +451,11 @@ Status_t XmlNodesetIO_t::ProcessReferencesToChange(const XMLElement* element, No
     Status_t status = ParseNodeId(child->Attribute("Source"), source);
     if (status.IsBad()) return status;
     change->SourceNode() = addressSpace_->FindNode(*source, status);
-    if (status.IsBad()) return TRAVO_REPORT(name, status.Value());
+    if (status.IsBad()) {
+      report_.SetCause("the Source \"%.96s\" of the change at line %d is no node of the file or the address space",
+                       child->Attribute("Source"), child->GetLineNum());
+      return TRAVO_REPORT(name, status.Value());
+    }
     status = ReadReference(child, factory, change->Reference());
     if (status.IsBad()) return status;
     status = add ? factory.AddReferenceAndInverse(change->SourceNode(), change->Reference())

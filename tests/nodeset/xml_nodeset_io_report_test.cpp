@@ -119,6 +119,11 @@ TEST(XmlNodesetIOReport, ARefusedDocumentOrNodeIsNamedWithItsLineAndReason)
       {"abstract reference type", Document(ReferenceTypes() + Object(1, Reference("i=33", "ns=1;i=2")) + Object(2)),
        AtLine("UAObject ns=1;i=1 at line ", kFirstLineAfterTypes,
               AtLine(": its Reference at line ", kFirstLineAfterTypes, " is of an abstract type").c_str())},
+      {"change of a node found nowhere",
+       Document(ReferenceTypes() + "<ReferencesToAdd><Reference Source=\"ns=1;i=5\" ReferenceType=\"i=47\">ns=1;i=6"
+                                   "</Reference></ReferencesToAdd>"),
+       AtLine("the Source \"ns=1;i=5\" of the change at line ", kFirstLineAfterTypes,
+              " is no node of the file or the address space")},
       // A failure that its block records and goes past is no cause of anything.
       {"NodesToAdd with a failing node",
        Document("<NodesToAdd>" + Object(1) + Object(1) + Object(3) + "</NodesToAdd>"), ""},
