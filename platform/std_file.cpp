@@ -77,6 +77,7 @@ Status_t StdFile_t::OpenFile(const char* mode, bool seekToEnd, std::FILE*& handl
 
 Status_t StdFile_t::OpenForReading(std::FILE*& handle)
 {
+  lastError_ = 0;
   if (writer_ != nullptr) return TRAVO_REPORT("travo::StdFile_t::OpenForReading", BadNotReadable);
   return OpenFile("rb", false, handle);
 }
