@@ -231,7 +231,12 @@ int WaitListen(const Target_t& target)
     int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    ::close(fd);
+    if (rc == 0 && travo::load_client::IsConnectedToItself(fd)) {
+      travo::load_client::Reset(fd);
+      rc = -1;
+    } else {
+      ::close(fd);
+    }
     if (rc == 0) {
       std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
       return 0;

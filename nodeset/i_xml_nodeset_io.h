@@ -10,6 +10,7 @@ class IAddressSpace_t;
 class IFile_t;
 template <typename T>
 class IntrusiveList_t;
+class NodesetImportReport_t;
 class NodesetOperationResult_t;
 
 // Reads NodeSet XML documents into an address space. Only the two-argument Import is
@@ -27,6 +28,8 @@ public:
                           IntrusiveList_t<NodesetOperationResult_t>& results) = 0;
   virtual Status_t Update(IFile_t& file, IAddressSpace_t& addressSpace,
                           IntrusiveList_t<NodesetOperationResult_t>& results) = 0;
+  // What the last Import could not use, for whoever gave it the file.
+  virtual const NodesetImportReport_t& ImportReport() const = 0;
 };
 
 }  // namespace travo

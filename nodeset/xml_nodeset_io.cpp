@@ -1,6 +1,7 @@
 #include "nodeset/xml_nodeset_io.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <tinyxml2.h>
 
@@ -49,6 +50,7 @@ Status_t XmlNodesetIO_t::Import(IFile_t&, IAddressSpace_t&, IntrusiveList_t<Node
 Status_t XmlNodesetIO_t::Import(IFile_t& file, IAddressSpace_t& addressSpace)
 {
   addressSpace_ = &addressSpace;
+  report_.Clear();
   Status_t status = ImportDocument("UANodeSet", file);
   // The document, gone now, took more memory than the nodes it left, and below them.
   PlatformReleaseFreeHeapPages();
@@ -74,19 +76,40 @@ Status_t XmlNodesetIO_t::AddAlias(const IntrusivePtr_t<XmlAlias_t>& alias) { ret
 
 namespace {
 
+// The system's words for why the file failed, or the fallback where it gave none.
+void NoteFileFailure(IFile_t& file, NodesetImportReport_t& report, const char* fallback)
+{
+  int32_t error = file.LastError();
+  if (error != 0) {
+    report.SetCause("%s", std::strerror(error));
+  } else {
+    report.SetCause("%s", fallback);
+  }
+}
+
 // The whole file into text with a terminator after it. The handle is closed whatever
 // the read gave.
-Status_t ReadWholeFile(IFile_t& file, int64_t size, ByteString_t& text)
+Status_t ReadWholeFile(IFile_t& file, int64_t size, ByteString_t& text, NodesetImportReport_t& report)
 {
   Status_t status = text.Initialise(int32_t(size + 1));
-  if (status.IsBad()) return status;
+  if (status.IsBad()) {
+    report.SetCause("no memory for its %lld bytes", static_cast<long long>(size));
+    return status;
+  }
   std::FILE* handle = nullptr;
   status = file.OpenForReading(handle);
-  if (status.IsBad()) return status;
+  if (status.IsBad()) {
+    NoteFileFailure(file, report, "the file cannot be opened");
+    return status;
+  }
   Status_t read = file.Read(handle, int32_t(size), text);
+  if (read.IsBad()) NoteFileFailure(file, report, "the file ended before its size was read");
   status = file.Close(handle);
   if (read.IsBad()) return read;
-  if (status.IsBad()) return status;
+  if (status.IsBad()) {
+    report.SetCause("the file cannot be closed");
+    return status;
+  }
   text.Data()[size] = 0;
   return Status_t();
 }
@@ -98,32 +121,46 @@ Status_t XmlNodesetIO_t::ImportDocument(const char* rootName, IFile_t& file)
   const char* name = "travo::XmlNodesetIO_t::ImportDocument";
   if (addressSpace_ == nullptr || rootName == nullptr) return TRAVO_REPORT(name, BadUnexpectedError);
   int64_t size = file.GetSize();
-  if (size == 0) return TRAVO_REPORT(name, BadInvalidArgument);
+  if (size == 0) {
+    NoteFileFailure(file, report_, "the file is empty");
+    return TRAVO_REPORT(name, BadInvalidArgument);
+  }
   // The document is read whole: its size is checked before any of it is allocated.
-  if (size < 0 || size > maxDocumentSize_ || size >= int64_t(INT32_MAX)) {
+  int64_t limit = maxDocumentSize_ < int64_t(INT32_MAX) ? maxDocumentSize_ : int64_t(INT32_MAX) - 1;
+  if (size < 0) {
+    report_.SetCause("the file's size cannot be told");
+    return TRAVO_REPORT(name, BadInvalidArgument);
+  }
+  if (size > limit) {
     Trace(2, "NodeSet document of %lld bytes refused: the limit is %lld bytes", static_cast<long long>(size),
-          static_cast<long long>(maxDocumentSize_));
+          static_cast<long long>(limit));
+    report_.SetCause("the file is %lld bytes, above the limit of %lld bytes", static_cast<long long>(size),
+                     static_cast<long long>(limit));
     return TRAVO_REPORT(name, BadInvalidArgument);
   }
   Status_t status;
   tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
   {
     ByteString_t text;
-    status = ReadWholeFile(file, size, text);
+    status = ReadWholeFile(file, size, text, report_);
     if (status.IsBad()) return status;
     // The parser keeps a copy of its own, so the file's bytes go at once.
     if (document.Parse(reinterpret_cast<const char*>(text.Data()), size_t(size)) != tinyxml2::XML_SUCCESS) {
       Trace(2, "NodeSet document is no well-formed XML: %s at line %d", document.ErrorName(), document.ErrorLineNum());
+      // The parser's own text names the error and its line.
+      report_.SetCause("no well-formed XML: %s", document.ErrorStr());
       return TRAVO_REPORT(name, BadInvalidArgument);
     }
   }
   const XMLElement* root = document.FirstChildElement(rootName);
   if (root == nullptr) {
     Trace(2, "NodeSet document has no %s root element", rootName);
+    report_.SetCause("no %s root element", rootName);
     return TRAVO_REPORT(name, BadInvalidArgument);
   }
   NodesetNodeFactory_t factory(addressSpace_, checkExisting_);
   status = ReadHeader(root, factory);
+  if (status.IsBad()) report_.SetCause("its NamespaceUris, ServerUris and Models do not fit together");
   // First pass: every node, in document order.
   for (const XMLElement* child = root->FirstChildElement(); child != nullptr && status.IsGood();
        child = child->NextSiblingElement()) {
@@ -135,6 +172,7 @@ Status_t XmlNodesetIO_t::ImportDocument(const char* rootName, IFile_t& file)
         break;
       case kRootAliases:
         status = ReadAliases(child);
+        if (status.IsBad()) report_.SetCause("its Aliases at line %d cannot be read", child->GetLineNum());
         break;
       case kRootNodesToAdd:
         status = ProcessNodesToAdd(child, factory);
@@ -167,7 +205,10 @@ Status_t XmlNodesetIO_t::ImportDocument(const char* rootName, IFile_t& file)
     }
   }
   if (status.IsGood()) status = CompleteNodes(factory);
-  if (status.IsGood()) status = factory.UpdateUriArrays();
+  if (status.IsGood()) {
+    status = factory.UpdateUriArrays();
+    if (status.IsBad()) report_.SetCause("its namespaces cannot be written into NamespaceArray and ServerArray");
+  }
   pendingReferences_.DeleteAll();
   document.Clear();
   return status;
@@ -274,7 +315,30 @@ Status_t XmlNodesetIO_t::ReadAliases(const XMLElement* element)
 
 Status_t XmlNodesetIO_t::ParseNodeId(const char* text, IntrusivePtr_t<const NodeId_t>& nodeId)
 {
-  return XmlValueText_t::ParseNodeIdOrAlias(text, aliases_, namespaceMap_, nodeId);
+  Status_t status = XmlValueText_t::ParseNodeIdOrAlias(text, aliases_, namespaceMap_, nodeId);
+  if (status.IsBad() && text == nullptr) report_.SetCause("a NodeId is missing");
+  if (status.IsBad() && text != nullptr) {
+    report_.SetCause("\"%.96s\" is no NodeId, nor an alias defined before it", text);
+  }
+  return status;
+}
+
+void XmlNodesetIO_t::NoteUnresolvedTarget(const XMLElement& reference, const char* source,
+                                          const XmlNodesetRecord_t& record)
+{
+  if (record.TargetNode().is_set() || !record.TargetNodeId().is_set()) return;
+  report_.AddUnresolvedReference(source, reference.Attribute("ReferenceType"), reference.GetText(),
+                                 record.IsForward(), reference.GetLineNum());
+}
+
+Status_t XmlNodesetIO_t::NoteRefusedNode(const XMLElement* element, Status_t status)
+{
+  if (element == nullptr) return status;
+  report_.SetNode(element->Name(), element->Attribute("NodeId"), element->GetLineNum());
+  // The factory's refusals that the status alone tells apart.
+  if (status == BadNodeIdExists) report_.SetCause("its NodeId is already in the address space");
+  if (status == BadBrowseNameDuplicated) report_.SetCause("another ReferenceType has its BrowseName");
+  return status;
 }
 
 template <typename R>
@@ -289,19 +353,24 @@ Status_t XmlNodesetIO_t::ProcessNode(
   if (!record.is_set()) return TRAVO_REPORT(name, BadOutOfMemory);
   const XMLElement* references = nullptr;
   Status_t status = (this->*read)(element, factory, references, *record);
-  if (status.IsBad()) return status;
+  if (status.IsBad()) return NoteRefusedNode(element, status);
   if (!create) {
     status = ReadNodeReferences(references, factory, *record);
-    if (status.IsBad()) return status;
-    return (factory.*verifyNode)(record);
+    if (status.IsBad()) return NoteRefusedNode(element, status);
+    status = (factory.*verifyNode)(record);
+    if (status.IsBad()) report_.SetCause("the node made differs from its element");
+    return NoteRefusedNode(element, status);
   }
   IntrusivePtr_t<INode_t> node;
   status = (factory.*createNode)(record, node);
-  if (status.IsBad()) return status;
+  if (status.IsBad()) return NoteRefusedNode(element, status);
   // Checked now, with its record at hand: later in the import a node is only ever taken
   // away or replaced, and the end of the import looks for that.
   if (keepForCheck_ && node.is_set()) status = (factory.*verifyNode)(record);
-  if (status.IsBad()) return status;
+  if (status.IsBad()) {
+    report_.SetCause("the node made differs from its element");
+    return NoteRefusedNode(element, status);
+  }
   bool addReferences = node.is_set() && references != nullptr;
   if (!keepForCheck_ && !addReferences) return status;
   IntrusivePtr_t<NodeBuildRecord_t> pending(new (std::nothrow) SafeRefCount_t<NodeBuildRecord_t>());
@@ -364,6 +433,7 @@ Status_t XmlNodesetIO_t::ProcessNodesToAdd(const XMLElement* element, NodesetNod
   for (const XMLElement* child = element->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
     Status_t status = AddResult(ProcessNodeElement(child, factory, true));
     if (status.IsBad()) return status;
+    report_.ClearFailure();
   }
   results_.DeleteAll();
   return Status_t();
@@ -381,13 +451,19 @@ Status_t XmlNodesetIO_t::ProcessReferencesToChange(const XMLElement* element, No
     Status_t status = ParseNodeId(child->Attribute("Source"), source);
     if (status.IsBad()) return status;
     change->SourceNode() = addressSpace_->FindNode(*source, status);
-    if (status.IsBad()) return TRAVO_REPORT(name, status.Value());
+    if (status.IsBad()) {
+      report_.SetCause("the Source \"%.96s\" of the change at line %d is no node of the file or the address space",
+                       child->Attribute("Source"), child->GetLineNum());
+      return TRAVO_REPORT(name, status.Value());
+    }
     status = ReadReference(child, factory, change->Reference());
     if (status.IsBad()) return status;
     status = add ? factory.AddReferenceAndInverse(change->SourceNode(), change->Reference())
                  : factory.RemoveReference(change);
+    if (status.IsGood() && add) NoteUnresolvedTarget(*child, child->Attribute("Source"), *change->Reference());
     status = AddResult(status);
     if (status.IsBad()) return status;
+    report_.ClearFailure();
   }
   results_.DeleteAll();
   return Status_t();
@@ -409,6 +485,7 @@ Status_t XmlNodesetIO_t::ProcessNodesToDelete(const XMLElement* element, Nodeset
     if (status.IsBad()) return status;
     status = AddResult(factory.DeleteNode(node));
     if (status.IsBad()) return status;
+    report_.ClearFailure();
   }
   results_.DeleteAll();
   return Status_t();
@@ -420,14 +497,25 @@ Status_t XmlNodesetIO_t::AddNodeReferences(const IntrusivePtr_t<NodeBuildRecord_
   if (!pending.is_set()) return TRAVO_REPORT("travo::XmlNodesetIO_t::AddNodeReferences", BadInvalidArgument);
   if (pending->references == nullptr) return Status_t();
   bool check = pending->element != nullptr;
+  const tinyxml2::XMLNode* parent = pending->references->Parent();
+  const XMLElement* nodeElement = parent != nullptr ? parent->ToElement() : nullptr;
+  const char* source = nodeElement != nullptr ? nodeElement->Attribute("NodeId") : nullptr;
   for (const XMLElement* child = pending->references->FirstChildElement(); child != nullptr;
        child = child->NextSiblingElement()) {
     if (ElementIndex(kReferencesChildNames, child->Name()) != 1) continue;
     IntrusivePtr_t<XmlNodesetRecord_t> reference;
     Status_t status = ReadReference(child, factory, reference);
-    if (status.IsGood()) status = factory.AddReferenceAndInverse(pending->node, reference);
-    if (status.IsGood() && check) status = factory.VerifyReference(*pending->node, *reference);
-    if (status.IsBad()) return status;
+    if (status.IsGood()) {
+      status = factory.AddReferenceAndInverse(pending->node, reference);
+      if (status.IsGood() && check) status = factory.VerifyReference(*pending->node, *reference);
+      if (status == BadReferenceNotAllowed) {
+        report_.SetCause("its Reference at line %d is of an abstract type", child->GetLineNum());
+      } else if (status.IsBad()) {
+        report_.SetCause("its Reference at line %d cannot be made", child->GetLineNum());
+      }
+    }
+    if (status.IsBad()) return NoteRefusedNode(nodeElement, status);
+    NoteUnresolvedTarget(*child, source, *reference);
   }
   pending->referencesChecked = check;
   return Status_t();

@@ -6,6 +6,7 @@
 
 #include "addressspace/i_node.h"
 #include "nodeset/i_xml_nodeset_io.h"
+#include "nodeset/nodeset_import_report.h"
 #include "nodeset/nodeset_operation_result.h"
 #include "nodeset/xml_alias.h"
 #include "nodeset/xml_model.h"
@@ -107,6 +108,7 @@ public:
                   IntrusiveList_t<NodesetOperationResult_t>& results) override;
   Status_t Update(IFile_t& file, IAddressSpace_t& addressSpace,
                   IntrusiveList_t<NodesetOperationResult_t>& results) override;
+  const NodesetImportReport_t& ImportReport() const override { return report_; }
 
   // An alias known to every later import of this importer.
   Status_t AddAlias(const IntrusivePtr_t<XmlAlias_t>& alias);
@@ -178,6 +180,10 @@ private:
   Status_t ReadVariableAttributes(const ElementAttributes_t<N>& attributes, NodesetNodeFactory_t& factory,
                                   R& record);
   Status_t ParseNodeId(const char* text, IntrusivePtr_t<const NodeId_t>& nodeId);
+  // Notes a reference that the factory could only make by the NodeId of its target.
+  void NoteUnresolvedTarget(const XMLElement& reference, const char* source, const XmlNodesetRecord_t& record);
+  // Names the node element that failed, and a cause the status alone tells.
+  Status_t NoteRefusedNode(const XMLElement* element, Status_t status);
   // Whether the address space holds this very node under the node's NodeId.
   bool IsFiledNode(const INode_t& node) const;
 
@@ -190,6 +196,7 @@ private:
   IntrusiveList_t<NodesetOperationResult_t> results_;
   IntrusiveList_t<NodeBuildRecord_t> pendingReferences_;
   int64_t maxDocumentSize_;
+  NodesetImportReport_t report_;
   // Set while the elements of the document's top level are read: their nodes are
   // checked, those of NodeSetChanges blocks are not.
   bool keepForCheck_;

@@ -68,6 +68,7 @@ const char* const kReferenceAttributeNames[] = {"ReferenceType", "IsForward"};
 Status_t XmlNodesetIO_t::ReadLocalizedText(const XMLElement* element, IntrusivePtr_t<LocalizableTextStored_t>& texts)
 {
   if (element == nullptr || element->GetText() == nullptr) {
+    if (element != nullptr) report_.SetCause("its %s at line %d has no text", element->Name(), element->GetLineNum());
     return TRAVO_REPORT("travo::XmlNodesetIO_t::ReadLocalizedText", BadInvalidArgument);
   }
   const char* locale = element->Attribute("Locale");
@@ -86,7 +87,9 @@ Status_t XmlNodesetIO_t::ReadUANode(const XMLElement* element, const XMLElement*
   text = attributes.Text(1);
   if (status.IsGood() && text != nullptr) {
     status = XmlValueText_t::Parse(text, namespaceMap_, record.BrowseName());
+    if (status.IsBad()) report_.SetCause("its BrowseName \"%.96s\" cannot be read", text);
     if (status.IsGood() && record.BrowseName()->Name().Length() > kMaxBrowseNameLength) {
+      report_.SetCause("its BrowseName is longer than %d bytes", int(kMaxBrowseNameLength));
       status = TRAVO_REPORT(name, BadBrowseNameInvalid);
     }
   }
@@ -94,7 +97,10 @@ Status_t XmlNodesetIO_t::ReadUANode(const XMLElement* element, const XMLElement*
   if (status.IsGood()) status = ParseAttribute(attributes.Text(3), record.UserWriteMask());
   if (status.IsGood()) status = ParseStringAttribute(attributes.Text(4), true, record.SymbolicName());
   if (status.IsBad()) return status;
-  if (!record.NodeId().is_set() || !record.BrowseName().is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
+  if (!record.NodeId().is_set() || !record.BrowseName().is_set()) {
+    report_.SetCause(record.NodeId().is_set() ? "it has no BrowseName" : "it has no NodeId");
+    return TRAVO_REPORT(name, BadInvalidArgument);
+  }
 
   IntrusivePtr_t<LocalizableTextStored_t> displayNames;
   IntrusivePtr_t<LocalizableTextStored_t> descriptions;
@@ -273,7 +279,10 @@ Status_t XmlNodesetIO_t::ReadValueInto(const XMLElement* element, R& record)
   UAXmlCodec_t codec(namespaceMap_);
   IntrusivePtr_t<BaseDataType_t> variant;
   Status_t status = codec.DecodeElement(element, variant);
-  if (status.IsBad()) return status;
+  if (status.IsBad()) {
+    report_.SetCause("its Value at line %d cannot be decoded", element->GetLineNum());
+    return status;
+  }
   // A value the codec does not decode (a structure) leaves the record without one.
   if (!variant.is_set()) return Status_t();
   IntrusivePtr_t<DataValue_t> value(new (std::nothrow) SafeRefCount_t<DataValue_t>());
@@ -431,9 +440,16 @@ Status_t XmlNodesetIO_t::ReadReference(const XMLElement* element, NodesetNodeFac
   if (text != nullptr) status = ParseNodeId(text, typeId);
   if (status.IsGood()) status = ParseAttribute(attributes.Text(1), reference->IsForward());
   if (status.IsBad()) return status;
-  if (!typeId.is_set()) return TRAVO_REPORT(name, BadInvalidArgument);
+  if (!typeId.is_set()) {
+    report_.SetCause("its Reference at line %d has no ReferenceType", element->GetLineNum());
+    return TRAVO_REPORT(name, BadInvalidArgument);
+  }
   status = factory.ResolveReferenceType(typeId, *reference);
-  if (status.IsBad()) return status;
+  if (status.IsBad()) {
+    report_.SetCause("the type \"%.96s\" of its Reference at line %d is no ReferenceType of the file or the address space",
+                     text, element->GetLineNum());
+    return status;
+  }
   if (ElementIndex(kReferencesChildNames, element->Name()) != 1) return Status_t();
   IntrusivePtr_t<const NodeId_t> targetId;
   status = ParseNodeId(element->GetText(), targetId);

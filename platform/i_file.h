@@ -28,6 +28,9 @@ public:
   virtual Status_t Write(std::FILE* handle, const ByteString_t& data) = 0;
   virtual Status_t GetPosition(std::FILE* handle, int64_t& position) = 0;
   virtual Status_t SetPosition(std::FILE* handle, uint64_t position) = 0;
+  // The system's error number (errno) of why the last GetSize, open or Read failed, for
+  // telling the user; 0 when it succeeded or the failure had none (the file ended early).
+  virtual int32_t LastError() = 0;
 };
 
 }  // namespace travo

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
+
 #include "runtime/array.h"
 #include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
@@ -13,17 +15,19 @@ namespace travo {
 namespace {
 
 // A stream that is no regular file is no file of ours: here a directory opens as a
-// stream, and only fails at the first read.
-bool IsRegularFile(std::FILE* stream)
+// stream, and only fails at the first read. 0 for a regular file, else why not.
+int32_t RegularFileError(std::FILE* stream, struct stat& status)
 {
-  struct stat status;
   int descriptor = fileno(stream);
-  return descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (descriptor < 0 || fstat(descriptor, &status) != 0) return errno;
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  // A pipe, a socket or a device: no size to read a whole document by.
+  return S_ISREG(status.st_mode) ? 0 : EINVAL;
 }
 
 }  // namespace
 
-StdFile_t::StdFile_t() : initialised_(false), writable_(false), writer_(nullptr) {}
+StdFile_t::StdFile_t() : initialised_(false), writable_(false), writer_(nullptr), lastError_(0) {}
 
 StdFile_t::~StdFile_t()
 {
@@ -50,9 +54,15 @@ Status_t StdFile_t::OpenFile(const char* mode, bool seekToEnd, std::FILE*& handl
   if (status.IsBad()) return status;
   if (text->Value() == nullptr || mode == nullptr) return TRAVO_REPORT("travo::StdFile_t::OpenFile", BadInvalidArgument);
 
+  lastError_ = 0;
   std::FILE* stream = std::fopen(text->Value(), mode);
-  if (stream == nullptr) return TRAVO_REPORT("travo::StdFile_t::OpenFile", BadInternalError);
-  if (!IsRegularFile(stream) || !handles_.AddToTail(stream)) {
+  if (stream == nullptr) {
+    lastError_ = errno;
+    return TRAVO_REPORT("travo::StdFile_t::OpenFile", BadInternalError);
+  }
+  struct stat fileStatus;
+  lastError_ = RegularFileError(stream, fileStatus);
+  if (lastError_ != 0 || !handles_.AddToTail(stream)) {
     std::fclose(stream);
     return TRAVO_REPORT("travo::StdFile_t::OpenFile", BadInternalError);
   }
@@ -67,6 +77,7 @@ Status_t StdFile_t::OpenFile(const char* mode, bool seekToEnd, std::FILE*& handl
 
 Status_t StdFile_t::OpenForReading(std::FILE*& handle)
 {
+  lastError_ = 0;
   if (writer_ != nullptr) return TRAVO_REPORT("travo::StdFile_t::OpenForReading", BadNotReadable);
   return OpenFile("rb", false, handle);
 }
@@ -109,8 +120,12 @@ Status_t StdFile_t::Read(std::FILE* handle, int32_t count, ByteString_t& buffer)
     Status_t status = buffer.Initialise(count);
     if (status.IsBad()) return status;
   }
+  lastError_ = 0;
   size_t read = std::fread(buffer.Data(), 1, static_cast<size_t>(count), handle);
-  if (read != static_cast<size_t>(count)) return TRAVO_REPORT("travo::StdFile_t::Read", BadInternalError);
+  if (read != static_cast<size_t>(count)) {
+    lastError_ = std::ferror(handle) ? errno : 0;
+    return TRAVO_REPORT("travo::StdFile_t::Read", BadInternalError);
+  }
   return Status_t();
 }
 
@@ -147,16 +162,19 @@ Status_t StdFile_t::SetPosition(std::FILE* handle, uint64_t position)
 
 int64_t StdFile_t::GetSize()
 {
+  lastError_ = 0;
   if (!path_.is_set()) return 0;
   ScopedPtr_t<Array_t<char>> text;
   if (path_->ToString(text).IsBad() || text->Value() == nullptr) return 0;
   std::FILE* stream = std::fopen(text->Value(), "rb");
-  if (stream == nullptr) return 0;
+  if (stream == nullptr) {
+    lastError_ = errno;
+    return 0;
+  }
   struct stat status;
-  int descriptor = fileno(stream);
-  bool known = descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  lastError_ = RegularFileError(stream, status);
   std::fclose(stream);
-  return known ? static_cast<int64_t>(status.st_size) : 0;
+  return lastError_ == 0 ? static_cast<int64_t>(status.st_size) : 0;
 }
 
 }  // namespace travo

@@ -43,6 +43,7 @@ public:
   Status_t GetPosition(std::FILE* handle, int64_t& position) override;
   // A position beyond the end places the stream at the end.
   Status_t SetPosition(std::FILE* handle, uint64_t position) override;
+  int32_t LastError() override { return lastError_; }
 
 private:
   Status_t OpenFile(const char* mode, bool seekToEnd, std::FILE*& handle);
@@ -54,6 +55,7 @@ private:
   // The write-mode stream while it is open; reading is refused meanwhile.
   std::FILE* writer_;
   LinkedList_t<std::FILE*> handles_;
+  int32_t lastError_;
 };
 
 }  // namespace travo

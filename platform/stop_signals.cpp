@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 
 #include "runtime/trace.h"
@@ -18,19 +19,40 @@ namespace {
 // What the handler reads: lock-free atomics only, since it may interrupt any code on any
 // thread.
 std::atomic<bool> gExitAtOnce{false};
-std::atomic<int32_t> gExitCode{0};
 std::atomic<bool> gStopRequested{false};
 // The write end of the pipe that wakes PlatformWaitForStopSignal; -1 until there is one.
 std::atomic<int> gWakeWrite{-1};
 int gWakeRead = -1;
 
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free &&
-                  std::atomic<int>::is_always_lock_free,
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "the stop-signal handler may only touch lock-free state");
 
-void OnStopSignal(int)
+// The exit's line for each signal, made before the handler may run: it can only write.
+struct ExitLine_t {
+  int signalNumber;
+  const char* name;
+  char text[160];
+  size_t length;
+};
+ExitLine_t gExitLines[] = {{SIGINT, "SIGINT", {}, 0}, {SIGTERM, "SIGTERM", {}, 0}};
+
+// The conventional code of a process that a signal ended.
+constexpr int kSignalExitBase = 128;
+
+[[noreturn]] void ExitOnSignal(int signalNumber)
 {
-  if (gExitAtOnce.load()) _exit(gExitCode.load());
+  for (const ExitLine_t& line : gExitLines) {
+    if (line.signalNumber != signalNumber) continue;
+    // One write, so that nothing another thread prints lands inside the line.
+    ssize_t written = write(STDERR_FILENO, line.text, line.length);
+    (void)written;
+  }
+  _exit(kSignalExitBase + signalNumber);
+}
+
+void OnStopSignal(int signalNumber)
+{
+  if (gExitAtOnce.load()) ExitOnSignal(signalNumber);
   // The interrupted code may be about to read errno.
   int savedErrno = errno;
   gStopRequested.store(true);
@@ -59,9 +81,16 @@ Status_t CatchStopSignals(int flags, const char* functionName)
 
 }  // namespace
 
-Status_t PlatformExitOnStopSignal(int32_t exitCode)
+Status_t PlatformExitOnStopSignal(const char* notice)
 {
-  gExitCode.store(exitCode);
+  if (notice == nullptr) return TRAVO_REPORT("travo::PlatformExitOnStopSignal", BadInvalidArgument);
+  for (ExitLine_t& line : gExitLines) {
+    int length = std::snprintf(line.text, sizeof(line.text), "%s %s\n", notice, line.name);
+    if (length <= 0) return TRAVO_REPORT("travo::PlatformExitOnStopSignal", BadInvalidArgument);
+    // A notice cut short still ends its line.
+    line.length = size_t(length) < sizeof(line.text) ? size_t(length) : sizeof(line.text) - 1;
+    line.text[line.length - 1] = '\n';
+  }
   gExitAtOnce.store(true);
   return CatchStopSignals(0, "travo::PlatformExitOnStopSignal");
 }

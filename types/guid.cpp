@@ -58,7 +58,9 @@ Status_t Guid_t::Generate()
 {
   uint8_t random[kSize];
   if (!PlatformSecureRandom(random, kSize)) return TRAVO_REPORT("travo::Guid_t::Generate", BadUnexpectedError);
-  random[6] = uint8_t((random[6] & 0x0F) | 0x40);  // version 4
+  // Data3 is stored least significant byte first: its high nibble, where the text form
+  // shows the version, is in byte 7.
+  random[7] = uint8_t((random[7] & 0x0F) | 0x40);  // version 4
   random[8] = uint8_t((random[8] & 0x3F) | 0x80);  // variant 10
   PlatformMemCopy(bytes_, random, kSize);
   return Status_t();

@@ -55,6 +55,14 @@ enum Failure_t : uint32_t {
 
 const char* FailureName(uint32_t kind);
 
+// Whether a connected socket reached itself: with nothing listening on a port of the
+// local range, the kernel may pick that very port for the connecting end, and the
+// connect then succeeds with no server at all, holding the port a server would take.
+// Such a socket is reset, not closed: closed, it would keep the port in TIME_WAIT, where
+// a server's bind fails even with SO_REUSEADDR, since this socket did not set it.
+bool IsConnectedToItself(int fd);
+void Reset(int fd);
+
 struct RunResult_t {
   std::vector<uint32_t> latenciesUs;
   uint64_t sent = 0;

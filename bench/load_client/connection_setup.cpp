@@ -15,6 +15,26 @@
 namespace travo {
 namespace load_client {
 
+bool IsConnectedToItself(int fd)
+{
+  sockaddr_storage local{};
+  sockaddr_storage peer{};
+  socklen_t localSize = sizeof local;
+  socklen_t peerSize = sizeof peer;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+      ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) {
+    return false;
+  }
+  return localSize == peerSize && std::memcmp(&local, &peer, localSize) == 0;
+}
+
+void Reset(int fd)
+{
+  linger abort{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  ::close(fd);
+}
+
 namespace {
 
 constexpr const char* kPolicyNone = "http://opcfoundation.org/UA/SecurityPolicy#None";
@@ -83,8 +103,13 @@ bool Connection_t::Connect(std::string& error)
     int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) continue;
     if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
-      fd_ = fd;
-      break;
+      if (!IsConnectedToItself(fd)) {
+        fd_ = fd;
+        break;
+      }
+      error = "connect: nothing listens (the connection reached itself)";
+      Reset(fd);
+      continue;
     }
     error = std::string("connect: ") + std::strerror(errno);
     ::close(fd);

@@ -20,8 +20,10 @@ using travo::SafeRefCount_t;
 using travo::Status_t;
 using travo::String_t;
 
-Status_t ImportNodesetFile(const char* fileName, travo::IAddressSpace_t& addressSpace)
+Status_t ImportNodesetFile(const char* fileName, travo::IAddressSpace_t& addressSpace,
+                           travo::NodesetImportReport_t& report)
 {
+  report.Clear();
   Status_t result;
   IntrusivePtr_t<travo::IXmlNodesetIO_t> importer = travo::UAServer_t::CreateXmlNodesetIO(true, result);
   if (!importer.is_set()) return travo::BadOutOfMemory;
@@ -32,7 +34,9 @@ Status_t ImportNodesetFile(const char* fileName, travo::IAddressSpace_t& address
   if (result.IsBad()) return result;
   result = file->Initialise(false, name);
   if (result.IsBad()) return result;
-  return importer->Import(*file, addressSpace);
+  result = importer->Import(*file, addressSpace);
+  report = importer->ImportReport();
+  return result;
 }
 
 Status_t ReadApplicationUri(travo::IAddressSpace_t& addressSpace, IntrusivePtr_t<String_t>& uri)
@@ -77,11 +81,15 @@ IntrusivePtr_t<IServerConfiguration_t> BuildServerConfiguration(const char* node
     result.Fail(status.IsBad() ? status : Status_t(travo::BadOutOfMemory), "cannot create the address space");
     return none;
   }
-  status = ImportNodesetFile(nodesetFile, *addressSpace);
+  travo::NodesetImportReport_t report;
+  status = ImportNodesetFile(nodesetFile, *addressSpace, report);
   if (status.IsBad()) {
-    result.Fail(status, "cannot load the standard nodes from %s", nodesetFile);
+    const char* failure = report.Failure();
+    result.Fail(status, "cannot load the standard nodes from %s%s%s", nodesetFile, failure[0] != 0 ? ": " : "",
+                failure);
     return none;
   }
+  WriteUnresolvedReferences(stderr, nodesetFile, report);
 
   IntrusivePtr_t<String_t> applicationUri;
   status = ReadApplicationUri(*addressSpace, applicationUri);

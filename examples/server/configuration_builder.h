@@ -7,6 +7,7 @@
 #include "core/i_server_configuration.h"
 #include "examples/server/start_up_result.h"
 #include "host/ua_server.h"
+#include "nodeset/nodeset_import_report.h"
 #include "runtime/intrusive_ptr.h"
 #include "runtime/status.h"
 #include "types/server_status_structures.h"
@@ -31,8 +32,10 @@ constexpr uint32_t kMaxReferencesPerBrowseNode = 1000;
 #endif
 constexpr uint32_t kThreadPoolWorkers = TRAVO_EXAMPLE_WORKERS;
 
-// Reads the NodeSet file into the address space, refusing nodes that already exist.
-travo::Status_t ImportNodesetFile(const char* fileName, travo::IAddressSpace_t& addressSpace);
+// Reads the NodeSet file into the address space, refusing nodes that already exist;
+// report receives what the import could not use.
+travo::Status_t ImportNodesetFile(const char* fileName, travo::IAddressSpace_t& addressSpace,
+                                  travo::NodesetImportReport_t& report);
 
 // Element 0 of the standard ServerArray variable (ns=0;i=2254), copied. BadConfigurationError
 // when there is no such variable, it has no value, or the value is no array of String
@@ -45,7 +48,8 @@ travo::Status_t CreateBuildInfo(travo::IntrusivePtr_t<travo::BuildInfo_t>& build
 // The whole configuration: a new address space filled from the NodeSet file, its
 // application URI, build information, the one endpoint (security None, anonymous users),
 // the example's user permissions provider and state listener, and the limits above.
-// Empty with the failed step in result.
+// Empty with the failed step in result. References of the file that name a node nowhere
+// to be found leave their line on standard error.
 travo::IntrusivePtr_t<travo::IServerConfiguration_t> BuildServerConfiguration(const char* nodesetFile,
                                                                               StartUpResult_t& result);
 

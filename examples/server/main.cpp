@@ -38,7 +38,7 @@ int main()
 {
   // Nothing is served before the banner, so until then a stop signal may end the process
   // at once, also in the middle of a long NodeSet import.
-  Status_t status = travo::PlatformExitOnStopSignal(kStartUpFailed);
+  Status_t status = travo::PlatformExitOnStopSignal("travo: start-up stopped by");
   if (status.IsBad()) FailStartUp("cannot catch the stop signals", status);
   travo::PlatformShareOneHeap();
   travo::PlatformSeedRandom(static_cast<uint32_t>(travo::PlatformGetSystemTime()));

@@ -5,6 +5,10 @@
 
 #include "runtime/status.h"
 
+namespace travo {
+class NodesetImportReport_t;
+}
+
 // How start-up went: Good, or the status of the step that failed together with what
 // that step was doing, so that a failed start is never a silent exit.
 class StartUpResult_t {
@@ -21,11 +25,18 @@ public:
 
 private:
   travo::Status_t status_;
-  char what_[256];
+  // Room for a path and the import's words on what failed.
+  char what_[768];
 };
 
 // The one line a failed start-up leaves: "travo: <what>: <status name> (0x<code>)",
 // written in one call, so that nothing else a thread prints can land inside it.
 void WriteStartUpFailure(std::FILE* out, const char* what, travo::Status_t status);
+
+// The one line an import leaves that made some references by NodeId alone, since no node
+// of the file or of the address space is at their other end: their count and the first
+// few. Nothing when there are none. One line, so that a large file cannot flood the
+// console.
+void WriteUnresolvedReferences(std::FILE* out, const char* file, const travo::NodesetImportReport_t& report);
 
 #endif

@@ -75,6 +75,19 @@ std::string ReferenceTypes()
          "<UAReferenceType NodeId=\"ns=1;i=900\" BrowseName=\"1:Twins\" Symmetric=\"true\"/>\n";
 }
 
+std::string Object(uint32_t id, const std::string& references)
+{
+  std::string text = "<UAObject NodeId=\"ns=1;i=" + std::to_string(id) + "\" BrowseName=\"1:N" + std::to_string(id) + "\"";
+  if (references.empty()) return text + "/>\n";
+  return text + "><References>" + references + "</References></UAObject>\n";
+}
+
+std::string Reference(const char* type, const std::string& target, bool forward)
+{
+  return std::string("<Reference ReferenceType=\"") + type + "\"" + (forward ? "" : " IsForward=\"false\"") + ">" +
+         target + "</Reference>";
+}
+
 Status_t ImportText(const std::string& text, IAddressSpace_t& addressSpace, bool checkExisting)
 {
   Status_t status;
@@ -83,6 +96,18 @@ Status_t ImportText(const std::string& text, IAddressSpace_t& addressSpace, bool
   SafeRefCount_t<MemoryFile_t> file;
   file.content = text;
   return importer->Import(file, addressSpace);
+}
+
+Status_t ImportText(const std::string& text, IAddressSpace_t& addressSpace, NodesetImportReport_t& report)
+{
+  Status_t status;
+  IntrusivePtr_t<IXmlNodesetIO_t> importer = CreateXmlNodesetIO(true, status);
+  if (status.IsBad()) return status;
+  SafeRefCount_t<MemoryFile_t> file;
+  file.content = text;
+  status = importer->Import(file, addressSpace);
+  report = importer->ImportReport();
+  return status;
 }
 
 IntrusivePtr_t<INode_t> Find(IAddressSpace_t& addressSpace, uint32_t identifier, uint16_t namespaceIndex)

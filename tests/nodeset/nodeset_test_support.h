@@ -8,6 +8,7 @@
 
 #include "addressspace/address_space.h"
 #include "addressspace/i_node.h"
+#include "nodeset/nodeset_import_report.h"
 #include "platform/i_file.h"
 #include "runtime/allocatable.h"
 #include "runtime/array.h"
@@ -34,6 +35,7 @@ public:
   Status_t Write(std::FILE*, const ByteString_t&) override { return BadNotSupported; }
   Status_t GetPosition(std::FILE*, int64_t&) override { return BadNotSupported; }
   Status_t SetPosition(std::FILE*, uint64_t) override { return BadNotSupported; }
+  int32_t LastError() override { return lastError; }
 
   std::string content;
   bool sizeGiven = false;
@@ -43,6 +45,8 @@ public:
   Status_t closeStatus = Good;
   uint32_t openHandles = 0;
   uint32_t reads = 0;
+  // What LastError answers, whatever failed.
+  int32_t lastError = 0;
 };
 
 // An empty address space of the size the example server uses.
@@ -56,8 +60,14 @@ std::string Document(const std::string& body, const std::string& header = std::s
 // HasTypeDefinition, and ns=1;i=900 "Twins" (symmetric).
 std::string ReferenceTypes();
 
+// A UAObject "1:N<id>" of NodeId ns=1;i=<id>, with the References children given.
+std::string Object(uint32_t id, const std::string& references = std::string());
+// A Reference child element of the type to the target, forward or inverse.
+std::string Reference(const char* type, const std::string& target, bool forward = true);
 // Imports the document into the address space with a fresh importer.
 Status_t ImportText(const std::string& text, IAddressSpace_t& addressSpace, bool checkExisting = true);
+// The same, handing back the importer's report.
+Status_t ImportText(const std::string& text, IAddressSpace_t& addressSpace, NodesetImportReport_t& report);
 
 IntrusivePtr_t<INode_t> Find(IAddressSpace_t& addressSpace, uint32_t identifier, uint16_t namespaceIndex = 0);
 // The references of a node of a type to a target in one direction.

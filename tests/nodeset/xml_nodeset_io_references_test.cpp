@@ -19,21 +19,10 @@ using nodeset_test::CountReferences;
 using nodeset_test::Document;
 using nodeset_test::Find;
 using nodeset_test::ImportText;
+using nodeset_test::Object;
+using nodeset_test::Reference;
 using nodeset_test::ReferenceTypes;
 using nodeset_test::TextOf;
-
-std::string Object(uint32_t id, const std::string& references = std::string())
-{
-  std::string text = "<UAObject NodeId=\"ns=1;i=" + std::to_string(id) + "\" BrowseName=\"1:N" + std::to_string(id) + "\"";
-  if (references.empty()) return text + "/>\n";
-  return text + "><References>" + references + "</References></UAObject>\n";
-}
-
-std::string Reference(const char* type, const std::string& target, bool forward = true)
-{
-  return std::string("<Reference ReferenceType=\"") + type + "\"" + (forward ? "" : " IsForward=\"false\"") + ">" +
-         target + "</Reference>";
-}
 
 // References are made after every node of the document exists, so one may point to a
 // node further down; each stands at its source with its inverse at its target, once.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -209,6 +210,8 @@ TEST_F(StdFileTest, ReadSizesANullBufferAndRefusesAShortOne)
   ASSERT_EQ(travo::Good, file->SetPosition(handle, 95).Value());
   ByteString_t tail;
   EXPECT_EQ(travo::BadInternalError, file->Read(handle, 10, tail).Value());  // only 5 are left
+  // The file ended: no error of the system's.
+  EXPECT_EQ(0, file->LastError());
   file->Close(handle);
 }
 
@@ -250,22 +253,27 @@ TEST_F(StdFileTest, WriteNeedsAWritableFileAWriterAndBytes)
   readOnly->Close(reader);
 }
 
-TEST_F(StdFileTest, SizeIsZeroWhenItCannotBeFoundOut)
+// The error number is what tells a missing file from an empty one to the user.
+TEST_F(StdFileTest, SizeIsZeroWhenItCannotBeFoundOutAndTheErrorSaysWhy)
 {
   struct Case {
     const char* what;
     std::string path;
     int64_t size;
+    int32_t error;
   };
   const Case kCases[] = {
-      {"missing", dir_.File("missing"), 0},
-      {"empty", dir_.Write("empty", ""), 0},
-      {"hundred bytes", dir_.Write("hundred", HundredBytes()), 100},
-      {"a directory", dir_.Path(), 0},
+      {"missing", dir_.File("missing"), 0, ENOENT},
+      {"empty", dir_.Write("empty", ""), 0, 0},
+      {"hundred bytes", dir_.Write("hundred", HundredBytes()), 100, 0},
+      {"a directory", dir_.Path(), 0, EISDIR},
+      {"no regular file", "/dev/null", 0, EINVAL},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.size, MakeFile(false, c.path)->GetSize());
+    IntrusivePtr_t<StdFile_t> file = MakeFile(false, c.path);
+    EXPECT_EQ(c.size, file->GetSize());
+    EXPECT_EQ(c.error, file->LastError());
   }
 }
 
@@ -274,14 +282,16 @@ TEST_F(StdFileTest, WhatCannotBeOpenedIsReported)
   struct Case {
     const char* what;
     std::string path;
+    int32_t error;
   };
-  const Case kCases[] = {{"missing", dir_.File("missing")}, {"a directory", dir_.Path()}};
+  const Case kCases[] = {{"missing", dir_.File("missing"), ENOENT}, {"a directory", dir_.Path(), EISDIR}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     recorder_.Clear();
     IntrusivePtr_t<StdFile_t> file = MakeFile(false, c.path);
     FILE* handle = nullptr;
     EXPECT_EQ(travo::BadInternalError, file->OpenForReading(handle).Value());
+    EXPECT_EQ(c.error, file->LastError());
     EXPECT_EQ(nullptr, handle);
     EXPECT_EQ(0u, file->GetOpenHandleCount());
     EXPECT_EQ(1u, recorder_.CountReports(travo::BadInternalError));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/stop_signals.h"
@@ -25,31 +26,54 @@ void SignalFromAnotherThread(int signalNumber)
   other.join();
 }
 
-TEST_F(StopSignals, DuringStartUpOneEndsTheProcessAtOnceWithTheCodeGiven)
+// A supervisor tells a stop from a failure by the code, and the user by the line.
+TEST_F(StopSignals, DuringStartUpOneEndsTheProcessAtOnceWithItsLineAndCode)
 {
-  for (int signalNumber : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signalNumber);
+  struct Case {
+    int signalNumber;
+    int exitCode;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {SIGINT, 130, "^start-up stopped by SIGINT\n$"},
+      {SIGTERM, 143, "^start-up stopped by SIGTERM\n$"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.signalNumber);
     EXPECT_EXIT(
         {
-          if (travo::PlatformExitOnStopSignal(255).IsBad()) _exit(1);
-          raise(signalNumber);
+          if (travo::PlatformExitOnStopSignal("start-up stopped by").IsBad()) _exit(1);
+          raise(c.signalNumber);
           _exit(2);
         },
-        ::testing::ExitedWithCode(255), "");
+        ::testing::ExitedWithCode(c.exitCode), c.line);
     EXPECT_EXIT(
         {
-          if (travo::PlatformExitOnStopSignal(255).IsBad()) _exit(1);
-          SignalFromAnotherThread(signalNumber);
+          if (travo::PlatformExitOnStopSignal("start-up stopped by").IsBad()) _exit(1);
+          SignalFromAnotherThread(c.signalNumber);
           _exit(2);
         },
-        ::testing::ExitedWithCode(255), "");
+        ::testing::ExitedWithCode(c.exitCode), c.line);
   }
+}
+
+// A notice longer than the line's room is cut, and the line still ends.
+TEST_F(StopSignals, ANoticeTooLongIsCutAndStillEndsItsLine)
+{
+  EXPECT_EXIT(
+      {
+        const std::string notice(1000, 'n');
+        if (travo::PlatformExitOnStopSignal(notice.c_str()).IsBad()) _exit(1);
+        raise(SIGTERM);
+        _exit(2);
+      },
+      ::testing::ExitedWithCode(143), "^n{100,200}\n$");
 }
 
 // Exit codes of the child: 0 as expected, else the step that went wrong.
 int RequestThenWait(int signalNumber)
 {
-  if (travo::PlatformExitOnStopSignal(255).IsBad() || travo::PlatformRequestStopOnSignal().IsBad()) return 1;
+  if (travo::PlatformExitOnStopSignal("stopped by").IsBad() || travo::PlatformRequestStopOnSignal().IsBad()) return 1;
   if (travo::PlatformWaitForStopSignal(0)) return 2;
   raise(signalNumber);
   if (!travo::PlatformWaitForStopSignal(0)) return 3;

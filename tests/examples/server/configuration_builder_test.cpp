@@ -97,18 +97,27 @@ TEST(ExampleConfigurationBuilder, BuildsTheExamplesSettingsFromTheStandardNodes)
   EXPECT_TRUE(configuration->GetAddressSpace()->FindObjectNode(travo::NodeIdNumeric_t(0, 85), lookup).is_set());
 }
 
-// The user learns which file could not be read: the server finds it relative to the
-// folder it was started from.
-TEST(ExampleConfigurationBuilder, AFileThatCannotBeImportedGivesNoConfigurationAndNamesTheFile)
+// The user learns which file could not be read, relative to the folder the server was
+// started from, and what to fix in it.
+TEST(ExampleConfigurationBuilder, AFileThatCannotBeImportedGivesNoConfigurationAndNamesTheFileAndTheCause)
 {
   example_test::TemporaryFile_t broken("<UANodeSet><UAObject></UANodeSet>");
-  const std::string kFiles[] = {"./NoSuchFolder/EmbeddedProfile_StandardNodes.xml", broken.Path()};
-  for (const std::string& file : kFiles) {
-    SCOPED_TRACE(file);
+  struct Case {
+    std::string file;
+    std::string cause;
+  };
+  const Case kCases[] = {
+      {"./NoSuchFolder/EmbeddedProfile_StandardNodes.xml", "No such file or directory"},
+      {broken.Path(),
+       "no well-formed XML: Error=XML_ERROR_MISMATCHED_ELEMENT ErrorID=14 (0xe) Line number=1: XMLElement "
+       "name=UAObject"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.file);
     StartUpResult_t result;
-    EXPECT_FALSE(BuildServerConfiguration(file.c_str(), result).is_set());
+    EXPECT_FALSE(BuildServerConfiguration(c.file.c_str(), result).is_set());
     EXPECT_TRUE(result.IsBad());
-    EXPECT_EQ(result.What(), "cannot load the standard nodes from " + file);
+    EXPECT_EQ(result.What(), "cannot load the standard nodes from " + c.file + ": " + c.cause);
   }
 }
 

@@ -22,7 +22,8 @@ travo::IntrusivePtr_t<travo::IAddressSpace_t> NewAddressSpace()
 travo::IntrusivePtr_t<travo::IAddressSpace_t> StandardAddressSpace()
 {
   travo::IntrusivePtr_t<travo::IAddressSpace_t> space = NewAddressSpace();
-  if (!space.is_set() || ImportNodesetFile(TRAVO_STANDARD_NODES_FILE, *space).IsBad()) {
+  travo::NodesetImportReport_t report;
+  if (!space.is_set() || ImportNodesetFile(TRAVO_STANDARD_NODES_FILE, *space, report).IsBad()) {
     return travo::IntrusivePtr_t<travo::IAddressSpace_t>();
   }
   return space;

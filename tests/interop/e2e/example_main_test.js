@@ -37,10 +37,12 @@ function temporaryFolder() {
 }
 
 // The server binary as a child: stdin a pipe (or "ignore" for /dev/null), stdout a pipe
-// or, given a file, that file.
-function startExample({ cwd = REPO_ROOT, stdin = "pipe", stdoutFile = null } = {}) {
+// or, given a file, that file; run through the wrapper command when one is given.
+function startExample({ cwd = REPO_ROOT, stdin = "pipe", stdoutFile = null, wrapper = [] } = {}) {
     const stdoutFd = stdoutFile === null ? null : fs.openSync(stdoutFile, "w");
-    const child = spawn(findServerBinary(), [], { cwd, stdio: [stdin, stdoutFd === null ? "pipe" : stdoutFd, "pipe"] });
+    const command = [...wrapper, findServerBinary()];
+    const child = spawn(command[0], command.slice(1),
+        { cwd, stdio: [stdin, stdoutFd === null ? "pipe" : stdoutFd, "pipe"] });
     if (stdoutFd !== null) fs.closeSync(stdoutFd);
     const run = { child, stdout: "", stderr: "", exit: null };
     if (child.stdout) child.stdout.on("data", (chunk) => { run.stdout += chunk.toString("utf8"); });
@@ -104,6 +106,17 @@ function procEntryOf(child) {
     return null;
 }
 
+// The standard nodes with more elements before the end of their root.
+function standardNodesWith(elements) {
+    const text = fs.readFileSync(path.join(REPO_ROOT, NODESET), "utf8");
+    const end = text.lastIndexOf("</UANodeSet>");
+    return text.slice(0, end) + elements + text.slice(end);
+}
+
+// Root reads a file of mode 000; without the capabilities that let it, it cannot.
+const AS_A_USER_WITHOUT_RIGHTS = process.getuid() === 0 ?
+    ["setpriv", "--bounding-set=-dac_override,-dac_read_search"] : [];
+
 function caughtSignals(entry) {
     try {
         return BigInt("0x" + fs.readFileSync(`${entry}/status`, "utf8").match(/^SigCgt:\s+([0-9a-f]+)/m)[1]);
@@ -147,23 +160,38 @@ describe("the example's start", () => {
         }
     });
 
-    it("cannot load the NodeSet file from the folder it was started in: exit code 255 and one line naming it", async () => {
+    // Each names what to fix, in the system's or the parser's words (which the case does
+    // not pin), and ends with 255.
+    it("cannot load the NodeSet file from the folder it was started in: exit code 255 and one line naming it and why", async () => {
         const cases = [
-            ["missing", null],
-            ["no XML", "not a NodeSet document"]
+            ["missing", null, /No such file or directory/i],
+            ["a directory", (file) => fs.mkdirSync(file), /directory/i],
+            ["unreadable", (file) => { fs.writeFileSync(file, "<UANodeSet/>"); fs.chmodSync(file, 0o000); },
+                /permission/i, AS_A_USER_WITHOUT_RIGHTS],
+            ["empty", (file) => fs.writeFileSync(file, ""), /empty/i],
+            ["no XML", (file) => fs.writeFileSync(file, "not a NodeSet document"), /XML.*line.*\b1\b/i],
+            ["truncated", (file) => fs.writeFileSync(file, fs.readFileSync(path.join(REPO_ROOT, NODESET)).subarray(0, 5000)),
+                /XML.*line.*\b\d+\b/i],
+            // Sparse: the size is refused before anything is read.
+            ["too large", (file) => { fs.closeSync(fs.openSync(file, "w")); fs.truncateSync(file, 68 * 1000 * 1000); },
+                /68000000\b.*67108864\b/],
+            ["a node refused", (file) => fs.writeFileSync(file, standardNodesWith('<UAObject NodeId="i=85" BrowseName="Again"/>\n')),
+                /UAObject i=85 at line \d+: .*NodeId/],
         ];
-        for (const [what, content] of cases) {
+        for (const [what, make, cause, wrapper = []] of cases) {
             const folder = temporaryFolder();
             try {
-                if (content !== null) {
-                    fs.mkdirSync(path.join(folder, "NodesetFiles"));
-                    fs.writeFileSync(path.join(folder, NODESET), content);
-                }
-                const run = startExample({ cwd: folder });
-                assert.deepEqual(await waitForExit(run, what), { code: 255, signal: null }, what);
+                fs.mkdirSync(path.join(folder, "NodesetFiles"));
+                if (make !== null) make(path.join(folder, NODESET));
+                // The folder is the user's alone; a user without rights must still enter it.
+                fs.chmodSync(folder, 0o755);
+                const run = startExample({ cwd: folder, wrapper });
+                assert.deepEqual(await waitForExit(run, what), { code: 255, signal: null }, `${what}: ${run.stderr}`);
                 assert.match(run.stderr,
-                    /^travo: cannot load the standard nodes from \.\/NodesetFiles\/EmbeddedProfile_StandardNodes\.xml: Bad\w+ \(0x8[0-9A-F]{7}\)\n$/,
+                    /^travo: cannot load the standard nodes from \.\/NodesetFiles\/EmbeddedProfile_StandardNodes\.xml: [^\n]+: Bad\w+ \(0x8[0-9A-F]{7}\)\n$/,
                     what);
+                const said = run.stderr.slice(0, run.stderr.lastIndexOf(": Bad"));
+                assert.match(said, cause, what);
                 assert.equal(run.stdout, "", what);
             } finally {
                 fs.rmSync(folder, { recursive: true, force: true });
@@ -171,10 +199,34 @@ describe("the example's start", () => {
         }
     });
 
+    // The node is made without its parent, so browsing never reaches it: the user is told,
+    // and the server serves all the same.
+    it("starts with a reference to a node that is nowhere and says so in one line", async () => {
+        const folder = temporaryFolder();
+        let run = null;
+        try {
+            fs.mkdirSync(path.join(folder, "NodesetFiles"));
+            fs.writeFileSync(path.join(folder, NODESET), standardNodesWith(
+                '<UAObject NodeId="i=990001" BrowseName="Lost"><References>' +
+                '<Reference ReferenceType="Organizes" IsForward="false">i=990000</Reference></References></UAObject>\n'));
+            run = startExample({ cwd: folder });
+            await waitUntilServing(run);
+            // Read once the process is gone and its pipes are drained.
+            assert.deepEqual(await stopWith(run, "SIGTERM"), { code: 0, signal: null });
+            assert.match(run.stderr,
+                /^travo: \.\/NodesetFiles\/EmbeddedProfile_StandardNodes\.xml: 1 reference names a node that is in neither the file nor the address space: i=990000 -Organizes-> i=990001 \(line \d+\)\n$/);
+            assert.equal(run.stdout, BANNER);
+        } finally {
+            if (run !== null) run.child.kill("SIGKILL");
+            fs.rmSync(folder, { recursive: true, force: true });
+        }
+    });
+
     // The NodeSet file is a named pipe nobody writes: the start-up waits in the import
     // for as long as the case likes.
-    it("ends a start-up at once on SIGINT or SIGTERM, with exit code 255", { skip: SIGNALS_HELD_IN_OPEN }, async () => {
-        for (const signal of ["SIGINT", "SIGTERM"]) {
+    it("ends a start-up at once on SIGINT or SIGTERM, with 128 and the signal's number and one line saying so",
+        { skip: SIGNALS_HELD_IN_OPEN }, async () => {
+        for (const [signal, code] of [["SIGINT", 130], ["SIGTERM", 143]]) {
             const folder = temporaryFolder();
             fs.mkdirSync(path.join(folder, "NodesetFiles"));
             execFileSync("mkfifo", [path.join(folder, NODESET)]);
@@ -190,7 +242,8 @@ describe("the example's start", () => {
                     await delay(20);
                     entry = entry || procEntryOf(run.child);
                 }
-                assert.deepEqual(await stopWith(run, signal), { code: 255, signal: null }, signal);
+                assert.deepEqual(await stopWith(run, signal), { code, signal: null }, signal);
+                assert.equal(run.stderr, `travo: start-up stopped by ${signal}\n`, signal);
                 assert.equal(run.stdout, "", signal);
             } finally {
                 run.child.kill("SIGKILL");

@@ -83,11 +83,25 @@ TEST(Guid, NullAndGenerated)
   EXPECT_TRUE(guid.IsNull());
   ASSERT_TRUE(guid.Generate().IsGood());
   EXPECT_FALSE(guid.IsNull());
-  EXPECT_EQ(guid.Value()[6] >> 4, 4);
-  EXPECT_EQ(guid.Value()[8] >> 6, 2);
   Guid_t second;
   ASSERT_TRUE(second.Generate().IsGood());
   EXPECT_FALSE(guid == second);
+}
+
+// The text form is where the version and the variant are read: the version is the first
+// digit of the third group, the variant the first of the fourth. Stored in wire order,
+// the version's nibble is not in byte 6, where the third group's low byte lies.
+TEST(Guid, GeneratedTextShowsVersion4AndVariant10)
+{
+  for (int i = 0; i < 32; ++i) {
+    Guid_t guid;
+    ASSERT_TRUE(guid.Generate().IsGood());
+    std::string text = GuidText(guid);
+    SCOPED_TRACE(text);
+    ASSERT_EQ(text.size(), 36u);
+    EXPECT_EQ(text[14], '4');
+    EXPECT_NE(std::string("89AB").find(text[19]), std::string::npos);
+  }
 }
 
 // Random words of 15 bits would leave the top bits of the 32-bit words zero in every
@@ -100,7 +114,7 @@ TEST(Guid, GeneratedBitsAllVary)
     ASSERT_TRUE(guid.Generate().IsGood());
     for (uint32_t b = 0; b < Guid_t::kSize; ++b) seen[b] |= guid.Value()[b];
   }
-  const uint8_t kFixedClear[Guid_t::kSize] = {0, 0, 0, 0, 0, 0, 0xB0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0};
+  const uint8_t kFixedClear[Guid_t::kSize] = {0, 0, 0, 0, 0, 0, 0, 0xB0, 0x40, 0, 0, 0, 0, 0, 0, 0};
   for (uint32_t b = 0; b < Guid_t::kSize; ++b) {
     SCOPED_TRACE(b);
     EXPECT_EQ(seen[b] | kFixedClear[b], 0xFF);
