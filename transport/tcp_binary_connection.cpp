@@ -230,10 +230,16 @@ Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
 // whole message in it is handed over, in order: a client with several requests out costs
 // one read for all of them, and a read that comes back short tells the platform that the
 // socket is empty, so nothing is read again until new bytes arrive.
+//
+// While the stream holds the reading nothing is read or handed over, and no report is
+// asked for: the client's further bytes wait in its socket, and the stream's release
+// brings the connection back here.
 Status_t TcpBinaryConnection_t::ProcessMessage()
 {
   // Nothing more is handed over until the channel director has answered the opening.
   if (awaitingChannel_) return Status_t();
+  if (!stream_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessMessage", BadUnexpectedError);
+  if (stream_->HoldsReading()) return Status_t();
   Status_t status;
   if (!inbound_.is_set()) {
     const uint32_t size =
@@ -257,7 +263,7 @@ Status_t TcpBinaryConnection_t::ProcessMessage()
     if (status.IsBad() || !complete) break;
     status = HandOver();
     receiveBuffer_.reset();
-    if (status.IsBad() || awaitingChannel_) return status;
+    if (status.IsBad() || awaitingChannel_ || stream_->HoldsReading()) return status;
   }
   if (status.IsBad()) return status;
   return RequestDataAvailable();
@@ -304,6 +310,7 @@ Status_t TcpBinaryConnection_t::HandOver()
   if (channel_.is_set()) {
     ScopedPtr_t<MessageReceivedEvent_t> event(new (std::nothrow) MessageReceivedEvent_t(message));
     if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
+    stream_->HandOn();
     SendEvent(channel_.get(), event);
     if (finalOpen) {
       finalOpenHandedOver_ = true;
@@ -320,6 +327,7 @@ Status_t TcpBinaryConnection_t::HandOver()
   if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
   IntrusivePtr_t<IActiveObject_t> director = config_->GetChannelDirector();
   if (!director.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadUnexpectedError);
+  stream_->HandOn();
   SendEvent(director.get(), event);
   // The director answers with a channel, or with an Error to send.
   awaitingChannel_ = true;

@@ -255,6 +255,36 @@ TEST_F(TcpBinaryConnectionTest, EveryWholeMessageTheSocketHoldsIsHandedOverOnOne
   channel->Clear();
 }
 
+// A client that pipelines without reading the answers must be slowed by TCP, not served
+// out of the server's memory: with the limit of messages unsettled the connection reads
+// nothing more and asks for no report, and each message settled lets one more in.
+TEST_F(TcpBinaryConnectionTest, ReadingStopsWhileTheLimitOfMessagesIsUnsettled)
+{
+  const uint32_t kLimit = travo::OutgoingStream_t::kMostMessagesInFlight;
+  Handshake();
+  Deliver(travo_test::OpenMessage({}, travo_test::OpenRequestBody()));
+  ASSERT_EQ(1u, channelDirector_->Count());
+  IntrusivePtr_t<travo::OutgoingStream_t> stream = channelDirector_->At<travo::OpenChannelEvent_t>(0)->Stream();
+  ASSERT_TRUE(stream.is_set());
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+  for (uint32_t i = 0; i < 2 * kLimit; ++i) {
+    platform_->Feed(travo_test::SymmetricMessage({5, 1, 2 + i, 2 + i}, Bytes_t(10, 1)));
+  }
+  Pump();
+  // The opening is one of them.
+  EXPECT_EQ(kLimit - 1, channel->CountOf(62));
+  EXPECT_FALSE(platform_->dataWanted);
+  stream->Settle();
+  Pump();
+  EXPECT_EQ(kLimit, channel->CountOf(62));
+  stream->Settle(kLimit);
+  Pump();
+  EXPECT_EQ(2 * kLimit, channel->CountOf(62));
+  EXPECT_TRUE(platform_->dataWanted);
+  channel->Clear();
+}
+
 // Chunks that arrive together must not overtake the director's answer: a second chunk
 // of the opening would reach it as a second opening, which no channel can decode.
 TEST_F(TcpBinaryConnectionTest, OpeningInTwoChunksInOneWriteReachesTheDirectorOnce)
