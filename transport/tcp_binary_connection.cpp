@@ -13,6 +13,7 @@
 #include "transport/connection_terminated_event.h"
 #include "transport/data_available_event.h"
 #include "transport/handshake_deadline.h"
+#include "transport/hello_received_event.h"
 #include "transport/message_received_event.h"
 #include "transport/open_channel_event.h"
 
@@ -44,7 +45,8 @@ TcpBinaryConnection_t::TcpBinaryConnection_t()
     awaitingChannel_(false),
     finalOpenHandedOver_(false),
     handshakeComplete_(false),
-    counted_(false)
+    counted_(false),
+    startTick_(0)
 {
 }
 
@@ -59,6 +61,7 @@ Status_t TcpBinaryConnection_t::Initialise(const IntrusivePtr_t<ServerConfigurat
                                            const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform)
 {
   ActorStartGuard_t guard(this);
+  startTick_ = PlatformGetTickCount();
   config_ = configuration;
   Status_t status = Actor_t::Initialise(IntrusivePtr_t<IActorRegistry_t>(configuration.get()));
   if (status.IsBad()) return status;
@@ -223,6 +226,13 @@ Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
   if (status.IsBad()) return status;
   receiveBuffer_.reset();
   complete = true;
+  // Until now the connection waited outside the limit; the director gives it a place of
+  // the limit, or closes it.
+  IntrusivePtr_t<IActiveObject_t> director = config_->GetConnectionDirector();
+  if (!director.is_set()) return Status_t();
+  ScopedPtr_t<HelloReceivedEvent_t> event(new (std::nothrow) HelloReceivedEvent_t(IntrusivePtr_t<IActiveObject_t>(this)));
+  if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessHello", BadOutOfMemory);
+  SendEvent(director.get(), event);
   return Status_t();
 }
 

@@ -108,6 +108,8 @@ TEST_F(TcpBinaryConnectionTest, HelloIsAnsweredWithTheNegotiatedSizes)
   // Active again asks for data.
   EXPECT_TRUE(platform_->dataWanted);
   EXPECT_FALSE(Terminated());
+  // The director gives it a place of the limit now.
+  EXPECT_EQ(std::vector<uint32_t>{52}, connectionDirector_->Ids());
 }
 
 TEST_F(TcpBinaryConnectionTest, AcknowledgeCarriesTheConfigurationAsItIsNow)
@@ -709,7 +711,7 @@ TEST_F(TcpBinaryConnectionTest, TerminateClosesTheSocketAndTellsNobody)
   connection_->Terminate();
   EXPECT_EQ(1, platform_->closes);
   EXPECT_FALSE(platform_->HasCore());
-  EXPECT_EQ(0u, connectionDirector_->Count());
+  EXPECT_EQ(0u, connectionDirector_->CountOf(53));
   EXPECT_EQ(1u, config_->GetTcpConnectionCount());
   EXPECT_TRUE(timers_->Live().empty());
   // Later reports are dropped: the connection takes no more events.
