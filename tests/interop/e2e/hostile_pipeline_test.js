@@ -27,6 +27,10 @@ const BATCH = 1000;
 // A socket that takes nothing for this long is held up by the server.
 const STALL_MS = 3000;
 
+// AddressSanitizer holds freed memory back (256 MB by default) to catch late uses of it;
+// that would count here as the server's growth.
+if (process.env.ASAN_OPTIONS !== undefined) process.env.ASAN_OPTIONS += ":quarantine_size_mb=8";
+
 const server = useServer();
 
 function residentKb(pid) {
