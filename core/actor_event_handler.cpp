@@ -259,9 +259,9 @@ Status_t ActorEventHandler_t::OnReadCompleted(ReadCompletedEvent_t&)
   return TRAVO_REPORT("travo::ActorEventHandler_t::OnReadCompleted", Good);
 }
 
-Status_t ActorEventHandler_t::OnReserved52(ActorEvent_t&)
+Status_t ActorEventHandler_t::OnHelloReceived(HelloReceivedEvent_t&)
 {
-  return TRAVO_REPORT("travo::ActorEventHandler_t::OnReserved52", Good);
+  return TRAVO_REPORT("travo::ActorEventHandler_t::OnHelloReceived", Good);
 }
 
 Status_t ActorEventHandler_t::OnConnectionTerminated(ConnectionTerminatedEvent_t&)

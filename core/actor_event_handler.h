@@ -54,6 +54,7 @@ class NewTcpConnectionEvent_t;
 class CallCompletedEvent_t;
 class WriteCompletedEvent_t;
 class ReadCompletedEvent_t;
+class HelloReceivedEvent_t;
 class ConnectionTerminatedEvent_t;
 class ChannelClosedEvent_t;
 class DisplaceSessionEvent_t;
@@ -129,7 +130,7 @@ public:
   virtual Status_t OnCallCompleted(CallCompletedEvent_t& event);  // 49
   virtual Status_t OnWriteCompleted(WriteCompletedEvent_t& event);  // 50
   virtual Status_t OnReadCompleted(ReadCompletedEvent_t& event);  // 51
-  virtual Status_t OnReserved52(ActorEvent_t& event);  // 52
+  virtual Status_t OnHelloReceived(HelloReceivedEvent_t& event);  // 52
   virtual Status_t OnConnectionTerminated(ConnectionTerminatedEvent_t& event);  // 53
   virtual Status_t OnChannelClosed(ChannelClosedEvent_t& event);  // 54
   virtual Status_t OnDisplaceSession(DisplaceSessionEvent_t& event);  // 55

@@ -59,7 +59,7 @@ enum class ActorEventId_t : uint32_t {
   CallCompleted = 49,
   WriteCompleted = 50,
   ReadCompleted = 51,
-  Reserved52 = 52,
+  HelloReceived = 52,
   ConnectionTerminated = 53,
   ChannelClosed = 54,
   DisplaceSession = 55,

@@ -1,5 +1,6 @@
 #include "host/core_network_side.h"
 
+#include "transport/waiting_capacity.h"
 #include "types/byte_string.h"
 
 namespace travo {
@@ -12,7 +13,10 @@ Status_t CoreNetworkSide_t::GetLoopSettings(NetworkLoopSettings_t& settings)
   if (!configuration.is_set()) return result.IsBad() ? result : Status_t(BadConfigurationError);
   settings.period = configuration->GetTimerResolution();
   settings.port = configuration->GetTcpPort();
-  settings.maxConnections = configuration->GetMaxTcpConnections();
+  // The connections that wait for their Hello outside the limit need sockets too.
+  const uint64_t limit = configuration->GetMaxTcpConnections();
+  const uint64_t sockets = limit + WaitingCapacity(static_cast<uint32_t>(limit));
+  settings.maxConnections = sockets > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(sockets);
   return Status_t();
 }
 

@@ -70,9 +70,12 @@ public:
   // The sockets being closed gracefully, for tests of the bookkeeping.
   uint32_t ClosingCount() const { return closingCount_.load(); }
 
-  // How long and how much a closing socket is read before it is closed regardless.
+  // How long and how much a closing socket is read before it is closed regardless. On
+  // a local connection several MiB of a flood can already wait in the two sockets when
+  // the Error goes out; the budget lets them drain so that the peer reads the Error,
+  // and still ends a flood well within the second.
   static constexpr uint32_t kClosingMilliseconds = 1000;
-  static constexpr uint32_t kClosingBytes = 1024 * 1024;
+  static constexpr uint32_t kClosingBytes = 16 * 1024 * 1024;
   // Past this many notices in one turn, requests already wait on this thread and a run
   // here would keep them waiting longer, so the turn hands every notice to the pool.
   static constexpr uint32_t kMostNoticesForAGuest = 3;

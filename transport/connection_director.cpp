@@ -7,11 +7,14 @@
 #include "core/server_configuration.h"
 #include "core/server_state.h"
 #include "core/state.h"
+#include "platform/clock.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
 #include "transport/close_connection_event.h"
 #include "transport/connection_terminated_event.h"
+#include "transport/handshake_deadline.h"
+#include "transport/hello_received_event.h"
 #include "transport/tcp_binary_connection.h"
 
 namespace travo {
@@ -36,25 +39,32 @@ public:
       platform->Close();
       return Status_t();
     }
-    if (director->connections_.Count() >= configuration.GetMaxTcpConnections()) {
-      bool displaced = false;
-      Status_t status = director->Displace(displaced);
-      if (status.IsBad() || !displaced) {
-        platform->Close();
-        return status;
-      }
+    bool admitted = false;
+    Status_t status = director->MakeRoomToWait(admitted);
+    if (status.IsBad() || !admitted) {
+      platform->Close();
+      return status;
     }
     IntrusivePtr_t<TcpBinaryConnection_t> connection(new (std::nothrow) SafeRefCount_t<TcpBinaryConnection_t>(), true);
     if (!connection.is_set()) {
       platform->Close();
       return TRAVO_REPORT("travo::ConnectionDirector_t::HandleNewTcpConnection", BadOutOfMemory);
     }
-    Status_t status = connection->Initialise(director->config_, platform);
+    status = connection->Initialise(director->config_, platform);
     if (status.IsBad()) return status;
-    status = director->connections_.AddToTail(connection);
+    status = director->waiting_.AddToTail(connection);
     // A connection the director cannot list would never be terminated at shutdown.
     if (status.IsBad()) connection->Terminate();
     return status;
+  }
+
+  Status_t OnHelloReceived(HelloReceivedEvent_t& event) override
+  {
+    ConnectionDirector_t* director = Machine()->director;
+    if (director == nullptr || !director->config_.is_set()) {
+      return TRAVO_REPORT("travo::ConnectionDirector_t::HandleHelloReceived", BadUnexpectedError);
+    }
+    return director->Place(event.Connection().get());
   }
 
   Status_t OnConnectionTerminated(ConnectionTerminatedEvent_t& event) override
@@ -63,8 +73,9 @@ public:
     if (director == nullptr) {
       return TRAVO_REPORT("travo::ConnectionDirector_t::HandleConnectionTerminated", BadUnexpectedError);
     }
-    if (!RemoveConnection(director->connections_, event.Connection().get())) {
-      RemoveConnection(director->displaced_, event.Connection().get());
+    ConnectionList_t* lists[] = {&director->connections_, &director->waiting_, &director->displaced_};
+    for (ConnectionList_t* list : lists) {
+      if (TakeConnection(*list, event.Connection().get()).is_set()) break;
     }
     return Status_t();
   }
@@ -94,7 +105,7 @@ Status_t ConnectionDirector_t::ProcessEvent(EventQueueItem_t& event) { return ma
 
 void ConnectionDirector_t::Terminate()
 {
-  ConnectionList_t* lists[] = {&connections_, &displaced_};
+  ConnectionList_t* lists[] = {&connections_, &waiting_, &displaced_};
   for (ConnectionList_t* list : lists) {
     while (list->Count() > 0) {
       IntrusivePtr_t<TcpBinaryConnection_t> connection = list->GetFirst();
@@ -114,28 +125,83 @@ Status_t ConnectionDirector_t::Displace(bool& displaced)
   for (IntrusivePtr_t<TcpBinaryConnection_t> connection = connections_.GetNext(); connection.is_set();
        connection = connections_.GetNext()) {
     if (connection->HandshakeComplete()) continue;
-    ScopedPtr_t<CloseConnectionEvent_t> close(new (std::nothrow) CloseConnectionEvent_t());
-    if (!close.is_set()) return TRAVO_REPORT("travo::ConnectionDirector_t::Displace", BadOutOfMemory);
-    Status_t status = displaced_.AddToTail(connection);
-    if (status.IsBad()) return status;
     connections_.DeleteCurrent();
-    SendEvent(connection.get(), close);
     displaced = true;
-    return Status_t();
+    return Dismiss(connection);
   }
   return Status_t();
 }
 
-bool ConnectionDirector_t::RemoveConnection(ConnectionList_t& list, const IActiveObject_t* connection)
+Status_t ConnectionDirector_t::MakeRoomToWait(bool& admitted)
+{
+  admitted = false;
+  const uint32_t capacity = WaitingCapacity(config_->GetMaxTcpConnections());
+  if (capacity == 0) return Status_t();
+  const uint64_t longest = HandshakeDeadline(*config_);
+  const uint64_t now = PlatformGetTickCount();
+  for (IntrusivePtr_t<TcpBinaryConnection_t> oldest = waiting_.GetFirst(); oldest.is_set();
+       oldest = waiting_.GetFirst()) {
+    // The deadline falls from the handshake deadline, with an empty pool, to the
+    // shortest wait, with a full one.
+    const uint64_t room = capacity > waiting_.Count() ? capacity - waiting_.Count() : 0;
+    uint64_t deadline = longest * room / capacity;
+    if (deadline < kShortestWaitMilliseconds) deadline = kShortestWaitMilliseconds;
+    const uint64_t start = oldest->StartTick();
+    if (now < start || now - start < deadline) break;
+    waiting_.DeleteFirst();
+    Status_t status = Dismiss(oldest);
+    if (status.IsBad()) return status;
+  }
+  admitted = waiting_.Count() < capacity;
+  return Status_t();
+}
+
+Status_t ConnectionDirector_t::Place(const IActiveObject_t* arrived)
+{
+  // Not waiting any more: dismissed already, or placed before.
+  IntrusivePtr_t<TcpBinaryConnection_t> connection = TakeConnection(waiting_, arrived);
+  if (!connection.is_set()) return Status_t();
+  if (connections_.Count() >= config_->GetMaxTcpConnections()) {
+    bool displaced = false;
+    Status_t status = Displace(displaced);
+    if (status.IsBad() || !displaced) {
+      Status_t dismissed = Dismiss(connection);
+      return status.IsBad() ? status : dismissed;
+    }
+  }
+  Status_t status = connections_.AddToTail(connection);
+  // A connection the director cannot list would never be terminated at shutdown.
+  if (status.IsBad()) connection->Terminate();
+  return status;
+}
+
+Status_t ConnectionDirector_t::Dismiss(const IntrusivePtr_t<TcpBinaryConnection_t>& connection)
+{
+  ScopedPtr_t<CloseConnectionEvent_t> close(new (std::nothrow) CloseConnectionEvent_t());
+  if (!close.is_set()) {
+    connection->Terminate();
+    return TRAVO_REPORT("travo::ConnectionDirector_t::Dismiss", BadOutOfMemory);
+  }
+  Status_t status = displaced_.AddToTail(connection);
+  if (status.IsBad()) {
+    connection->Terminate();
+    return status;
+  }
+  SendEvent(connection.get(), close);
+  return Status_t();
+}
+
+IntrusivePtr_t<TcpBinaryConnection_t> ConnectionDirector_t::TakeConnection(ConnectionList_t& list,
+                                                                          const IActiveObject_t* connection)
 {
   list.ResetCurrent();
   for (IntrusivePtr_t<TcpBinaryConnection_t> entry = list.GetNext(); entry.is_set(); entry = list.GetNext()) {
     if (static_cast<const IActiveObject_t*>(entry.get()) == connection) {
       list.DeleteCurrent();
-      return true;
+      return entry;
     }
   }
-  return false;
+  return IntrusivePtr_t<TcpBinaryConnection_t>();
 }
 
 }  // namespace travo

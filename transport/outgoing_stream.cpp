@@ -8,6 +8,7 @@
 #include "runtime/trace.h"
 #include "transport/channel_send_event.h"
 #include "transport/connection_error_event.h"
+#include "transport/data_available_event.h"
 
 namespace travo {
 
@@ -58,7 +59,14 @@ Status_t TellConnection(IActiveObject_t* connection, Status_t failure)
 }  // namespace
 
 OutgoingStream_t::OutgoingStream_t()
-  : queuedBytes_(0), backlog_(0), blocked_(false), ending_(false), closed_(false), lastChunkTick_(0)
+  : queuedBytes_(0),
+    backlog_(0),
+    inFlight_(0),
+    holding_(false),
+    blocked_(false),
+    ending_(false),
+    closed_(false),
+    lastChunkTick_(0)
 {
 }
 
@@ -84,38 +92,58 @@ Status_t OutgoingStream_t::SendChunk(const IntrusivePtr_t<IBuffer_t>& chunk)
   lastChunkTick_.store(PlatformGetTickCount(), std::memory_order_relaxed);
   Status_t failure;
   IntrusivePtr_t<IActiveObject_t> connection;
+  bool release = false;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     if (ending_ || closed_) return Status_t();
     bool pending = false;
     failure = Queue(chunk);
     if (failure.IsGood()) failure = WriteLocked(pending);
-    if (failure.IsGood()) return failure;
-    // Told once: whatever comes until the connection has acted on it is dropped.
-    ending_ = true;
-    connection = connection_;
+    if (failure.IsGood()) {
+      release = TakeReleaseLocked();
+    } else {
+      // Told once: whatever comes until the connection has acted on it is dropped.
+      ending_ = true;
+      connection = connection_;
+    }
   }
-  return TellConnection(connection.get(), failure);
+  if (failure.IsBad()) return TellConnection(connection.get(), failure);
+  Release(release);
+  return failure;
 }
 
 Status_t OutgoingStream_t::Send(const IntrusivePtr_t<IBuffer_t>& buffer, bool& pending)
 {
   pending = false;
   if (!buffer.is_set()) return TRAVO_REPORT("travo::OutgoingStream_t::Send", BadUnexpectedError);
-  std::lock_guard<std::mutex> guard(mutex_);
-  if (ending_ || closed_) return Status_t();
-  Status_t status = Queue(buffer);
-  if (status.IsBad()) return status;
-  return WriteLocked(pending);
+  Status_t status;
+  bool release = false;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (ending_ || closed_) return Status_t();
+    status = Queue(buffer);
+    if (status.IsBad()) return status;
+    status = WriteLocked(pending);
+    release = TakeReleaseLocked();
+  }
+  Release(release);
+  return status;
 }
 
 Status_t OutgoingStream_t::Resume(bool& pending)
 {
   pending = false;
-  std::lock_guard<std::mutex> guard(mutex_);
-  if (closed_) return Status_t();
-  blocked_ = false;
-  return WriteLocked(pending);
+  Status_t status;
+  bool release = false;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (closed_) return Status_t();
+    blocked_ = false;
+    status = WriteLocked(pending);
+    release = TakeReleaseLocked();
+  }
+  Release(release);
+  return status;
 }
 
 Status_t OutgoingStream_t::SendLast(const IntrusivePtr_t<IBuffer_t>& error, bool& pending)
@@ -154,6 +182,66 @@ void OutgoingStream_t::Close()
   last_.reset();
   platform.swap(platform_);
   connection.swap(connection_);
+}
+
+void OutgoingStream_t::HandOn()
+{
+  std::lock_guard<std::mutex> guard(mutex_);
+  ++inFlight_;
+}
+
+bool OutgoingStream_t::HoldsReading()
+{
+  std::lock_guard<std::mutex> guard(mutex_);
+  holding_ = IsBusyLocked();
+  return holding_;
+}
+
+void OutgoingStream_t::Settle(uint32_t count)
+{
+  bool release = false;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    inFlight_ -= count < inFlight_ ? count : inFlight_;
+    release = TakeReleaseLocked();
+  }
+  Release(release);
+}
+
+uint32_t OutgoingStream_t::MessagesInFlight()
+{
+  std::lock_guard<std::mutex> guard(mutex_);
+  return inFlight_;
+}
+
+bool OutgoingStream_t::IsBusyLocked() const
+{
+  return inFlight_ >= kMostMessagesInFlight || queuedBytes_ >= kMostBytesBeforeHolding;
+}
+
+bool OutgoingStream_t::TakeReleaseLocked()
+{
+  if (!holding_ || closed_ || IsBusyLocked()) return false;
+  holding_ = false;
+  return true;
+}
+
+// Should the event not be made, the connection's time-out still ends it.
+void OutgoingStream_t::Release(bool release)
+{
+  if (!release) return;
+  IntrusivePtr_t<IActiveObject_t> connection;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    connection = connection_;
+  }
+  if (!connection.is_set()) return;
+  ScopedPtr_t<DataAvailableEvent_t> event(new (std::nothrow) DataAvailableEvent_t());
+  if (!event.is_set()) {
+    TRAVO_REPORT("travo::OutgoingStream_t::Release", BadOutOfMemory);
+    return;
+  }
+  PostEvent(connection.get(), event);
 }
 
 Status_t OutgoingStream_t::Queue(const IntrusivePtr_t<IBuffer_t>& buffer)

@@ -26,8 +26,15 @@ namespace travo {
 // next, and the platform is asked to report room; the connection resumes on that report.
 // Once the Error is queued nothing more is taken, and once closed everything is let go.
 //
+// The stream also paces the reading of its connection: a connection holds its reading
+// while too many of the messages it handed on are unsettled, or while too much waits
+// here for the socket, and the stream tells it to read again (a DataAvailableEvent_t)
+// once neither holds. A client that sends faster than it reads then waits in its own
+// socket, and TCP slows it, instead of the server keeping all it sends and all it owes.
+//
 // One plain mutex guards the state; the platform's own lock is taken inside it, and
-// nothing the platform calls while it holds its lock comes back here.
+// nothing the platform calls while it holds its lock comes back here. Events are posted
+// after the mutex.
 class OutgoingStream_t : public IRefCount_t, public Allocatable_t {
 public:
   OutgoingStream_t();
@@ -61,6 +68,23 @@ public:
   // Nothing more goes out; what waits is dropped and the platform let go.
   void Close();
 
+  // Messages a connection may have handed on and not yet settled: a little more than the
+  // deepest pipelining of well-behaved clients, so that they never wait on it.
+  static constexpr uint32_t kMostMessagesInFlight = 64;
+  // Bytes waiting here for the socket beyond which the connection reads nothing more:
+  // a few chunks, so that reading goes on while the answers before still fit the socket.
+  static constexpr uint64_t kMostBytesBeforeHolding = 256 * 1024;
+
+  // For the connection: one more message handed on, to be settled by whoever takes it.
+  void HandOn();
+  // For the connection, before it reads or hands on more: whether it must wait. When it
+  // must, the stream posts it a DataAvailableEvent_t once it may go on.
+  bool HoldsReading();
+  // For the channel: messages handed on need nothing more of the connection, being
+  // answered or needing no answer.
+  void Settle(uint32_t count = 1);
+  uint32_t MessagesInFlight();
+
   // When the channel last handed over a chunk (PlatformGetTickCount), 0 before the first:
   // the connection's idle time-out counts from it without a timer restart per chunk.
   uint64_t LastChunkTick() const { return lastChunkTick_.load(std::memory_order_relaxed); }
@@ -69,6 +93,10 @@ private:
   Status_t Queue(const IntrusivePtr_t<IBuffer_t>& buffer);
   // Writes the current buffer and then the queue until the socket is full or all is gone.
   Status_t WriteLocked(bool& pending);
+  bool IsBusyLocked() const;
+  // Whether the connection held its reading and may read again; it is then told once.
+  bool TakeReleaseLocked();
+  void Release(bool release);
 
   std::mutex mutex_;
   IntrusivePtr_t<ITcpConnectionPlatform_t> platform_;
@@ -78,6 +106,8 @@ private:
   IntrusivePtr_t<IBuffer_t> last_;     // the Error
   uint64_t queuedBytes_;               // in queue_, not yet taken up for writing
   uint64_t backlog_;
+  uint32_t inFlight_;
+  bool holding_;  // the connection waits to be told to read again
   bool blocked_;  // the socket is full: the platform reports room
   bool ending_;   // the Error is queued, or a failure was told: nothing more is taken
   bool closed_;

@@ -194,6 +194,8 @@ SecureChannel_t::SecureChannel_t()
     nextTokenId_(0),
     lastReceivedSequenceNumber_(0),
     answersOwed_(0),
+    streamNumber_(0),
+    messageAnswerOwed_(false),
     nextSequenceNumber_(0),
     revisedLifetime_(0),
     lifetimeTimerSet_(false),
@@ -291,8 +293,30 @@ Status_t SecureChannel_t::HandleMessage(IntrusivePtr_t<IBuffer_t>& buffer, bool 
     if (!timer_.is_set()) return TRAVO_REPORT("travo::SecureChannel_t::HandleMessage", BadUnexpectedError);
     timer_->Restart();
   }
+  messageAnswerOwed_ = false;
   Status_t status = open ? ProcessReceivedMessage(buffer) : ProcessFirstMessage(buffer);
+  if (!messageAnswerOwed_) Settle();
   return HandleStepFailure(status, true);
+}
+
+void SecureChannel_t::OweAnswer(uint32_t requestId, const void* target, bool paced)
+{
+  ++answersOwed_;
+  if (!paced) return;
+  bool added = false;
+  pacedAnswers_.Add(requestId, target, streamNumber_, added);
+  if (added) messageAnswerOwed_ = true;
+}
+
+void SecureChannel_t::Settle(uint32_t count)
+{
+  if (count > 0 && stream_.is_set()) stream_->Settle(count);
+}
+
+void SecureChannel_t::ChangeStream(const IntrusivePtr_t<OutgoingStream_t>& stream)
+{
+  stream_ = stream;
+  ++streamNumber_;
 }
 
 Status_t SecureChannel_t::HandleStepFailure(Status_t failure, bool received)
@@ -329,7 +353,13 @@ Status_t SecureChannel_t::HandleResponse(ResponseEvent_t& event)
   }
   if (!timer_.is_set()) return TRAVO_REPORT("travo::SecureChannel_t::HandleResponse", BadUnexpectedError);
   timer_->Restart();
-  return HandleStepFailure(EncodeAndSendResponse(event), false);
+  // The sending lets the response go.
+  const bool answered = response != nullptr;
+  const uint32_t requestId = answered ? response->GetRequestId() : 0;
+  Status_t status = EncodeAndSendResponse(event);
+  // Once the answer waits in the stream, where the stream itself counts its bytes.
+  if (answered && pacedAnswers_.Remove(requestId, streamNumber_)) Settle();
+  return HandleStepFailure(status, false);
 }
 
 Status_t SecureChannel_t::HandleSessionRecorded(const IntrusivePtr_t<IActiveObject_t>& session,
@@ -359,6 +389,8 @@ Status_t SecureChannel_t::HandleSessionClosed(const IntrusivePtr_t<IActiveObject
     return TRAVO_REPORT("travo::SecureChannel_t::HandleSessionClosed", BadUnexpectedError);
   }
   RemoveSession(authenticationToken.get());
+  // What was still queued to the session is dropped with it, unanswered.
+  Settle(pacedAnswers_.RemoveTarget(session.get(), streamNumber_));
   if (sessions_.Count() != 0) return Status_t();
   return PostChannelIdTo<SessionRemovedEvent_t>(config_->GetChannelDirector().get(),
                                                 "travo::SecureChannel_t::HandleSessionClosed");
@@ -420,7 +452,7 @@ Status_t SecureChannel_t::HandleConnectionTerminated(const IntrusivePtr_t<IActiv
   // The notice of a connection the channel has already left for another is old news.
   if (!connection.is_set() || connection.get() != connection_.get()) return Status_t();
   connection_.reset();
-  stream_.reset();
+  ChangeStream(IntrusivePtr_t<OutgoingStream_t>());
   // Only an open channel waits for its client to come back.
   return open ? Status_t() : GoToClosed();
 }

@@ -17,6 +17,7 @@
 #include "runtime/allocatable.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
+#include "transport/answers_owed.h"
 #include "transport/outgoing_stream.h"
 #include "transport/peer_limits.h"
 #include "types/byte_string.h"
@@ -184,6 +185,14 @@ private:
   Status_t PostRequest(IntrusivePtr_t<RequestMessage_t>& request, IActiveObject_t* target);
   // Answers with a ServiceFault carrying the status, through the channel's own queue.
   Status_t SendResponse(Status_t status, uint32_t requestId, const RequestHeader_t& header);
+  // The request of the message at hand is to be answered by target. paced: its answer,
+  // not the end of its message's turn, settles the message with the connection.
+  void OweAnswer(uint32_t requestId, const void* target, bool paced);
+  // Every message the connection hands on is settled once, with its answer or at the
+  // end of its turn.
+  void Settle(uint32_t count = 1);
+  // A new connection (or none): what the old one handed on settles nothing any more.
+  void ChangeStream(const IntrusivePtr_t<OutgoingStream_t>& stream);
 
   // The states' work.
   Status_t EnterAwaitingOpen();
@@ -232,6 +241,12 @@ private:
   uint32_t lastReceivedSequenceNumber_;
   // Answers the channel still owes: requests handed on, and its own answers queued.
   uint32_t answersOwed_;
+  // Of those, the ones whose answers settle their messages with the connection.
+  AnswersOwed_t pacedAnswers_;
+  // Numbers the connections the channel has been bound to, for pacedAnswers_.
+  uint32_t streamNumber_;
+  // The message at hand owes its settling to its answer.
+  bool messageAnswerOwed_;
   uint32_t nextSequenceNumber_;
   uint32_t revisedLifetime_;
   DateTime_t creationTime_;

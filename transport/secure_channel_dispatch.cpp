@@ -1,5 +1,6 @@
 // Decoding a complete request and handing it to the actor that carries it out.
 #include <new>
+#include <type_traits>
 
 #include "core/server_configuration.h"
 #include "encoding/ua_binary_codec.h"
@@ -138,7 +139,9 @@ Status_t SecureChannel_t::PostRequest(IntrusivePtr_t<RequestMessage_t>& request,
   event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(this);
   event->Request() = IntrusivePtr_t<typename E::Request_t>(static_cast<typename E::Request_t*>(request.get()));
   SendEvent(target, event);
-  ++answersOwed_;
+  // A Publish may wait for a notification for as long as the client keeps it out; the
+  // session bounds how many it keeps, so it does not hold the connection's reading.
+  OweAnswer(request->GetRequestId(), target, !std::is_same<E, PublishRequestEvent_t>::value);
   return Status_t();
 }
 
@@ -196,7 +199,7 @@ Status_t SecureChannel_t::SendResponse(Status_t status, uint32_t requestId, cons
   fault->GetResponseHeader().GetServiceResult() = status;
   event->GetResponse() = IntrusivePtr_t<ResponseMessage_t>(fault.get());
   SendEvent(this, event);
-  ++answersOwed_;
+  OweAnswer(requestId, this, true);
   return Status_t();
 }
 

@@ -90,15 +90,18 @@ Status_t SecureChannel_t::HandleReconnect(const IntrusivePtr_t<IActiveObject_t>&
   PeerLimits_t previousLimits = peerLimits_;
   uint32_t previousSequenceNumber = lastReceivedSequenceNumber_;
   uint32_t previousLifetime = revisedLifetime_;
+  uint32_t previousStreamNumber = streamNumber_;
+  messageAnswerOwed_ = false;
   if (status.IsGood()) {
     connection_ = connection;
-    stream_ = stream;
+    ChangeStream(stream);
     peerLimits_ = limits;
     status = ProcessOpenSecureChannelChunk(buffer, header, true, true);
   }
   if (status.IsBad()) {
     connection_ = previous;
     stream_ = previousStream;
+    streamNumber_ = previousStreamNumber;
     peerLimits_ = previousLimits;
     lastReceivedSequenceNumber_ = previousSequenceNumber;
     revisedLifetime_ = previousLifetime;
@@ -107,6 +110,7 @@ Status_t SecureChannel_t::HandleReconnect(const IntrusivePtr_t<IActiveObject_t>&
     SendEvent(connection.get(), refusal);
     return Status_t();
   }
+  if (!messageAnswerOwed_) Settle();
   if (timer_.is_set()) timer_->Restart();
   // Before the answer, which waits in the channel's own queue: the client's next message
   // must find the connection already bound to the channel.
@@ -228,7 +232,7 @@ Status_t SecureChannel_t::Open(const IntrusivePtr_t<RequestMessage_t>& request, 
   if (!event.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
   event->GetResponse() = IntrusivePtr_t<ResponseMessage_t>(response.get());
   SendEvent(this, event);
-  ++answersOwed_;
+  OweAnswer(requestId, this, true);
   return GoToOpen();
 }
 

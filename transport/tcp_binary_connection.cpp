@@ -13,6 +13,7 @@
 #include "transport/connection_terminated_event.h"
 #include "transport/data_available_event.h"
 #include "transport/handshake_deadline.h"
+#include "transport/hello_received_event.h"
 #include "transport/message_received_event.h"
 #include "transport/open_channel_event.h"
 
@@ -44,7 +45,8 @@ TcpBinaryConnection_t::TcpBinaryConnection_t()
     awaitingChannel_(false),
     finalOpenHandedOver_(false),
     handshakeComplete_(false),
-    counted_(false)
+    counted_(false),
+    startTick_(0)
 {
 }
 
@@ -59,6 +61,7 @@ Status_t TcpBinaryConnection_t::Initialise(const IntrusivePtr_t<ServerConfigurat
                                            const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform)
 {
   ActorStartGuard_t guard(this);
+  startTick_ = PlatformGetTickCount();
   config_ = configuration;
   Status_t status = Actor_t::Initialise(IntrusivePtr_t<IActorRegistry_t>(configuration.get()));
   if (status.IsBad()) return status;
@@ -223,6 +226,13 @@ Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
   if (status.IsBad()) return status;
   receiveBuffer_.reset();
   complete = true;
+  // Until now the connection waited outside the limit; the director gives it a place of
+  // the limit, or closes it.
+  IntrusivePtr_t<IActiveObject_t> director = config_->GetConnectionDirector();
+  if (!director.is_set()) return Status_t();
+  ScopedPtr_t<HelloReceivedEvent_t> event(new (std::nothrow) HelloReceivedEvent_t(IntrusivePtr_t<IActiveObject_t>(this)));
+  if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessHello", BadOutOfMemory);
+  SendEvent(director.get(), event);
   return Status_t();
 }
 
@@ -230,10 +240,16 @@ Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
 // whole message in it is handed over, in order: a client with several requests out costs
 // one read for all of them, and a read that comes back short tells the platform that the
 // socket is empty, so nothing is read again until new bytes arrive.
+//
+// While the stream holds the reading nothing is read or handed over, and no report is
+// asked for: the client's further bytes wait in its socket, and the stream's release
+// brings the connection back here.
 Status_t TcpBinaryConnection_t::ProcessMessage()
 {
   // Nothing more is handed over until the channel director has answered the opening.
   if (awaitingChannel_) return Status_t();
+  if (!stream_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessMessage", BadUnexpectedError);
+  if (stream_->HoldsReading()) return Status_t();
   Status_t status;
   if (!inbound_.is_set()) {
     const uint32_t size =
@@ -257,7 +273,7 @@ Status_t TcpBinaryConnection_t::ProcessMessage()
     if (status.IsBad() || !complete) break;
     status = HandOver();
     receiveBuffer_.reset();
-    if (status.IsBad() || awaitingChannel_) return status;
+    if (status.IsBad() || awaitingChannel_ || stream_->HoldsReading()) return status;
   }
   if (status.IsBad()) return status;
   return RequestDataAvailable();
@@ -304,6 +320,7 @@ Status_t TcpBinaryConnection_t::HandOver()
   if (channel_.is_set()) {
     ScopedPtr_t<MessageReceivedEvent_t> event(new (std::nothrow) MessageReceivedEvent_t(message));
     if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
+    stream_->HandOn();
     SendEvent(channel_.get(), event);
     if (finalOpen) {
       finalOpenHandedOver_ = true;
@@ -320,6 +337,7 @@ Status_t TcpBinaryConnection_t::HandOver()
   if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
   IntrusivePtr_t<IActiveObject_t> director = config_->GetChannelDirector();
   if (!director.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadUnexpectedError);
+  stream_->HandOn();
   SendEvent(director.get(), event);
   // The director answers with a channel, or with an Error to send.
   awaitingChannel_ = true;

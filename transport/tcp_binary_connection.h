@@ -76,6 +76,8 @@ public:
   // Whether the connection has a channel and has handed it a whole OpenSecureChannel.
   // Read by the connection director on its own worker, hence atomic.
   bool HandshakeComplete() const { return handshakeComplete_.load(); }
+  // When the connection was made (PlatformGetTickCount), for the director's waiting pool.
+  uint64_t StartTick() const { return startTick_; }
 
 private:
   // Part of the connection's reading and writing, used by the states.
@@ -145,6 +147,7 @@ private:
   IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>> timer_;
   IntrusivePtr_t<ServerConfiguration_t> config_;
   bool counted_;
+  uint64_t startTick_;
 };
 
 // The listener the connection registers with its platform connection. Its reports

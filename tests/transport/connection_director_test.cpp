@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "core/new_tcp_connection_event.h"
@@ -58,12 +60,16 @@ protected:
     platform.Core()->Close();
     Run();
   }
-  // The client's Hello and opening, and the channel the channel director attaches.
-  void CompleteHandshake(FakePlatformConnection_t& platform)
+  void SendHello(FakePlatformConnection_t& platform)
   {
     platform.Feed(travo_test::Hello(8192, 8192));
     platform.ReportReadable();
     Run();
+  }
+  // The client's Hello and opening, and the channel the channel director attaches.
+  void CompleteHandshake(FakePlatformConnection_t& platform)
+  {
+    SendHello(platform);
     platform.Feed(travo_test::OpenMessage({}, travo_test::OpenRequestBody()));
     platform.ReportReadable();
     Run();
@@ -83,12 +89,18 @@ protected:
   std::vector<int> closeOrder_;
 };
 
-TEST_F(ConnectionDirectorTest, AdmittedConnectionIsServedUntilItEnds)
+// A connection waits outside the limit until its Hello has come, then holds a place of
+// it until it ends.
+TEST_F(ConnectionDirectorTest, AdmittedConnectionWaitsForItsHelloAndIsServedUntilItEnds)
 {
   FakePlatformConnection_t& platform = Accept();
   EXPECT_TRUE(platform.HasCore());
-  EXPECT_EQ(1u, director_->ConnectionCount());
+  EXPECT_EQ(0u, director_->ConnectionCount());
+  EXPECT_EQ(1u, director_->WaitingCount());
   EXPECT_EQ(1u, config_->GetTcpConnectionCount());
+  SendHello(platform);
+  EXPECT_EQ(1u, director_->ConnectionCount());
+  EXPECT_EQ(0u, director_->WaitingCount());
   CloseConnection(platform);
   EXPECT_EQ(0u, director_->ConnectionCount());
   EXPECT_EQ(0u, config_->GetTcpConnectionCount());
@@ -101,42 +113,75 @@ TEST_F(ConnectionDirectorTest, LimitOfHandshakenConnectionsRefusesUntilOneHasEnd
   CompleteHandshake(first);
   CompleteHandshake(Accept());
   FakePlatformConnection_t& refused = Accept();
-  EXPECT_FALSE(refused.HasCore());
-  EXPECT_EQ(0, refused.setCoreCalls);
+  SendHello(refused);
   EXPECT_EQ(1, refused.closes);
+  EXPECT_FALSE(refused.HasCore());
   EXPECT_EQ(2u, director_->ConnectionCount());
   CloseConnection(first);
   FakePlatformConnection_t& admitted = Accept();
-  EXPECT_TRUE(admitted.HasCore());
+  SendHello(admitted);
+  EXPECT_EQ(0, admitted.closes);
   EXPECT_EQ(2u, director_->ConnectionCount());
 }
 
-// Peers that never finish their handshake cannot hold the limit against the clients
-// that do: at the limit the newest connection takes the place of the oldest of them.
-TEST_F(ConnectionDirectorTest, AtTheLimitANewConnectionDisplacesTheOldestUnfinishedHandshake)
+// Progress decides who goes. Connections that have sent nothing, or less than a whole
+// Hello, hold no place at all, however many of them there are; at the limit a connection
+// with its Hello takes the place of the oldest one with no more than a Hello, and one
+// that has opened its channel is never displaced.
+TEST_F(ConnectionDirectorTest, AtTheLimitAHelloDisplacesTheOldestUnfinishedHandshakeAndSilentOnesHoldNoPlace)
 {
   config_->SetMaxTcpConnections(3);
   FakePlatformConnection_t& done = Accept();
   CompleteHandshake(done);
-  FakePlatformConnection_t& slow = Accept();
-  FakePlatformConnection_t& slower = Accept();
-  slower.Feed(Bytes_t(3, 'H'));
-  slower.ReportReadable();
+  FakePlatformConnection_t& older = Accept();
+  SendHello(older);
+  FakePlatformConnection_t& old = Accept();
+  SendHello(old);
+  std::vector<FakePlatformConnection_t*> crowd;
+  for (int i = 0; i < 10; ++i) crowd.push_back(&Accept());
+  crowd.back()->Feed(Bytes_t(3, 'H'));
+  crowd.back()->ReportReadable();
   Run();
-  FakePlatformConnection_t& fresh = Accept();
-  EXPECT_TRUE(fresh.HasCore());
-  EXPECT_EQ(1, slow.closes);
-  EXPECT_EQ(0, slower.closes);
-  EXPECT_EQ(0, done.closes);
   EXPECT_EQ(3u, director_->ConnectionCount());
-  EXPECT_EQ(3u, config_->GetTcpConnectionCount());
+  EXPECT_EQ(10u, director_->WaitingCount());
+
+  FakePlatformConnection_t& fresh = Accept();
+  SendHello(fresh);
+  EXPECT_EQ(0, fresh.closes);
+  EXPECT_EQ(1, older.closes);
+  EXPECT_EQ(0, old.closes);
+  EXPECT_EQ(3u, director_->ConnectionCount());
   // Then the next oldest; a finished handshake is never displaced.
-  Accept();
-  EXPECT_EQ(1, slower.closes);
-  Accept();
+  SendHello(Accept());
+  EXPECT_EQ(1, old.closes);
+  SendHello(Accept());
   EXPECT_EQ(1, fresh.closes);
   EXPECT_EQ(0, done.closes);
+  for (FakePlatformConnection_t* waiting : crowd) EXPECT_EQ(0, waiting->closes);
   EXPECT_EQ(3u, director_->ConnectionCount());
+}
+
+// The waiting pool is bounded, and a newcomer gets a round trip in it: a full pool
+// refuses newcomers while everyone in it is younger than the shortest wait, and then
+// gives its oldest up for each.
+TEST_F(ConnectionDirectorTest, AFullWaitingPoolRefusesNewcomersUntilItsOldestHasHadTheShortestWait)
+{
+  config_->SetMaxTcpConnections(1);
+  const uint32_t capacity = travo::WaitingCapacity(1);
+  std::vector<FakePlatformConnection_t*> waiting;
+  for (uint32_t i = 0; i < capacity; ++i) waiting.push_back(&Accept());
+  EXPECT_EQ(capacity, director_->WaitingCount());
+  FakePlatformConnection_t& refused = Accept();
+  EXPECT_EQ(1, refused.closes);
+  EXPECT_EQ(0, refused.setCoreCalls);
+  EXPECT_EQ(0, waiting.front()->closes);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(ConnectionDirector_t::kShortestWaitMilliseconds + 50));
+  FakePlatformConnection_t& admitted = Accept();
+  EXPECT_TRUE(admitted.HasCore());
+  EXPECT_EQ(1, waiting.front()->closes);
+  EXPECT_EQ(0, waiting.back()->closes);
+  EXPECT_LE(director_->WaitingCount(), capacity);
 }
 
 TEST_F(ConnectionDirectorTest, ConnectionsAreRefusedUnlessTheServerRuns)
@@ -173,7 +218,7 @@ TEST_F(ConnectionDirectorTest, UnknownConnectionEndIsIgnored)
       new travo::ConnectionTerminatedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(stranger.get())));
   travo::PostEvent(director_.get(), event);
   Run();
-  EXPECT_EQ(1u, director_->ConnectionCount());
+  EXPECT_EQ(1u, director_->WaitingCount());
 }
 
 TEST_F(ConnectionDirectorTest, EventWithoutPlatformConnectionIsRefused)

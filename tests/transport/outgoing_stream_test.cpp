@@ -201,3 +201,38 @@ TEST(OutgoingStreamConcurrencyTest, ChunksWrittenWhileAnotherWorkerResumesArrive
 }
 
 }  // namespace
+
+// A connection whose client sends faster than it reads must stop reading, or the server
+// keeps all it sends and all it owes: the reading is held while too many messages are
+// unsettled or too much waits for the socket, and released with one report once neither
+// holds, never before, never twice.
+TEST_F(OutgoingStreamTest, ReadingIsHeldWhileTooMuchIsInTheServerAndReleasedOnceWhenNeither)
+{
+  const uint32_t kDataAvailable = 64;
+  for (uint32_t i = 0; i + 1 < travo::OutgoingStream_t::kMostMessagesInFlight; ++i) stream_->HandOn();
+  EXPECT_FALSE(stream_->HoldsReading());
+  stream_->HandOn();
+  EXPECT_TRUE(stream_->HoldsReading());
+  EXPECT_EQ(travo::OutgoingStream_t::kMostMessagesInFlight, stream_->MessagesInFlight());
+  stream_->Settle();
+  EXPECT_EQ(1u, connection_->CountOf(kDataAvailable));
+  stream_->Settle(2);
+  EXPECT_EQ(1u, connection_->CountOf(kDataAvailable)) << "released twice";
+  EXPECT_FALSE(stream_->HoldsReading());
+
+  // Bytes beyond the mark wait behind a chunk the socket could not take.
+  connection_->Clear();
+  stream_->SetBacklog(4 * travo::OutgoingStream_t::kMostBytesBeforeHolding);
+  platform_->sendBudget = 0;
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('a', 16)).Value());
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('b', travo::OutgoingStream_t::kMostBytesBeforeHolding)).Value());
+  EXPECT_TRUE(stream_->HoldsReading());
+  stream_->Settle(stream_->MessagesInFlight());
+  EXPECT_EQ(0u, connection_->CountOf(kDataAvailable)) << "released while the answers still wait";
+  platform_->sendBudget = 2 * travo::OutgoingStream_t::kMostBytesBeforeHolding;
+  bool pending = true;
+  ASSERT_EQ(travo::Good, stream_->Resume(pending).Value());
+  EXPECT_FALSE(pending);
+  EXPECT_EQ(1u, connection_->CountOf(kDataAvailable));
+  EXPECT_FALSE(stream_->HoldsReading());
+}

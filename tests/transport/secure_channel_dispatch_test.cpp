@@ -314,3 +314,92 @@ TEST_F(SecureChannelDispatchTest, MissingDirectorClosesTheChannelWithAnError)
 }
 
 }  // namespace
+
+namespace {
+
+// A channel that writes to its connection's stream, as the director makes it, with the
+// connection's part played by the test: each message is handed on before it arrives.
+class PacedSecureChannelTest : public travo_test::SecureChannelTest {
+protected:
+  void SetUp() override
+  {
+    SecureChannelTest::SetUp();
+    channel_->Terminate();
+    platform_ = travo_test::Make<travo_test::FakePlatformConnection_t>();
+    stream_ = travo_test::Make<travo::OutgoingStream_t>();
+    stream_->Initialise(travo::IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(platform_.get()),
+                        travo::IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()));
+    stream_->SetBacklog(1 << 20);
+    channel_ = travo_test::Make<travo::SecureChannel_t>();
+    ASSERT_EQ(travo::Good, channel_->Initialise(config_, travo::IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()),
+                                                kChannelId, travo::PeerLimits_t{8192, 0, 0}, stream_)
+                               .Value());
+    HandOn(travo_test::OpenMessage({}, travo_test::OpenRequestBody(0, 1, 3600000)));
+    std::vector<Bytes_t> sent = travo_test::SplitMessages(platform_->sent);
+    ASSERT_EQ(1u, sent.size());
+    token_ = travo_test::ParseOpenResponse(travo_test::ParseChunk(sent[0]).body).tokenId;
+  }
+  void TearDown() override
+  {
+    stream_->Close();
+    SecureChannelTest::TearDown();
+  }
+  void HandOn(const Bytes_t& message)
+  {
+    stream_->HandOn();
+    Receive(message);
+  }
+  void Request(const char* fixture, uint32_t requestId, char chunkType = 'F')
+  {
+    travo_test::SymmetricChunk_t chunk;
+    chunk.channelId = kChannelId;
+    chunk.tokenId = token_;
+    chunk.sequenceNumber = ++sequenceNumber_;
+    chunk.requestId = requestId;
+    chunk.chunkType = chunkType;
+    HandOn(travo_test::SymmetricMessage(chunk, travo_test::WithHeader(travo_test::Fixture(fixture), 1, kToken)));
+  }
+  uint32_t InFlight() { return stream_->MessagesInFlight(); }
+
+  travo::IntrusivePtr_t<travo_test::FakePlatformConnection_t> platform_;
+  travo::IntrusivePtr_t<travo::OutgoingStream_t> stream_;
+  uint32_t token_ = 0;
+  uint32_t sequenceNumber_ = 1;
+};
+
+}  // namespace
+
+// Each message the connection hands on holds one place of its reading until the channel
+// is done with it: with its answer when it has one, or at once. A Publish waits for as
+// long as the client keeps it out, so it holds nothing (the session bounds those), and
+// requests a closing session drops unanswered give their places back: either would
+// otherwise stop the reading of a connection that did nothing wrong.
+TEST_F(PacedSecureChannelTest, MessagesSettleWithTheirAnswersAndNothingHoldsAPlaceForGood)
+{
+  EXPECT_EQ(0u, InFlight()) << "the opening's answer settles it";
+  CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
+  Request("request_read.bin", 40);
+  EXPECT_EQ(1u, InFlight());
+  Request("request_publish.bin", 41);
+  EXPECT_EQ(1u, InFlight()) << "a parked Publish held a place";
+  Answer(41);
+  EXPECT_EQ(1u, InFlight()) << "the Publish's answer settled another request";
+  Answer(40);
+  EXPECT_EQ(0u, InFlight());
+
+  Request("request_read.bin", 42);
+  Request("request_browse.bin", 43);
+  EXPECT_EQ(2u, InFlight());
+  CloseSession(session, kToken);
+  EXPECT_EQ(0u, InFlight()) << "requests dropped with their session held their places";
+  Answer(42);
+  EXPECT_EQ(0u, InFlight());
+
+  // Answered by the channel itself, and the first of two chunks: done within their turns.
+  Request("request_read.bin", 44);
+  EXPECT_EQ(0u, InFlight());
+  Request("request_read.bin", 45, 'C');
+  EXPECT_EQ(0u, InFlight());
+  EXPECT_EQ(4u, session.Count());
+  EXPECT_FALSE(Closed());
+}

@@ -108,6 +108,8 @@ TEST_F(TcpBinaryConnectionTest, HelloIsAnsweredWithTheNegotiatedSizes)
   // Active again asks for data.
   EXPECT_TRUE(platform_->dataWanted);
   EXPECT_FALSE(Terminated());
+  // The director gives it a place of the limit now.
+  EXPECT_EQ(std::vector<uint32_t>{52}, connectionDirector_->Ids());
 }
 
 TEST_F(TcpBinaryConnectionTest, AcknowledgeCarriesTheConfigurationAsItIsNow)
@@ -252,6 +254,36 @@ TEST_F(TcpBinaryConnectionTest, EveryWholeMessageTheSocketHoldsIsHandedOverOnOne
   Run();
   ASSERT_EQ(3u, channel->CountOf(62));
   EXPECT_EQ(third, travo_test::UnreadBytes(*channel->At<travo::MessageReceivedEvent_t>(2)->Buffer()));
+  channel->Clear();
+}
+
+// A client that pipelines without reading the answers must be slowed by TCP, not served
+// out of the server's memory: with the limit of messages unsettled the connection reads
+// nothing more and asks for no report, and each message settled lets one more in.
+TEST_F(TcpBinaryConnectionTest, ReadingStopsWhileTheLimitOfMessagesIsUnsettled)
+{
+  const uint32_t kLimit = travo::OutgoingStream_t::kMostMessagesInFlight;
+  Handshake();
+  Deliver(travo_test::OpenMessage({}, travo_test::OpenRequestBody()));
+  ASSERT_EQ(1u, channelDirector_->Count());
+  IntrusivePtr_t<travo::OutgoingStream_t> stream = channelDirector_->At<travo::OpenChannelEvent_t>(0)->Stream();
+  ASSERT_TRUE(stream.is_set());
+  IntrusivePtr_t<CapturingActor_t> channel = Make<CapturingActor_t>();
+  Post(new travo::ChannelAssignedEvent_t(IntrusivePtr_t<travo::IActiveObject_t>(channel.get())));
+  for (uint32_t i = 0; i < 2 * kLimit; ++i) {
+    platform_->Feed(travo_test::SymmetricMessage({5, 1, 2 + i, 2 + i}, Bytes_t(10, 1)));
+  }
+  Pump();
+  // The opening is one of them.
+  EXPECT_EQ(kLimit - 1, channel->CountOf(62));
+  EXPECT_FALSE(platform_->dataWanted);
+  stream->Settle();
+  Pump();
+  EXPECT_EQ(kLimit, channel->CountOf(62));
+  stream->Settle(kLimit);
+  Pump();
+  EXPECT_EQ(2 * kLimit, channel->CountOf(62));
+  EXPECT_TRUE(platform_->dataWanted);
   channel->Clear();
 }
 
@@ -679,7 +711,7 @@ TEST_F(TcpBinaryConnectionTest, TerminateClosesTheSocketAndTellsNobody)
   connection_->Terminate();
   EXPECT_EQ(1, platform_->closes);
   EXPECT_FALSE(platform_->HasCore());
-  EXPECT_EQ(0u, connectionDirector_->Count());
+  EXPECT_EQ(0u, connectionDirector_->CountOf(53));
   EXPECT_EQ(1u, config_->GetTcpConnectionCount());
   EXPECT_TRUE(timers_->Live().empty());
   // Later reports are dropped: the connection takes no more events.

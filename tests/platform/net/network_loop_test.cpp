@@ -366,6 +366,34 @@ TEST_F(NetworkLoopTest, AClosingSocketIsClosedInTheEndWhateverThePeerDoes)
   }
 }
 
+// The byte budget, not the deadline, ends the drain of a peer that floods: without it a
+// closing socket would go on reading for as long as the deadline lets it, here several
+// times the budget. Ended with bytes unread, the socket resets the connection, and the
+// flooding peer's next send fails.
+TEST_F(NetworkLoopTest, AClosingSocketStopsReadingOnceItsByteBudgetIsSpent)
+{
+  StartLoop();
+  int client = Connect();
+  ASSERT_GE(client, 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 1; }));
+  ASSERT_TRUE(core.Connection(0)->Close().IsGood());
+  const uint64_t most = 8ull * travo::NetworkLoop_t::kClosingBytes;
+  const std::string block(64 * 1024, 'f');
+  uint64_t sent = 0;
+  int failure = 0;
+  while (sent < most) {
+    ssize_t taken = send(client, block.data(), block.size(), MSG_NOSIGNAL);
+    if (taken < 0) {
+      failure = errno;
+      break;
+    }
+    sent += static_cast<uint64_t>(taken);
+  }
+  EXPECT_LT(sent, most) << "the closing socket read on past its budget";
+  EXPECT_TRUE(failure == ECONNRESET || failure == EPIPE) << "errno " << failure;
+  EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u; }));
+}
+
 TEST_F(NetworkLoopTest, AdmissionWithoutAConfigurationEndsTheLoop)
 {
   core.admissionAnswer.store(travo::BadConfigurationError);

@@ -66,6 +66,7 @@ public:
   travo::Status_t OnCallCompleted(travo::CallCompletedEvent_t&) override { return Seen(49); }
   travo::Status_t OnWriteCompleted(travo::WriteCompletedEvent_t&) override { return Seen(50); }
   travo::Status_t OnReadCompleted(travo::ReadCompletedEvent_t&) override { return Seen(51); }
+  travo::Status_t OnHelloReceived(travo::HelloReceivedEvent_t&) override { return Seen(52); }
   travo::Status_t OnConnectionTerminated(travo::ConnectionTerminatedEvent_t&) override { return Seen(53); }
   travo::Status_t OnChannelClosed(travo::ChannelClosedEvent_t&) override { return Seen(54); }
   travo::Status_t OnCreateCertificateStores(travo::CreateCertificateStoresEvent_t&) override { return Seen(57); }

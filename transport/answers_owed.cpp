@@ -1,0 +1,49 @@
+#include "transport/answers_owed.h"
+
+namespace travo {
+
+void AnswersOwed_t::Add(uint32_t requestId, const void* target, uint32_t connection, bool& added)
+{
+  added = false;
+  if (entries_.IsEmpty() && entries_.Initialise(int32_t(kCapacity)).IsBad()) return;
+  if (count_ >= uint32_t(entries_.Size())) return;
+  Entry_t& entry = entries_[count_++];
+  entry.requestId = requestId;
+  entry.connection = connection;
+  entry.target = target;
+  added = true;
+}
+
+bool AnswersOwed_t::Remove(uint32_t requestId, uint32_t connection)
+{
+  for (uint32_t i = 0; i < count_; ++i) {
+    if (entries_[i].requestId != requestId) continue;
+    bool same = entries_[i].connection == connection;
+    RemoveAt(i);
+    return same;
+  }
+  return false;
+}
+
+uint32_t AnswersOwed_t::RemoveTarget(const void* target, uint32_t connection)
+{
+  uint32_t same = 0;
+  for (uint32_t i = 0; i < count_;) {
+    if (entries_[i].target != target) {
+      ++i;
+      continue;
+    }
+    if (entries_[i].connection == connection) ++same;
+    RemoveAt(i);
+  }
+  return same;
+}
+
+// Order does not matter: the last entry takes the freed place.
+void AnswersOwed_t::RemoveAt(uint32_t index)
+{
+  --count_;
+  if (index != count_) entries_[index] = entries_[count_];
+}
+
+}  // namespace travo
