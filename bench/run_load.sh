@@ -11,9 +11,11 @@
 # request (/proc schedstat) and its resident memory under load; 16 connections with the
 # server on 8 cores; syscalls per Read at 16 connections, on SERVER_CORES (strace -c -f over a fixed
 # count) and heap allocations per Read (a counting malloc shim preloaded into the
-# server, over the same count). After the table, the floor: the Read rows at 1 and 16
-# connections against travo_echo_server, which sends the bytes back unread, so that a
-# figure can be told apart from what the machine's loopback and wake-ups cost anyway.
+# server, over the same count). Beside each rate, in brackets, its share of the floor of
+# the same round: travo_echo_server, which sends the bytes back unread, under the same
+# number of connections on the same cores (Read at 1, 4 and 16 connections, and 16 on
+# WIDE_CORES), so that a figure can be told apart from what the machine's loopback and
+# wake-ups cost any server. After the table, the floor itself.
 #
 # The binaries come from build/release (BUILD_DIR overrides); build them first with
 #   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -227,18 +229,38 @@ median_of() {
   }'
 }
 
-floor_rows=("read C=1: /s, p50/p99 us" "read C=16: /s, p50/p99 us" "server CPU us/read C=1" "server CPU us/read C=16")
+floor_rows=("read C=1: /s, p50/p99 us" "read C=4: /s, p50/p99 us" "read C=16: /s, p50/p99 us"
+            "read C=16 on 8 cores: /s" "server CPU us/read C=1" "server CPU us/read C=16")
+# The floor row each rate row is set against: row number (from 0) = floor row number.
+floor_of=(2=0 3=1 4=2 5=1 6=1 7=1 8=1 12=3)
 
-# measure_floor ROUND: the echo server under the Read rows' load, in $work/values.floor.ROUND.
+# measure_floor ROUND: the echo server under the rate rows' loads, in $work/values.floor.ROUND.
 measure_floor() {
   echo "== floor ($echo_server), round $1 of $rounds" >&2
   start_server "$echo_server" "$server_cores"
-  local c1 c16
+  local c1 c4 c16 wide
   c1=$(load --service echo -C 1 -K 1)
+  c4=$(load --service echo -C 4 -K 1)
   c16=$(load --service echo -C 16 -K 1)
   stop_server
-  printf '%s\n' "$(rate_latency "$c1")" "$(rate_latency "$c16")" \
+  start_server "$echo_server" "$wide_cores"
+  wide=$(load --service echo -C 16 -K 1)
+  stop_server
+  printf '%s\n' "$(rate_latency "$c1")" "$(rate_latency "$c4")" "$(rate_latency "$c16")" \
+    "$(echo "$wide" | field "echo/s")" \
     "$(echo "$c1" | field "server-cpu-us/op")" "$(echo "$c16" | field "server-cpu-us/op")" >"$work/values.floor.$1"
+}
+
+# ratios NAME ROUND: each rate row's first figure as a percentage of its floor row's, in
+# the same round; "-" for the other rows.
+ratios() {
+  local spec
+  spec=$(printf '%s ' "${floor_of[@]}")
+  awk -v spec="$spec" 'NR == FNR { floor[FNR - 1] = $1; next }
+    BEGIN { n = split(spec, pairs, " "); for (i = 1; i <= n; ++i) { split(pairs[i], kv, "="); of[kv[1]] = kv[2] } }
+    { row = FNR - 1; f = (row in of) ? floor[of[row]] + 0 : 0
+      if (f > 0 && $1 ~ /^[0-9.]+$/) printf "%d\n", 100 * $1 / f + 0.5; else print "-" }' \
+    "$work/values.floor.$2" "$work/values.$1.$2"
 }
 
 echo "load client on cores $client_cores, servers on $server_cores; $seconds s per run, $rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg)" >&2
@@ -252,9 +274,16 @@ printf '%-34s' "" >"$report.head"
 for i in "${!rows[@]}"; do printf '%-34s' "${rows[$i]}" >"$report.$i"; done
 for entry in $servers; do
   name="${entry%%=*}"
-  printf '%16s' "$name" >>"$report.head"
+  printf '%24s' "$name" >>"$report.head"
   median_of $(for round in $(seq 1 "$rounds"); do echo "$work/values.$name.$round"; done) >"$work/median.$name"
-  for i in "${!rows[@]}"; do printf '%16s' "$(sed -n "$((i + 1))p" "$work/median.$name")" >>"$report.$i"; done
+  for round in $(seq 1 "$rounds"); do ratios "$name" "$round" >"$work/ratios.$name.$round"; done
+  median_of $(for round in $(seq 1 "$rounds"); do echo "$work/ratios.$name.$round"; done) >"$work/median-ratios.$name"
+  for i in "${!rows[@]}"; do
+    cell="$(sed -n "$((i + 1))p" "$work/median.$name")"
+    ratio="$(sed -n "$((i + 1))p" "$work/median-ratios.$name")"
+    [ "$ratio" != "-" ] && cell="$cell ($ratio%)"
+    printf '%24s' "$cell" >>"$report.$i"
+  done
 done
 
 echo
@@ -264,7 +293,8 @@ for i in "${!rows[@]}"; do
   cat "$report.$i"
   echo
 done
-echo "(medians of $rounds rounds; CPU and memory from /proc; the heap figure counts the client's session set-up too, over $count reads)"
+echo "(medians of $rounds rounds; in brackets the median of each round's rate as a share of the floor's in that round;"
+echo " CPU and memory from /proc; the heap figure counts the client's session set-up too, over $count reads)"
 median_of $(for round in $(seq 1 "$rounds"); do echo "$work/values.floor.$round"; done) >"$work/median.floor"
 echo
 echo "The floor under these figures: travo_echo_server (one thread, one epoll set) sends each Read's bytes back"
