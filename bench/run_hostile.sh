@@ -6,7 +6,9 @@
 #     its resident memory grew, and the real client's slowest Read meanwhile;
 #   - 200 and 400 connections that re-open as soon as they are closed, silent or trickling
 #     a Hello byte every 2 s, while a real client behind a 10 ms relay tries 20 times, 600 ms
-#     apart, to get a channel, a session and a Read: how often it got in.
+#     apart, to get a channel, a session and a Read: how often it got in;
+#   - 20 floods of one request's intermediate chunks by a client that keeps writing: how
+#     often it read the server's Error before the connection ended.
 # The example server comes from build/release (BUILD_DIR overrides); each figure is
 # printed as its test logs it, and a case that misses its bound fails as it does in CI.
 set -euo pipefail
@@ -15,8 +17,9 @@ build="${BUILD_DIR:-$repo/build/release}"
 export TRAVO_EXAMPLE_SERVER="$build/examples/server/travo_example_server"
 [ -x "$TRAVO_EXAMPLE_SERVER" ] || { echo "no example server at $TRAVO_EXAMPLE_SERVER: build it first" >&2; exit 1; }
 run() {
-  "$repo/tests/interop/e2e/run_test.sh" "$@" 2>&1 | sed -n 's/^# \(pipeline\|crowd\): /\1: /p; /^not ok/p'
+  "$repo/tests/interop/e2e/run_test.sh" "$@" 2>&1 | sed -n 's/^# \(pipeline\|crowd\|flood\): /\1: /p; /^not ok/p'
 }
 TRAVO_PIPELINE_REQUESTS="${REQUESTS:-2000000}" run "$repo/tests/interop/e2e/hostile_pipeline_test.js"
 TRAVO_CROWDS="${CROWDS:-200,400}" TRAVO_CROWD_TRIES="${TRIES:-20}" TRAVO_CROWD_PAUSE_MS="${PAUSE_MS:-600}" \
   run "$repo/tests/interop/e2e/hostile_network_test.js"
+TRAVO_FLOOD_TRIES="${FLOODS:-20}" run "$repo/tests/interop/e2e/hostile_transport_test.js"

@@ -17,6 +17,12 @@ uint32_t TickNow() { return static_cast<uint32_t>(PlatformGetTickCount()); }
 // Whether tick mark a lies at or after b, across the wrap of the 32-bit marks.
 bool IsAtOrAfter(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) >= 0; }
 
+// Microseconds from now to tick mark, or 1 when it is due: a wait is never zero.
+uint64_t MicrosecondsUntil(uint32_t mark, uint32_t now)
+{
+  return IsAtOrAfter(now, mark) ? 1 : uint64_t(mark - now) * 1000u;
+}
+
 // A listener whose clients cannot be accepted (no free descriptor) stays ready; a
 // millisecond's pause then keeps the loop from spinning.
 void PauseBetweenTurns()
@@ -162,8 +168,7 @@ Status_t NetworkLoop_t::Start(uint32_t& port)
 void NetworkLoop_t::Turn()
 {
   SocketEvent_t events[kEventsPerTurn];
-  const uint32_t count =
-      descriptors_->Wait(ComputeSelectTimeout(lastMark_, nextMark_, TickNow()), events, kEventsPerTurn);
+  const uint32_t count = descriptors_->Wait(WaitMicroseconds(), events, kEventsPerTurn);
   const bool clientsWait =
       count <= kMostNoticesForAGuest ? HandleEventsAsGuest(events, count) : HandleEvents(events, count);
   CloseQueued();
@@ -334,6 +339,17 @@ void NetworkLoop_t::ReplaceListener()
   listeningPort_.store(SocketLocalPort(listener_));
 }
 
+// Up to the next period, or sooner to a closing socket's next mark: the end of a pause
+// brings no edge, and a deadline is kept to the millisecond rather than to the period.
+uint64_t NetworkLoop_t::WaitMicroseconds() const
+{
+  const uint32_t now = TickNow();
+  const uint64_t period = ComputeSelectTimeout(lastMark_, nextMark_, now);
+  if (closingUsed_ == 0) return period;
+  const uint64_t closing = MicrosecondsUntil(nextClosingDeadline_, now);
+  return closing < period ? closing : period;
+}
+
 void NetworkLoop_t::BeginClosing(SocketHandle_t socket)
 {
   uint32_t slot = 0;
@@ -346,24 +362,33 @@ void NetworkLoop_t::BeginClosing(SocketHandle_t socket)
     CloseUnwatched(socket);
     return;
   }
-  SocketShutdownSend(socket);
+  const uint32_t now = TickNow();
   Closing_t& entry = closing_[slot];
   entry.socket = socket;
-  entry.deadline = TickNow() + kClosingMilliseconds;
+  entry.resume = now + kClosingPauseMilliseconds;
+  entry.deadline = now + kClosingMilliseconds;
   entry.bytes = 0;
-  if (closingUsed_ == 0 || IsAtOrAfter(nextClosingDeadline_, entry.deadline)) nextClosingDeadline_ = entry.deadline;
+  entry.reading = false;
+  if (closingUsed_ == 0 || IsAtOrAfter(nextClosingDeadline_, entry.Due())) nextClosingDeadline_ = entry.Due();
   ++closingUsed_;
+  // Counted before the peer can see the end: whoever saw the end finds it counted.
   closingCount_.store(closingUsed_);
-  // What came before the shutdown is reported by no new edge.
+  SocketShutdownSend(socket);
+  // A peer that ended before the shutdown brings no new edge.
   ContinueClosing(slot);
 }
 
-// Reads and drops what the peer sent; the socket ends with the peer's end, a failure,
-// or once the byte budget is spent.
+// In the pause the socket ends only with the peer's end (nothing left unread) or a
+// failure. After it, what the peer sent is read and dropped, and the socket ends with
+// the peer's end, a failure, or once the byte budget is spent.
 void NetworkLoop_t::ContinueClosing(uint32_t slot)
 {
   Closing_t& entry = closing_[slot];
   if (entry.socket == kInvalidSocket) return;
+  if (!entry.reading) {
+    if (SocketHasEnded(entry.socket)) EndClosing(slot);
+    return;
+  }
   for (;;) {
     uint32_t received = 0;
     SocketResult_t result = SocketReceive(entry.socket, scratch_, sizeof(scratch_), received);
@@ -390,13 +415,19 @@ void NetworkLoop_t::EndExpiredClosings()
   for (uint32_t slot = 0; slot < static_cast<uint32_t>(closing_.Size()); ++slot) {
     Closing_t& entry = closing_[slot];
     if (entry.socket == kInvalidSocket) continue;
+    if (!entry.reading && IsAtOrAfter(now, entry.resume)) {
+      // What waited through the pause brings no new edge.
+      entry.reading = true;
+      ContinueClosing(slot);
+      if (entry.socket == kInvalidSocket) continue;
+    }
     if (IsAtOrAfter(now, entry.deadline)) {
       // What arrived last is read first, so that the close resets nothing it need not.
       ContinueClosing(slot);
       if (entry.socket != kInvalidSocket) EndClosing(slot);
       continue;
     }
-    if (first || IsAtOrAfter(nextClosingDeadline_, entry.deadline)) nextClosingDeadline_ = entry.deadline;
+    if (first || IsAtOrAfter(nextClosingDeadline_, entry.Due())) nextClosingDeadline_ = entry.Due();
     first = false;
   }
 }

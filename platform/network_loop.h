@@ -37,10 +37,10 @@ namespace travo {
 // a new client rather than the other way round.
 //
 // A socket the core closes is ended gracefully: what it holds is sent, sending is shut
-// down, and what the peer still sends is read and dropped until the peer ends too, for
-// about a second and a bounded number of bytes at most. Closing with unread bytes would
-// have the system reset the connection, and the peer would lose the last message it was
-// sent (an Error, say) before it could read it.
+// down, and, after a short pause, what the peer still sends is read and dropped until
+// the peer ends too, for about a second and a bounded number of bytes at most. Closing
+// with unread bytes would have the system reset the connection, and the peer would lose
+// the last message it was sent (an Error, say) before it could read it.
 //
 // Every wait ends early when a connection queues a close, or the owner calls Wake after
 // setting the stop flag; nothing else wakes it.
@@ -76,6 +76,12 @@ public:
   // and still ends a flood well within the second.
   static constexpr uint32_t kClosingMilliseconds = 1000;
   static constexpr uint32_t kClosingBytes = 16 * 1024 * 1024;
+  // How long a closing socket is left unread first, within the same second. A peer that
+  // floods and never stops to read keeps writing for as long as the drain makes room,
+  // and would spend the budget before it reads the Error; unread, the two sockets fill,
+  // its writes block and it reads. Two round trips of a distant peer, many of a nearby
+  // one; a peer that ends with nothing unread is closed without waiting.
+  static constexpr uint32_t kClosingPauseMilliseconds = 200;
   // Past this many notices in one turn, requests already wait on this thread and a run
   // here would keep them waiting longer, so the turn hands every notice to the pool.
   static constexpr uint32_t kMostNoticesForAGuest = 3;
@@ -83,13 +89,19 @@ public:
 private:
   struct Closing_t {
     SocketHandle_t socket = kInvalidSocket;
+    uint32_t resume = 0;    // tick mark: the pause ends and reading begins
     uint32_t deadline = 0;  // tick mark
     uint32_t bytes = 0;     // read and dropped so far
+    bool reading = false;   // past the pause
+    // When the loop must next look at it: the pause's end, then the deadline.
+    uint32_t Due() const { return reading ? deadline : resume; }
   };
+  static_assert(kClosingPauseMilliseconds < kClosingMilliseconds, "the pause lies within the deadline");
 
   Status_t Start(uint32_t& port);
   void AnnounceStart(Status_t status);
   void Turn();
+  uint64_t WaitMicroseconds() const;
   bool HandleEvents(const SocketEvent_t* events, uint32_t count);
   // HandleEvents with this thread standing in for a worker, then the runs that made ready.
   bool HandleEventsAsGuest(const SocketEvent_t* events, uint32_t count);
@@ -118,7 +130,7 @@ private:
   IntrusiveList_t<TcpConnectionPlatform_t> connections_;
   Array_t<Closing_t> closing_;
   uint32_t closingUsed_;         // slots of closing_ in use
-  uint32_t nextClosingDeadline_; // the earliest deadline among them
+  uint32_t nextClosingDeadline_; // the earliest tick mark among them: a pause's end or a deadline
   SocketHandle_t listener_;
   uint32_t port_;
   uint32_t period_;

@@ -123,6 +123,18 @@ SocketResult_t SocketReceive(SocketHandle_t socket, uint8_t* data, uint32_t leng
   }
 }
 
+bool SocketHasEnded(SocketHandle_t socket)
+{
+  for (;;) {
+    uint8_t byte = 0;
+    ssize_t result = recv(socket, &byte, 1, MSG_PEEK);
+    if (result > 0) return false;
+    if (result == 0) return true;
+    if (errno == EINTR) continue;
+    return !IsWouldBlock(errno);
+  }
+}
+
 void SocketClose(SocketHandle_t socket)
 {
   if (socket < 0) return;

@@ -32,6 +32,9 @@ SocketResult_t SocketSend(SocketHandle_t socket, const uint8_t* data, uint32_t l
 // Closed when the peer closed its side (zero bytes) or the socket failed. A length of
 // 0 reads nothing and is Done.
 SocketResult_t SocketReceive(SocketHandle_t socket, uint8_t* data, uint32_t length, uint32_t& received);
+// Whether nothing is left to read: the peer's end is next, or the socket failed. Bytes
+// still unread answer false and stay unread.
+bool SocketHasEnded(SocketHandle_t socket);
 
 void SocketClose(SocketHandle_t socket);
 

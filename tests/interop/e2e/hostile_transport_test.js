@@ -1,7 +1,8 @@
 "use strict";
 // Peers that stretch the transport: openings in pieces, chunks of two requests mixed,
-// clients with small limits, openings left half done and handshakes that never end. Each
-// gets its stated answer, and a normal client is served afterwards. The server exits at
+// floods of one request's chunks, clients with small limits, openings left half done and
+// handshakes that never end. Each gets its stated answer, and a normal client is served
+// afterwards. TRAVO_FLOOD_TRIES (10) sets how many floods are tried. The server exits at
 // the end of the file and must exit cleanly: under LeakSanitizer that also says that the
 // half-opened channels left nothing behind.
 
@@ -12,12 +13,13 @@ const { AttributeIds, ReadResponse, StatusCodes } = require("node-opcua");
 const t = require("node-opcua-types");
 const { assertNewClientServed, connectWithSession, closeQuietly, useServer, withTimeout } = require("./lib/client");
 const { HOST, PORT, delay } = require("./lib/endpoint");
-const { exchange, hello } = require("./lib/uatcp");
+const { exchange, hello, parseMessages } = require("./lib/uatcp");
 const { RawClient } = require("./lib/raw_client");
 const nodes = require("./lib/nodes");
 
 const BadTcpMessageTypeInvalid = 0x807e0000;
 const BadTcpInternalError = 0x80820000;
+const BadTcpMessageTooLarge = 0x80800000;
 const BadDecodingError = 0x80070000;
 const BadSequenceNumberInvalid = 0x80880000;
 
@@ -105,7 +107,66 @@ function u32(value) {
     return b;
 }
 
+// Writes intermediate chunks of one request, each as soon as the socket takes the last,
+// for as long as the connection lasts: a simple event loop that reads only while its
+// writes wait. Resolves to how the connection ended, the Errors read before and the
+// bytes written.
+function floodIntermediateChunks(raw, ms = 5000) {
+    const requestId = raw.requestId++;
+    const body = Buffer.alloc(60000, 0x5a);
+    return new Promise((resolve) => {
+        let ended = false;
+        let written = 0;
+        const finish = (how) => {
+            if (ended) return;
+            ended = true;
+            clearTimeout(timer);
+            resolve({ how, written, errors: parseMessages(raw.received).filter((m) => m.type === "ERR") });
+        };
+        const timer = setTimeout(() => finish("left open"), ms);
+        raw.socket.on("error", (err) => finish(err.code));
+        raw.socket.on("close", () => finish("closed"));
+        const pump = () => {
+            while (!ended) {
+                const chunk = raw.frame(body, { requestId });
+                chunk.write("C", 3, "ascii");
+                written += chunk.length;
+                if (!raw.socket.write(chunk)) {
+                    raw.socket.once("drain", pump);
+                    return;
+                }
+            }
+        };
+        pump();
+    });
+}
+
 describe("requests", () => {
+    // The request outgrows the largest message and the server ends it with an Error. Had
+    // the server read on at once what the client still wrote, the client's writes would
+    // never have waited, the drain's budget would have run out and the close would have
+    // reset the connection before the client read the Error.
+    const floods = Number(process.env.TRAVO_FLOOD_TRIES || 10);
+    it(`ends a flood of one request's chunks with an Error that the flooder reads (${floods} floods)`, async () => {
+        let read = 0;
+        const missed = [];
+        for (let i = 0; i < floods; i++) {
+            await withRaw({ session: false }, async (raw) => {
+                const flood = await floodIntermediateChunks(raw);
+                if (flood.errors.length > 0 && flood.errors[0].error === BadTcpMessageTooLarge) {
+                    read++;
+                } else {
+                    missed.push(`${flood.how} after ${(flood.written / 1e6).toFixed(1)} MB, ` +
+                        `Errors ${flood.errors.map((m) => hex(m.error)).join(",") || "none"}`);
+                }
+            });
+        }
+        console.log(`flood: the flooder read the Error ${read} of ${floods} times`);
+        assert.ok(read >= floods - Math.floor(floods / 20), `read the Error ${read} of ${floods} times: ${missed.join("; ")}`);
+        await assertNewClientServed();
+    });
+
+
     it("refuses a chunk of another request and closes", async () => {
         await withRaw({ session: false }, async (raw) => {
             const whole = raw.chunk(raw.readRequest(nodes.ServerStatus_State), { requestId: 77 });

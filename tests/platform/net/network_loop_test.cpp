@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -392,6 +393,29 @@ TEST_F(NetworkLoopTest, AClosingSocketStopsReadingOnceItsByteBudgetIsSpent)
   EXPECT_LT(sent, most) << "the closing socket read on past its budget";
   EXPECT_TRUE(failure == ECONNRESET || failure == EPIPE) << "errno " << failure;
   EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u; }));
+}
+
+// A peer that floods and reads only when its writes block would spend the byte budget
+// before it read the Error if the drain made room at once. What it sends after the close
+// waits unread through the pause, so that its writes block; the socket, whose peer has
+// ended by then, ends no sooner for it.
+TEST_F(NetworkLoopTest, AClosingSocketLeavesWhatThePeerSendsUnreadThroughThePause)
+{
+  StartLoop();
+  int client = Connect();
+  ASSERT_GE(client, 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 1; }));
+  const auto closed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(core.Connection(0)->Close().IsGood());
+  ASSERT_TRUE(travo_test::SendText(client, std::string(32 * 1024, 'f')));
+  ASSERT_EQ(shutdown(client, SHUT_WR), 0);
+  // The end is sent once the socket counts as closing.
+  ASSERT_TRUE(travo_test::SeesEndOfStream(client));
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u; }));
+  // Tick marks are whole milliseconds.
+  const int64_t waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed).count();
+  EXPECT_GE(waited, int64_t(travo::NetworkLoop_t::kClosingPauseMilliseconds) - 1);
 }
 
 TEST_F(NetworkLoopTest, AdmissionWithoutAConfigurationEndsTheLoop)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -89,6 +91,49 @@ TEST(TcpSocketTest, ReceiveTellsNothingYetFromDataFromTheEnd)
     return result != SocketResult_t::WouldBlock;
   }));
   EXPECT_EQ(result, SocketResult_t::Closed);
+}
+
+// A closing socket that is not yet read ends early only on this answer: an end taken for
+// one while bytes wait would have the close reset the peer, and a peek that took bytes
+// would lose them.
+TEST(TcpSocketTest, HasEndedOnlyWhenNothingIsLeftToReadAndTakesNothing)
+{
+  enum class End_t { None, Close, Reset };
+  struct Case {
+    const char* name;
+    const char* sent;
+    End_t end;
+    bool ended;
+  };
+  const Case kCases[] = {
+      {"nothing yet", "", End_t::None, false},
+      {"bytes unread", "abc", End_t::None, false},
+      {"bytes, then the end", "abc", End_t::Close, false},
+      {"the end alone", "", End_t::Close, true},
+      {"a reset", "", End_t::Reset, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ConnectedPair_t pair;
+    ASSERT_TRUE(pair.Open());
+    const std::string sent(c.sent);
+    if (!sent.empty()) {
+      ASSERT_TRUE(travo_test::SendText(pair.client, sent));
+    }
+    if (c.end == End_t::Close) close(pair.client);
+    if (c.end == End_t::Reset) travo_test::ResetAndClose(pair.client);
+    if (c.end != End_t::None) pair.client = -1;
+    if (!sent.empty() || c.end != End_t::None) {
+      pollfd ready = {pair.server, POLLIN, 0};
+      ASSERT_TRUE(travo_test::WaitUntil([&] { return poll(&ready, 1, 0) == 1; }));
+    }
+    EXPECT_EQ(travo::SocketHasEnded(pair.server), c.ended);
+    if (sent.empty()) continue;
+    uint8_t bytes[16];
+    uint32_t received = 0;
+    ASSERT_EQ(travo::SocketReceive(pair.server, bytes, sizeof(bytes), received), SocketResult_t::Done);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), received), sent);
+  }
 }
 
 TEST(TcpSocketTest, SendingToAResetPeerIsClosedAndRaisesNoSignal)
