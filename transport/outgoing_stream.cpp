@@ -92,7 +92,7 @@ Status_t OutgoingStream_t::SendChunk(const IntrusivePtr_t<IBuffer_t>& chunk)
   lastChunkTick_.store(PlatformGetTickCount(), std::memory_order_relaxed);
   Status_t failure;
   IntrusivePtr_t<IActiveObject_t> connection;
-  bool release = false;
+  IntrusivePtr_t<IActiveObject_t> release;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     if (ending_ || closed_) return Status_t();
@@ -100,7 +100,7 @@ Status_t OutgoingStream_t::SendChunk(const IntrusivePtr_t<IBuffer_t>& chunk)
     failure = Queue(chunk);
     if (failure.IsGood()) failure = WriteLocked(pending);
     if (failure.IsGood()) {
-      release = TakeReleaseLocked();
+      TakeReleaseLocked(release);
     } else {
       // Told once: whatever comes until the connection has acted on it is dropped.
       ending_ = true;
@@ -117,14 +117,14 @@ Status_t OutgoingStream_t::Send(const IntrusivePtr_t<IBuffer_t>& buffer, bool& p
   pending = false;
   if (!buffer.is_set()) return TRAVO_REPORT("travo::OutgoingStream_t::Send", BadUnexpectedError);
   Status_t status;
-  bool release = false;
+  IntrusivePtr_t<IActiveObject_t> release;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     if (ending_ || closed_) return Status_t();
     status = Queue(buffer);
     if (status.IsBad()) return status;
     status = WriteLocked(pending);
-    release = TakeReleaseLocked();
+    TakeReleaseLocked(release);
   }
   Release(release);
   return status;
@@ -134,13 +134,13 @@ Status_t OutgoingStream_t::Resume(bool& pending)
 {
   pending = false;
   Status_t status;
-  bool release = false;
+  IntrusivePtr_t<IActiveObject_t> release;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     if (closed_) return Status_t();
     blocked_ = false;
     status = WriteLocked(pending);
-    release = TakeReleaseLocked();
+    TakeReleaseLocked(release);
   }
   Release(release);
   return status;
@@ -199,11 +199,11 @@ bool OutgoingStream_t::HoldsReading()
 
 void OutgoingStream_t::Settle(uint32_t count)
 {
-  bool release = false;
+  IntrusivePtr_t<IActiveObject_t> release;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     inFlight_ -= count < inFlight_ ? count : inFlight_;
-    release = TakeReleaseLocked();
+    TakeReleaseLocked(release);
   }
   Release(release);
 }
@@ -219,22 +219,16 @@ bool OutgoingStream_t::IsBusyLocked() const
   return inFlight_ >= kMostMessagesInFlight || queuedBytes_ >= kMostBytesBeforeHolding;
 }
 
-bool OutgoingStream_t::TakeReleaseLocked()
+void OutgoingStream_t::TakeReleaseLocked(IntrusivePtr_t<IActiveObject_t>& connection)
 {
-  if (!holding_ || closed_ || IsBusyLocked()) return false;
+  if (!holding_ || closed_ || IsBusyLocked()) return;
   holding_ = false;
-  return true;
+  connection = connection_;
 }
 
 // Should the event not be made, the connection's time-out still ends it.
-void OutgoingStream_t::Release(bool release)
+void OutgoingStream_t::Release(const IntrusivePtr_t<IActiveObject_t>& connection)
 {
-  if (!release) return;
-  IntrusivePtr_t<IActiveObject_t> connection;
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    connection = connection_;
-  }
   if (!connection.is_set()) return;
   ScopedPtr_t<DataAvailableEvent_t> event(new (std::nothrow) DataAvailableEvent_t());
   if (!event.is_set()) {

@@ -94,9 +94,9 @@ private:
   // Writes the current buffer and then the queue until the socket is full or all is gone.
   Status_t WriteLocked(bool& pending);
   bool IsBusyLocked() const;
-  // Whether the connection held its reading and may read again; it is then told once.
-  bool TakeReleaseLocked();
-  void Release(bool release);
+  // The connection to tell, when it held its reading and may read again: told once.
+  void TakeReleaseLocked(IntrusivePtr_t<IActiveObject_t>& connection);
+  void Release(const IntrusivePtr_t<IActiveObject_t>& connection);
 
   std::mutex mutex_;
   IntrusivePtr_t<ITcpConnectionPlatform_t> platform_;
