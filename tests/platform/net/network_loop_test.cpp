@@ -395,6 +395,33 @@ TEST_F(NetworkLoopTest, AClosingSocketStopsReadingOnceItsByteBudgetIsSpent)
   EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u; }));
 }
 
+// The budget ends a flood's drain as soon as it is spent, not at the deadline: a peer
+// that writes as fast as loopback takes it spends the budget, and what already waits in
+// the two sockets, well within the second, and the socket ends then. Without the budget
+// it would be read until the deadline, a second from the close.
+TEST_F(NetworkLoopTest, AFloodingPeerIsEndedWellBeforeTheClosingDeadline)
+{
+  StartLoop();
+  int client = Connect();
+  ASSERT_GE(client, 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 1; }));
+  const auto closed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(core.Connection(0)->Close().IsGood());
+  const std::string block(64 * 1024, 'f');
+  int failure = 0;
+  for (;;) {
+    if (send(client, block.data(), block.size(), MSG_NOSIGNAL) < 0) {
+      failure = errno;
+      break;
+    }
+  }
+  const int64_t ended =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed).count();
+  EXPECT_TRUE(failure == ECONNRESET || failure == EPIPE) << "errno " << failure;
+  EXPECT_LT(ended, int64_t(travo::NetworkLoop_t::kClosingMilliseconds) * 4 / 5) << "ms from the close";
+  EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u; }));
+}
+
 // A peer that floods and reads only when its writes block would spend the byte budget
 // before it read the Error if the drain made room at once. What it sends after the close
 // waits unread through the pause, so that its writes block; the socket, whose peer has
