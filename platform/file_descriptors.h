@@ -28,7 +28,8 @@ struct SocketEvent_t {
 // loop for it. Whoever reads or writes keeps track of what the edges said (see
 // TcpConnectionPlatform_t).
 //
-// Watch, Retoken, Unwatch and Wait belong to the network thread; Wake to any thread.
+// Watch, Retoken, Unwatch and Wait belong to whoever holds the network loop's role (the
+// network thread, or its relief while a guest run blocks it); Wake to any thread.
 class FileDescriptors_t : public IRefCount_t, public Allocatable_t {
 public:
   // The token that a Wake comes back with; watched sockets use others.

@@ -14,8 +14,8 @@ namespace travo {
 // tells the core. The transport implements it; it lives here because the platform
 // connection calls it and the platform depends on nothing above it.
 //
-// The platform calls DataAvailable, NetworkReady and Error on its network thread while
-// it holds its own connection lock; each only posts an event to the connection actor
+// The platform calls DataAvailable, NetworkReady and Error from its network loop (the
+// network thread, or its relief) while it holds its own connection lock; each only posts an event to the connection actor
 // and returns Good, BadOutOfMemory when the event cannot be made, or
 // BadUnexpectedError when no actor is attached.
 class ITcpConnectionCore_t : public IRefCount_t {

@@ -69,7 +69,14 @@ NetworkLoop_t::NetworkLoop_t()
     running_(false),
     listeningPort_(0),
     connectionCount_(0),
-    closingCount_(0)
+    closingCount_(0),
+    stop_(nullptr),
+    reliefStop_(false),
+    standingIn_(false),
+    returning_(false),
+    batch_(0),
+    guest_(nullptr),
+    resting_(false)
 {
 }
 
@@ -100,8 +107,10 @@ Status_t NetworkLoop_t::Run(INetworkLoopCore_t* core, ITimerProvider_t* timerPro
     return BadInvalidArgument;
   }
   if (running_.exchange(true)) return TRAVO_REPORT("travo::NetworkLoop_t::Run", BadInvalidState);
+  role_.lock();
   core_ = core;
   timerProvider_ = timerProvider;
+  stop_ = &stop;
   ended_ = false;
 
   uint32_t port = 0;
@@ -111,9 +120,12 @@ Status_t NetworkLoop_t::Run(INetworkLoopCore_t* core, ITimerProvider_t* timerPro
     while (!stop.load() && !ended_) Turn();
     if (ended_) status = BadConfigurationError;
   }
+  StopRelief();
   End();
   core_ = nullptr;
   timerProvider_ = nullptr;
+  stop_ = nullptr;
+  role_.unlock();
   running_.store(false);
   return status;
 }
@@ -162,30 +174,74 @@ Status_t NetworkLoop_t::Start(uint32_t& port)
     return TRAVO_REPORT("travo::NetworkLoop_t::Start", BadResourceUnavailable);
   }
   IsTimerPeriodElapsed(lastMark_, nextMark_, period_, TickNow());
-  return Status_t();
+  return StartRelief();
 }
 
 void NetworkLoop_t::Turn()
 {
   SocketEvent_t events[kEventsPerTurn];
   const uint32_t count = descriptors_->Wait(WaitMicroseconds(), events, kEventsPerTurn);
-  const bool clientsWait =
-      count <= kMostNoticesForAGuest ? HandleEventsAsGuest(events, count) : HandleEvents(events, count);
+  if (count == 0 || count > kMostNoticesForAGuest) {
+    FinishTurn(HandleEvents(events, count));
+    return;
+  }
+  // A notice that finds every worker parked is served here rather than paying a
+  // worker's wake-up and a move to another core; what the bound leaves goes to the pool.
+  // Only what the notices make ready is held: the rest of the turn schedules as usual.
+  ThreadPoolGuest_t guest;
+  const bool clientsWait = HandleEvents(events, count);
+  guest.StopHolding();
+  FinishTurn(clientsWait);
+  // A run that closes its connection has it ended in the next turn, which the close
+  // queue starts at once.
+  if (guest.HeldCount() > 0) RunAsGuest(guest);
+}
+
+void NetworkLoop_t::TurnWithoutGuest()
+{
+  SocketEvent_t events[kEventsPerTurn];
+  const uint32_t count = descriptors_->Wait(WaitMicroseconds(), events, kEventsPerTurn);
+  FinishTurn(HandleEvents(events, count));
+}
+
+void NetworkLoop_t::FinishTurn(bool clientsWait)
+{
   CloseQueued();
   if (closingUsed_ > 0 && IsAtOrAfter(TickNow(), nextClosingDeadline_)) EndExpiredClosings();
   if (clientsWait && listener_ != kInvalidSocket && !AcceptWaiting()) return;
   if (IsTimerPeriodElapsed(lastMark_, nextMark_, period_, TickNow())) timerProvider_->Operate();
 }
 
-// A notice that finds every worker parked is served here rather than paying a worker's
-// wake-up and a move to another core; what the bound leaves goes to the pool.
-bool NetworkLoop_t::HandleEventsAsGuest(const SocketEvent_t* events, uint32_t count)
+void NetworkLoop_t::RunAsGuest(ThreadPoolGuest_t& guest)
 {
-  ThreadPoolGuest_t guest;
-  const bool clientsWait = HandleEvents(events, count);
-  // Before the closes: a run that closes its connection has it ended in this turn.
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> guard(batchMutex_);
+    guest_ = &guest;
+    ++batch_;
+    wake = resting_;
+    resting_ = false;
+  }
+  // Once per burst of runs: the relief watches by itself while runs keep coming.
+  if (wake) reliefParker_.Unpark();
+  role_.unlock();
   guest.RunHeld(kRunsPerTurn);
-  return clientsWait;
+  {
+    std::lock_guard<std::mutex> guard(batchMutex_);
+    guest_ = nullptr;
+    ++batch_;
+  }
+  TakeRoleBack();
+}
+
+// Free unless the relief stands in; then its wait is ended so that it lets go.
+void NetworkLoop_t::TakeRoleBack()
+{
+  if (role_.try_lock()) return;
+  returning_.store(true);
+  Wake();
+  role_.lock();
+  returning_.store(false);
 }
 
 // Whether clients wait to be accepted.
@@ -479,6 +535,86 @@ void NetworkLoop_t::End()
     std::lock_guard<std::mutex> guard(wakeMutex_);
     released.swap(descriptors_);
   }
+}
+
+Status_t NetworkLoop_t::StartRelief()
+{
+  reliefStop_.store(false);
+  returning_.store(false);
+  {
+    std::lock_guard<std::mutex> guard(batchMutex_);
+    guest_ = nullptr;
+    resting_ = false;
+  }
+  return relief_.Start(&NetworkLoop_t::ReliefMain, this);
+}
+
+// The relief never waits for the role, so it ends at once.
+void NetworkLoop_t::StopRelief()
+{
+  if (!relief_.IsJoinable()) return;
+  reliefStop_.store(true);
+  reliefParker_.Unpark();
+  relief_.Join();
+}
+
+void NetworkLoop_t::ReliefMain(void* loop) { static_cast<NetworkLoop_t*>(loop)->ReliefLoop(); }
+
+void NetworkLoop_t::ReliefLoop()
+{
+  uint64_t seen = 0;
+  uint32_t still = 0;  // looks in a row that found seen
+  {
+    std::lock_guard<std::mutex> guard(batchMutex_);
+    seen = batch_;
+  }
+  while (!reliefStop_.load()) {
+    uint64_t batch = 0;
+    bool rest = false;
+    {
+      std::lock_guard<std::mutex> guard(batchMutex_);
+      batch = batch_;
+      if (batch == seen) {
+        if (still < kReliefRestLooks) ++still;
+      } else {
+        seen = batch;
+        still = 0;
+      }
+      // Set under the lock that the next run's start takes: its wake-up is not lost.
+      rest = still >= kReliefRestLooks && (batch & 1) == 0;
+      resting_ = rest;
+    }
+    if (rest) {
+      reliefParker_.Park(0);
+      continue;
+    }
+    if (still > 0 && (batch & 1) != 0) Relieve(batch);
+    reliefParker_.Park(kReliefWatchMilliseconds);
+  }
+}
+
+void NetworkLoop_t::Relieve(uint64_t batch)
+{
+  {
+    // Under the lock the guest is still the run's: it is cleared before the run's end.
+    std::lock_guard<std::mutex> guard(batchMutex_);
+    if (batch_ != batch || guest_ == nullptr) return;
+    guest_->HandOnHeld();
+  }
+  if (stop_->load() || !role_.try_lock()) return;
+  bool stillRuns = false;
+  {
+    std::lock_guard<std::mutex> guard(batchMutex_);
+    stillRuns = batch_ == batch;
+  }
+  // The network thread wakes the wait when it wants the role back; the owner, when it
+  // sets the stop flag.
+  if (stillRuns) {
+    standingIn_.store(true);
+    while (!returning_.load() && !stop_->load() && !ended_) TurnWithoutGuest();
+    standingIn_.store(false);
+  }
+  role_.unlock();
 }
 
 void NetworkLoop_t::Wake()

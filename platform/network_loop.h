@@ -9,9 +9,11 @@
 #include "platform/file_descriptors.h"
 #include "platform/i_network_loop_core.h"
 #include "platform/i_timer_provider.h"
+#include "platform/platform_thread.h"
 #include "platform/socket_close_queue.h"
 #include "platform/tcp_connection_platform.h"
 #include "platform/tcp_socket.h"
+#include "platform/thread_pool_parker.h"
 #include "runtime/array.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
@@ -19,17 +21,28 @@
 
 namespace travo {
 
+class ThreadPoolGuest_t;
+
 // The body of the network thread: the only code that touches the listening socket and
-// the only code that closes client sockets while it runs. Each turn it waits on the
-// watched sockets up to the next timer period, then: passes what each socket's edge
-// said to its connection (failed, room to send, bytes), takes the sockets that
-// connections closed, ends closing sockets whose time is up, accepts the clients that
-// wait, and calls the timer provider's Operate once per period. Reading and writing
-// client sockets is the core's business, on the workers, through the connection objects.
-// What a turn's notices make ready while every worker is parked runs on this thread, as
-// a stand-in worker, for a bounded number of runs (ThreadPoolGuest_t); the rest goes to
-// the pool. A turn of more than a few notices hands them all to the pool, since this
-// thread is then what the requests wait on.
+// the only code that closes client sockets while it runs (on whichever thread holds its
+// role, below). Each turn it waits on the watched sockets up to the next timer period,
+// then: passes what each socket's edge said to its connection (failed, room to send,
+// bytes), takes the sockets that connections closed, ends closing sockets whose time is
+// up, accepts the clients that wait, and calls the timer provider's Operate once per
+// period. Reading and writing client sockets is the core's business, on the workers,
+// through the connection objects.
+//
+// What a turn's notices make ready while every worker is parked is held
+// (ThreadPoolGuest_t) and, once the turn's own work is done, run on this thread as a
+// stand-in worker, for a bounded number of runs; the rest goes to the pool. A turn of
+// more than a few notices hands them all to the pool, since this thread is then what
+// the requests wait on. Such a run is application code and may block, so the turn's
+// own work is done holding the network role, which the thread lets go of for the run:
+// a relief thread that finds the run still going a period later hands what the guest
+// holds to the pool, takes the role and serves the sockets (with no guest) until the
+// run is over and the network thread takes the role back. Nothing but the loop's own
+// work and the core's notices (which only post) runs in the role. The relief rests
+// without a time-out once no run has begun for a while, and the next run wakes it.
 //
 // It watches what the server admits: the connection limit, as many sockets again on
 // their way out (refused, displaced or closing after an Error), and the listener. A
@@ -42,8 +55,9 @@ namespace travo {
 // with unread bytes would have the system reset the connection, and the peer would lose
 // the last message it was sent (an Error, say) before it could read it.
 //
-// Every wait ends early when a connection queues a close, or the owner calls Wake after
-// setting the stop flag; nothing else wakes it.
+// Every wait ends early when a connection queues a close, the owner calls Wake after
+// setting the stop flag, or the network thread wants its role back from the relief;
+// nothing else wakes it.
 class NetworkLoop_t {
 public:
   NetworkLoop_t();
@@ -51,10 +65,11 @@ public:
   NetworkLoop_t(const NetworkLoop_t&) = delete;
   NetworkLoop_t& operator=(const NetworkLoop_t&) = delete;
 
-  // Runs until the stop flag is seen at the start of a turn (Good) or an early end
-  // (its status): no core side or timer provider (BadInvalidArgument), no watched sets
-  // (their status), no settings (the core's status), no listener at the start
-  // (BadResourceUnavailable). Whatever ends it, every socket it opened is closed.
+  // Runs until the stop flag is seen at the start of a turn (Good; a guest run under way
+  // ends first) or an early end (its status): no core side or timer provider
+  // (BadInvalidArgument), no watched sets (their status), no settings (the core's
+  // status), no listener at the start (BadResourceUnavailable), no relief thread (its
+  // status). Whatever ends it, every socket it opened is closed.
   Status_t Run(INetworkLoopCore_t* core, ITimerProvider_t* timerProvider, const std::atomic<bool>& stop);
 
   // From any thread: the current wait ends at once.
@@ -69,6 +84,9 @@ public:
 
   // The sockets being closed gracefully, for tests of the bookkeeping.
   uint32_t ClosingCount() const { return closingCount_.load(); }
+  // Whether the relief holds the role while a guest run blocks the network thread, for
+  // tests of the hand-over.
+  bool ReliefStandsIn() const { return standingIn_.load(); }
 
   // How long and how much a closing socket is read before it is closed regardless. On
   // a local connection several MiB of a flood can already wait in the two sockets when
@@ -85,6 +103,11 @@ public:
   // Past this many notices in one turn, requests already wait on this thread and a run
   // here would keep them waiting longer, so the turn hands every notice to the pool.
   static constexpr uint32_t kMostNoticesForAGuest = 3;
+  // How often the relief looks while guest runs happen: a run that outlasts one look
+  // has what it made ready handed to the pool and the sockets served by the relief.
+  static constexpr uint32_t kReliefWatchMilliseconds = 1;
+  // Looks without a run after which the relief rests until the next run begins.
+  static constexpr uint32_t kReliefRestLooks = 8;
 
 private:
   struct Closing_t {
@@ -100,11 +123,17 @@ private:
 
   Status_t Start(uint32_t& port);
   void AnnounceStart(Status_t status);
+  // The network thread's turn: holds the role on entry and on return.
   void Turn();
+  // The relief's turn, in the role, with no guest.
+  void TurnWithoutGuest();
+  // What follows the events: closes, closing sockets, accepts, the timer.
+  void FinishTurn(bool clientsWait);
   uint64_t WaitMicroseconds() const;
   bool HandleEvents(const SocketEvent_t* events, uint32_t count);
-  // HandleEvents with this thread standing in for a worker, then the runs that made ready.
-  bool HandleEventsAsGuest(const SocketEvent_t* events, uint32_t count);
+  // Out of the role, the guest runs what it holds; then the role is taken back.
+  void RunAsGuest(ThreadPoolGuest_t& guest);
+  void TakeRoleBack();
   void HandleEvent(const SocketEvent_t& event);
   void HandleFailed(TcpConnectionPlatform_t* connection);
   void CloseQueued();
@@ -123,6 +152,17 @@ private:
   IntrusivePtr_t<TcpConnectionPlatform_t> Find(SocketHandle_t socket);
   void Forget(TcpConnectionPlatform_t* connection);
 
+  Status_t StartRelief();
+  // The network thread, in the role.
+  void StopRelief();
+  static void ReliefMain(void* loop);
+  void ReliefLoop();
+  // The run of that batch has outlasted a look.
+  void Relieve(uint64_t batch);
+
+  // The network role: whoever holds it runs the loop's own work, and it guards
+  // everything below but the atomics and what has a lock of its own.
+  std::mutex role_;
   INetworkLoopCore_t* core_;
   ITimerProvider_t* timerProvider_;
   IntrusivePtr_t<FileDescriptors_t> descriptors_;
@@ -147,6 +187,17 @@ private:
   std::atomic<uint32_t> closingCount_;
   std::mutex wakeMutex_;  // guards descriptors_ against Wake from the owner's thread
   uint8_t scratch_[16 * 1024];  // what closing sockets read, dropped
+
+  const std::atomic<bool>* stop_;  // Run's stop flag, while it runs
+  PlatformThread_t relief_;
+  ThreadPoolParker_t reliefParker_;
+  std::atomic<bool> reliefStop_;
+  std::atomic<bool> standingIn_;
+  std::atomic<bool> returning_;  // the network thread waits for the role: the relief lets go of it
+  std::mutex batchMutex_;        // guards the three below
+  uint64_t batch_;               // guest runs begun and ended: odd while one runs
+  ThreadPoolGuest_t* guest_;     // the guest of the run under way
+  bool resting_;                 // the relief sleeps until a run begins
 };
 
 }  // namespace travo

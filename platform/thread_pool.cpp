@@ -1,5 +1,6 @@
 #include "platform/thread_pool.h"
 
+#include <chrono>
 #include <new>
 #include <thread>
 
@@ -31,10 +32,6 @@ constexpr uint32_t kNextStreakLimit = 32;
 // A worker busy with its own runnables still takes from the shared queue this often,
 // so that what the network and timer threads queue is not held back by a long chain.
 constexpr uint32_t kSharedTurn = 61;
-// How long the watcher, a parked worker while others are awake, sleeps before it looks
-// whether one of those is stuck in a run, so that work the awake limit left queued is
-// taken even then.
-constexpr uint32_t kWatchMilliseconds = 4;
 
 uint32_t HeldBy(const ThreadPoolWorker_t& worker)
 {
@@ -65,7 +62,8 @@ ThreadPool_t::ThreadPool_t()
     mostLookers_(1),
     watchers_(0),
     wakeUps_(0),
-    idleCount_(0)
+    idleCount_(0),
+    watchedAt_(0)
 {
 }
 
@@ -86,7 +84,6 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
   Status_t status = shared->Initialise();
   if (status.IsGood()) status = workers_.Initialise(static_cast<int32_t>(count));
   if (status.IsGood()) status = idleList_.Initialise(static_cast<int32_t>(count));
-  if (status.IsGood()) status = observedRuns_.Initialise(static_cast<int32_t>(count));
   if (status.IsGood()) status = watchedRuns_.Initialise(static_cast<int32_t>(count));
   if (status.IsBad()) {
     workers_.Initialise(0);
@@ -160,7 +157,12 @@ void ThreadPool_t::ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* run
     if (toRing == nullptr) return;
   }
   if (!worker.ring.Push(toRing)) AddShared(toRing);
-  if (HeldBy(worker) > kOwnerReach) WakeOneIfNoneLooks();
+  if (HeldBy(worker) > kOwnerReach) {
+    WakeOneIfNoneLooks();
+  } else if (watchers_.load(std::memory_order_relaxed) == 0 && idle_.load(std::memory_order_relaxed) > 0) {
+    // Within its own reach; should this run go on for long, the watcher takes it over.
+    SummonWatcher();
+  }
 }
 
 void ThreadPool_t::AddShared(IRunnable_t* runnable)
@@ -171,6 +173,23 @@ void ThreadPool_t::AddShared(IRunnable_t* runnable)
 }
 
 // A worker that looks will find the work itself; otherwise one parked worker is woken.
+void ThreadPool_t::SummonWatcher()
+{
+  uint32_t index = 0;
+  {
+    std::lock_guard<std::mutex> guard(idleMutex_);
+    if (watchers_.load() != 0 || idleCount_ == 0) return;
+    index = idleList_[--idleCount_];
+    ThreadPoolWorker_t& watcher = workers_[index];
+    watcher.idle = false;
+    watcher.summoned = true;
+    watchers_.fetch_add(1);
+    NoteWatchedRuns();
+    idle_.fetch_sub(1);
+  }
+  workers_[index].parker.Unpark();
+}
+
 void ThreadPool_t::WakeOneIfNoneLooks()
 {
   if (!WouldWakeForWork()) return;
@@ -178,7 +197,12 @@ void ThreadPool_t::WakeOneIfNoneLooks()
   {
     std::lock_guard<std::mutex> guard(idleMutex_);
     if (idleCount_ == 0) return;
-    index = idleList_[--idleCount_];
+    // The most recent to park, but not the watcher while another sleeps: the watch
+    // would end with the wake-up, and the work woken for could summon it again.
+    uint32_t at = idleCount_ - 1;
+    if (at > 0 && workers_[idleList_[at]].state == WorkerState_t::Watching) --at;
+    index = idleList_[at];
+    idleList_[at] = idleList_[--idleCount_];
     workers_[index].idle = false;
     idle_.fetch_sub(1);
   }
@@ -239,24 +263,23 @@ void ThreadPool_t::WorkerLoop(ThreadPoolWorker_t& worker)
   workerEntered_.notify_all();
 
   bool woken = false;
-  // Counted among the watchers: from a park with a time-out until the worker finds work,
-  // is woken, or parks without one; back from a park that ran out it parks again at
-  // once rather than look, so that watching costs no spinning.
-  bool watching = false;
   while (!stop_.load()) {
     IRunnable_t* runnable = nullptr;
-    // The watcher back from its time-out takes nothing while every awake worker gets on:
-    // they take what waits themselves, and taking it here would move their chains to
-    // this worker and put one more awake thread on cores that are already full.
-    const bool taking = !watching || AWorkerIsStuck();
-    if (taking) runnable = FindWork(worker);
-    if (runnable == nullptr && !watching) runnable = LookWhileIdle(worker);
-    if (runnable == nullptr) runnable = Park(worker, taking, woken, watching);
-    if (runnable == nullptr) continue;
-    if (watching) {
-      watchers_.fetch_sub(1);
-      watching = false;
+    if (worker.state == WorkerState_t::Watching) {
+      runnable = Watch(worker);
+    } else {
+      runnable = FindWork(worker);
+      if (runnable == nullptr) runnable = LookWhileIdle(worker);
     }
+    if (runnable == nullptr) runnable = Park(worker, woken);
+    if (runnable == nullptr) continue;
+    if (worker.state == WorkerState_t::Watching) {
+      // Taken from a stuck worker: what else that one holds needs a watcher still.
+      watchers_.fetch_sub(1);
+      worker.state = WorkerState_t::Running;
+      SummonWatcher();
+    }
+    worker.state = WorkerState_t::Running;
     // A worker woken for work that found some hands the waking on while more waits,
     // so that a burst brings in as many workers as it needs.
     if (woken && sharedCount_.load() > 0) WakeOneIfNoneLooks();
@@ -278,31 +301,66 @@ void ThreadPool_t::RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable)
   worker.runs.store(worker.runs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-void ThreadPool_t::NoteRuns(Array_t<uint64_t>& runs) const
+void ThreadPool_t::NoteWatchedRuns()
 {
-  for (int32_t i = 0; i < workers_.Size(); ++i) runs[i] = workers_[i].runs.load(std::memory_order_relaxed);
+  watchedAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load(std::memory_order_relaxed);
 }
 
-// Only the watcher calls this, and there is one at a time, handed on under the idle
-// lock, so watchedRuns_ needs no lock of its own.
-bool ThreadPool_t::AWorkerIsStuck()
+// Everything a stuck worker holds moves to the watcher at once, its next slot first, so
+// that one worker carries on with the stuck one's chains rather than several taking
+// turns with them; the stuck one takes none of it back.
+IRunnable_t* ThreadPool_t::TakeOver(ThreadPoolWorker_t& worker, ThreadPoolWorker_t& stuck)
 {
+  IRunnable_t* runnable = nullptr;
+  if (stuck.next.load(std::memory_order_relaxed) != nullptr) runnable = stuck.next.exchange(nullptr, std::memory_order_acq_rel);
+  for (IRunnable_t* held = stuck.ring.Take(); held != nullptr; held = stuck.ring.Take()) {
+    if (runnable == nullptr) {
+      runnable = held;
+    } else if (!worker.ring.Push(held)) {
+      AddShared(held);
+    }
+  }
+  if (runnable != nullptr) stuck.robbedBy.store(static_cast<int32_t>(worker.index), std::memory_order_relaxed);
+  return runnable;
+}
+
+// Only the watcher calls this, and there is one at a time, made so under the idle lock,
+// so watchedRuns_ needs no lock of its own. A worker that has stayed in one run since
+// the last period has everything it holds taken: nothing it made ready waits for the
+// run. Past the awake limit nobody was woken for queued work, and the awake may all be
+// stuck: then the watcher takes that too. What the others hold they run themselves.
+IRunnable_t* ThreadPool_t::Watch(ThreadPoolWorker_t& worker)
+{
+  // A summoned watcher, or one back early, would take a run that merely goes on as
+  // stuck: the marks must be a whole period old.
+  const int64_t period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::milliseconds(kWatchMilliseconds)).count();
+  const int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+  if (now - watchedAt_ < period) return nullptr;
+  watchedAt_ = now;
+  IRunnable_t* runnable = nullptr;
   bool stuck = false;
   for (int32_t i = 0; i < workers_.Size(); ++i) {
-    const uint64_t runs = workers_[i].runs.load(std::memory_order_relaxed);
-    if (runs == watchedRuns_[i] && (runs & 1u) != 0) stuck = true;
+    ThreadPoolWorker_t& other = workers_[i];
+    const uint64_t runs = other.runs.load(std::memory_order_relaxed);
+    const bool inOneRun = runs == watchedRuns_[i] && (runs & 1u) != 0;
     watchedRuns_[i] = runs;
+    if (!inOneRun || &other == &worker) continue;
+    stuck = true;
+    if (runnable == nullptr) runnable = TakeOver(worker, other);
   }
-  return stuck;
+  if (runnable == nullptr && stuck) runnable = TakeShared(worker);
+  return runnable;
 }
 
 IRunnable_t* ThreadPool_t::FindWork(ThreadPoolWorker_t& worker)
 {
   IRunnable_t* runnable = nullptr;
-  if (++worker.turns % kSharedTurn == 0) runnable = TakeShared();
+  if (++worker.turns % kSharedTurn == 0) runnable = TakeShared(worker);
   if (runnable == nullptr) runnable = TakeLocal(worker);
-  if (runnable == nullptr) runnable = TakeShared();
-  if (runnable == nullptr) runnable = TakeFromOthers(worker, false);
+  if (runnable == nullptr) runnable = TakeShared(worker);
+  if (runnable == nullptr) runnable = TakeFromOthers(worker);
   return runnable;
 }
 
@@ -326,7 +384,7 @@ IRunnable_t* ThreadPool_t::TakeLocal(ThreadPoolWorker_t& worker)
 // A worker claims a runnable on the count before it takes the queue's lock, so that
 // workers that see work at the same moment do not all pile onto the lock. The count
 // grows only after an add, so a claimed runnable is in the queue.
-IRunnable_t* ThreadPool_t::TakeShared()
+IRunnable_t* ThreadPool_t::TakeShared(ThreadPoolWorker_t& worker)
 {
   uint32_t queued = sharedCount_.load();
   while (queued > 0 && !sharedCount_.compare_exchange_weak(queued, queued - 1)) {
@@ -334,23 +392,21 @@ IRunnable_t* ThreadPool_t::TakeShared()
   if (queued == 0) return nullptr;
   IntrusivePtr_t<IRunnable_t> runnable;
   shared_->RemoveHead(runnable);
+  // Work new to the pool: the worker may take from anyone again.
+  if (worker.robbedBy.load(std::memory_order_relaxed) >= 0) worker.robbedBy.store(-1, std::memory_order_relaxed);
   return runnable.detach();
 }
 
-// Takes from the other workers' rings, and with includingStalled also the next slot of
-// a worker that has been in one run since the look began: the next slot carries a
-// chain's next step, which stays with its worker, and its cores' caches, otherwise.
-IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker, bool includingStalled)
+// Takes from the other workers' rings, but not from the watcher that took this worker's
+// work over while it was stuck: that one has this worker's chain now, and taking its
+// next step back would have the two take turns with the chain on every step.
+IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker)
 {
   uint32_t count = static_cast<uint32_t>(workers_.Size());
   for (uint32_t step = 1; step < count; ++step) {
-    uint32_t index = (worker.index + step) % count;
-    ThreadPoolWorker_t& other = workers_[index];
-    const bool stalled = includingStalled && other.runs.load(std::memory_order_relaxed) == observedRuns_[index];
-    IRunnable_t* runnable = other.ring.Take();
-    if (runnable == nullptr && stalled && other.next.load(std::memory_order_relaxed) != nullptr) {
-      runnable = other.next.exchange(nullptr, std::memory_order_acq_rel);
-    }
+    const uint32_t index = (worker.index + step) % count;
+    if (worker.robbedBy.load(std::memory_order_relaxed) == static_cast<int32_t>(index)) continue;
+    IRunnable_t* runnable = workers_[index].ring.Take();
     if (runnable != nullptr) return runnable;
   }
   return nullptr;
@@ -359,22 +415,21 @@ IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker, bool inclu
 // A worker out of work keeps looking for a short while before it parks, while fewer
 // than mostLookers_ look: work that comes meanwhile needs no wake-up. The first of them
 // (the one that began while nobody looked; there is one such at a time) sets the next
-// look's patience and takes over what a worker made ready before it got stuck in a
-// long run, so that the patience and observedRuns_ have one writer.
+// look's patience, so that it has one writer.
 IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
 {
   int32_t lookers = looking_.load();
   do {
     if (lookers >= mostLookers_) return nullptr;
   } while (!looking_.compare_exchange_weak(lookers, lookers + 1));
+  worker.state = WorkerState_t::Looking;
   const bool first = lookers == 0;
-  if (first) NoteRuns(observedRuns_);
   const uint32_t rounds = lookRounds_.load(std::memory_order_relaxed);
   IRunnable_t* runnable = nullptr;
   for (uint32_t round = 0; round < rounds && runnable == nullptr && !stop_.load(); ++round) {
     for (uint32_t pause = 0; pause < kPausesPerRound; ++pause) CpuRelax();
-    runnable = TakeShared();
-    if (runnable == nullptr) runnable = TakeFromOthers(worker, first && round + 1 == rounds);
+    runnable = TakeShared(worker);
+    if (runnable == nullptr) runnable = TakeFromOthers(worker);
   }
   if (first) {
     uint32_t next = runnable != nullptr ? rounds * 2 : rounds / 2;
@@ -388,59 +443,94 @@ IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
     return runnable;
   }
   // A Schedule that saw this worker looking woke nobody: look once more after the end.
-  runnable = TakeShared();
-  if (runnable == nullptr) runnable = TakeFromOthers(worker, false);
+  runnable = TakeShared(worker);
+  if (runnable == nullptr) runnable = TakeFromOthers(worker);
   return runnable;
 }
 
-// woken: whether a waker ended the park (rather than its time-out, or work found
-// first). watching: whether the worker is counted among the watchers.
-// taking: whether the worker may take work before it sleeps (a watcher that found
-// nobody stuck leaves it to the awake workers).
-IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool taking, bool& woken, bool& watching)
+// One watcher is enough to notice a stuck worker; the rest sleep until woken. A watcher
+// counts as one before it counts idle, so that a waker that sees it idle sees it
+// watching.
+void ThreadPool_t::ChooseWatch(ThreadPoolWorker_t& worker)
 {
+  const bool othersAwake = idle_.load() + 1 < workers_.Size();
+  if (worker.state == WorkerState_t::Watching) {
+    worker.quietWatches = othersAwake ? 0 : worker.quietWatches + 1;
+    if (worker.quietWatches < kQuietWatchPeriods) return;
+    watchers_.fetch_sub(1);
+    worker.state = WorkerState_t::Parked;
+    return;
+  }
+  if (othersAwake && watchers_.load() == 0) {
+    watchers_.fetch_add(1);
+    NoteWatchedRuns();
+    worker.quietWatches = 0;
+    worker.state = WorkerState_t::Watching;
+    return;
+  }
+  worker.state = WorkerState_t::Parked;
+}
+
+IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken)
+{
+  // A watcher that goes on watching leaves what waits to the awake: they take it
+  // themselves, and taking it here would move their chains to this worker and put one
+  // more awake thread on cores that are already full.
+  const bool wasWatching = worker.state == WorkerState_t::Watching;
   {
     std::lock_guard<std::mutex> guard(idleMutex_);
     worker.idle = true;
     idleList_[idleCount_++] = worker.index;
-    // One watcher is enough to notice a stuck worker; the rest sleep until woken.
-    // Counted a watcher before idle, so that a waker that sees it idle sees it watching.
-    const bool watch = idle_.load() + 1 < workers_.Size() && (watching || watchers_.load() == 0);
-    if (watch != watching) {
-      if (watch) {
-        watchers_.fetch_add(1);
-        NoteRuns(watchedRuns_);
-      } else {
-        watchers_.fetch_sub(1);
-      }
-      watching = watch;
-    }
+    ChooseWatch(worker);
     idle_.fetch_add(1);
   }
+  const bool watching = worker.state == WorkerState_t::Watching;
   // Counted idle before this last look: a Schedule either sees this worker idle and
-  // wakes it, or queued before the look and the look finds it. A watcher that does not
-  // take was counted idle all along but for the moment it looked for a stuck worker.
-  IRunnable_t* runnable = stop_.load() || !taking ? nullptr : TakeShared();
-  if (runnable == nullptr && taking && !stop_.load()) runnable = TakeFromOthers(worker, false);
+  // wakes it, or queued before the look and the look finds it. A watcher that stops
+  // watching looks too: a Schedule that counted it left the work to workers that may
+  // all have parked since.
+  IRunnable_t* runnable = nullptr;
+  if (!stop_.load() && !(wasWatching && watching)) {
+    runnable = TakeShared(worker);
+    if (runnable == nullptr) runnable = TakeFromOthers(worker);
+  }
   if (runnable == nullptr && !stop_.load()) worker.parker.Park(watching ? kWatchMilliseconds : 0);
-  std::lock_guard<std::mutex> guard(idleMutex_);
-  woken = !worker.idle;
-  if (woken && watching) {
-    watchers_.fetch_sub(1);
-    watching = false;
-  }
-  if (worker.idle) {
-    // Not taken by a waker: leave the list. A wake-up given meanwhile stays with the
-    // parker and only makes its next park return at once.
-    for (uint32_t i = 0; i < idleCount_; ++i) {
-      if (idleList_[i] == worker.index) {
-        idleList_[i] = idleList_[--idleCount_];
-        break;
+  bool passOn = false;
+  {
+    std::lock_guard<std::mutex> guard(idleMutex_);
+    woken = !worker.idle;
+    if (worker.summoned) {
+      // Taken off the list to watch, and counted a watcher by the summoner, which found
+      // it parked. One that found work in its last look passes the watch on.
+      worker.summoned = false;
+      woken = false;
+      if (runnable == nullptr) {
+        worker.state = WorkerState_t::Watching;
+        worker.quietWatches = 0;
+      } else {
+        watchers_.fetch_sub(1);
+        passOn = true;
       }
+    } else if (woken && worker.state == WorkerState_t::Watching) {
+      watchers_.fetch_sub(1);
+      worker.state = WorkerState_t::Parked;
     }
-    worker.idle = false;
-    idle_.fetch_sub(1);
+    if (worker.idle) {
+      // Not taken by a waker: leave the list. A wake-up given meanwhile stays with the
+      // parker and only makes its next park return at once.
+      for (uint32_t i = 0; i < idleCount_; ++i) {
+        if (idleList_[i] == worker.index) {
+          idleList_[i] = idleList_[--idleCount_];
+          break;
+        }
+      }
+      worker.idle = false;
+      idle_.fetch_sub(1);
+    }
   }
+  if (passOn) SummonWatcher();
+  // Woken for work new to the pool: the worker may take from anyone again.
+  if (woken && worker.robbedBy.load(std::memory_order_relaxed) >= 0) worker.robbedBy.store(-1, std::memory_order_relaxed);
   return runnable;
 }
 

@@ -15,27 +15,38 @@
 namespace travo {
 
 // A fixed set of workers. What a worker's own run makes ready stays with that worker:
-// the first runnable in its next slot, which it runs the moment the current one
-// returns, the rest in its ring, from which idle workers take. So one actor chain (a
-// connection's request passing from actor to actor) stays on one core; its next slot
-// is taken over only from a worker stuck in one long run. What other threads schedule
-// goes to one shared queue, first in, first out, unless the thread stands in for a
-// worker (ThreadPoolGuest_t). A worker out of work looks a while (one worker at a time
-// for every three that may be awake, longer while looks keep finding work), then
-// parks; a parked worker is woken only for work that would otherwise wait, and not
-// while one worker is awake for every two processors: the other half is for the
-// network thread and the system's network work, and more workers would only take
-// turns with it on the same cores, handing work and locks between them. In case those
-// awake are stuck in long runs, a worker that parks while others are awake looks again
-// every few milliseconds (one such watcher at a time) and takes work only when one of
-// them has stayed in one run meanwhile; the limit wakes one when no watcher is parked.
-// An idle pool sleeps without a timeout.
+// the last runnable in its next slot, which it runs the moment the current one returns,
+// the rest in its ring. So one actor chain (a connection's request passing from actor
+// to actor) stays on one core. Other workers take from a ring only what lies beyond its
+// owner's reach (the next slot and one more, which the owner runs sooner than another
+// core could be brought in), so two awake workers never take turns with one chain. What
+// other threads schedule goes to one shared queue, first in, first out, unless the
+// thread stands in for a worker (ThreadPoolGuest_t).
+//
+// A worker out of work looks a while (one worker at a time for every three that may be
+// awake, longer while looks keep finding work), then parks; a parked worker is woken
+// only for work that would otherwise wait, and not while one worker is awake for every
+// two processors: the other half is for the network thread and the system's network
+// work, and more workers would only take turns with it on the same cores. While some
+// worker is awake, one parked worker watches: it wakes every kWatchMilliseconds, takes
+// over everything a worker holds that has stayed in one run for a whole period (a slow
+// reader, a method handler), and then queued work past the awake limit too. A worker
+// whose run makes work ready while nobody watches summons a watcher, and the watcher
+// parks without a time-out once the others have been idle for a few periods, so an idle
+// pool sleeps. WorkerState_t gives each worker's state and the rules of its changes.
 //
 // Lock order: whatever the scheduler holds (nothing, for the actors), then the shared
 // queue's lock or the idle list's lock (never both). No lock is held while a runnable
 // runs, and taking work from a worker locks nothing.
 class ThreadPool_t : public IThreadPool_t, public Allocatable_t {
 public:
+  // How often the watcher looks at the others: work a stuck run made ready waits about
+  // this long, and a busy pool pays one wake-up per period for it.
+  static constexpr uint32_t kWatchMilliseconds = 1;
+  // Watch periods with every other worker idle before the watcher sleeps for good: a
+  // pause between requests does not cost a summons.
+  static constexpr uint32_t kQuietWatchPeriods = 8;
+
   ThreadPool_t();
   // Stops and joins workers that Terminate did not; must not run on a worker.
   ~ThreadPool_t() override;
@@ -67,14 +78,21 @@ private:
   void WorkerLoop(ThreadPoolWorker_t& worker);
   IRunnable_t* FindWork(ThreadPoolWorker_t& worker);
   IRunnable_t* TakeLocal(ThreadPoolWorker_t& worker);
-  IRunnable_t* TakeShared();
-  IRunnable_t* TakeFromOthers(ThreadPoolWorker_t& worker, bool includingStalled);
+  IRunnable_t* TakeShared(ThreadPoolWorker_t& worker);
+  IRunnable_t* TakeFromOthers(ThreadPoolWorker_t& worker);
   IRunnable_t* LookWhileIdle(ThreadPoolWorker_t& worker);
-  IRunnable_t* Park(ThreadPoolWorker_t& worker, bool taking, bool& woken, bool& watching);
-  // Whether a worker has been in one run since the watcher last looked.
-  bool AWorkerIsStuck();
-  // Each worker's runs begun and ended, as they stand now.
-  void NoteRuns(Array_t<uint64_t>& runs) const;
+  IRunnable_t* TakeOver(ThreadPoolWorker_t& worker, ThreadPoolWorker_t& stuck);
+  // The watcher's look after a period; null when every other worker got on.
+  IRunnable_t* Watch(ThreadPoolWorker_t& worker);
+  // woken: a waker ended the park for work (rather than its time-out, or work found
+  // first).
+  IRunnable_t* Park(ThreadPoolWorker_t& worker, bool& woken);
+  // Under the idle lock: whether the worker parking now watches.
+  void ChooseWatch(ThreadPoolWorker_t& worker);
+  // Brings in a parked worker to watch, as none does.
+  void SummonWatcher();
+  // Each worker's runs begun and ended, as they stand now: the watcher's mark.
+  void NoteWatchedRuns();
   void RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void AddShared(IRunnable_t* runnable);
@@ -102,15 +120,15 @@ private:
   std::atomic<int32_t> idle_;     // workers in the idle list
   int32_t awakeLimit_;            // awake workers beyond which nobody is woken
   int32_t mostLookers_;           // workers that may look for work at once
-  std::atomic<int32_t> watchers_; // idle workers that look again by themselves after a while: 0 or 1
+  std::atomic<int32_t> watchers_; // workers in the Watching state: 0 or 1
   std::atomic<uint64_t> wakeUps_;
   std::mutex idleMutex_;          // guards the idle list and each worker's idle flag
   Array_t<uint32_t> idleList_;    // parked workers, most recent last
   uint32_t idleCount_;
-  // Each worker's runs begun and ended when the first looker began its look.
-  Array_t<uint64_t> observedRuns_;
-  // Each worker's runs begun and ended when the watcher last looked.
+  // Each worker's runs begun and ended when the watcher last looked; written by the
+  // watcher, or under the idle lock by whoever makes a worker the watcher.
   Array_t<uint64_t> watchedRuns_;
+  int64_t watchedAt_;  // when they were noted, in steady clock ticks
   std::mutex startMutex_;
   std::condition_variable workerEntered_;
 };

@@ -9,7 +9,8 @@ thread_local ThreadPoolGuest_t* tGuest = nullptr;
 
 }  // namespace
 
-ThreadPoolGuest_t::ThreadPoolGuest_t() : head_(0), count_(0), running_(false), outer_(tGuest)
+ThreadPoolGuest_t::ThreadPoolGuest_t()
+  : head_(0), count_(0), holding_(true), handedOn_(false), running_(false), outer_(tGuest)
 {
   for (IRunnable_t*& slot : held_) slot = nullptr;
   tGuest = this;
@@ -17,15 +18,13 @@ ThreadPoolGuest_t::ThreadPoolGuest_t() : head_(0), count_(0), running_(false), o
 
 ThreadPoolGuest_t::~ThreadPoolGuest_t()
 {
-  if (count_ > 0) {
-    IntrusivePtr_t<ThreadPool_t> pool(pool_);
-    if (pool->BeginOutsideRun()) {
-      HandOn();
-      pool->EndOutsideRun();
-    } else {
-      ReleaseHeld();
-    }
+  Taken_t taken;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    handedOn_ = true;
+    TakeAll(taken);
   }
+  HandOn(taken);
   tGuest = outer_;
 }
 
@@ -33,10 +32,12 @@ ThreadPoolGuest_t* ThreadPoolGuest_t::Current() { return tGuest; }
 
 bool ThreadPoolGuest_t::Hold(ThreadPool_t& pool, IRunnable_t* runnable)
 {
-  if (tGuest != this || (pool_.is_set() && pool_.get() != &pool)) return false;
+  if (tGuest != this) return false;
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (handedOn_ || (pool_.is_set() && pool_.get() != &pool)) return false;
   if (running_) {
     if (count_ >= kCapacity) return false;
-  } else if (count_ >= kEntries || !pool.WouldWakeForWork()) {
+  } else if (!holding_ || count_ >= kEntries || !pool.WouldWakeForWork()) {
     return false;
   }
   if (!pool_.is_set()) pool_ = IntrusivePtr_t<ThreadPool_t>(&pool);
@@ -54,43 +55,86 @@ IRunnable_t* ThreadPoolGuest_t::TakeOldest()
   return runnable;
 }
 
+void ThreadPoolGuest_t::TakeAll(Taken_t& taken)
+{
+  taken.pool.swap(pool_);
+  while (count_ > 0) taken.runnables[taken.count++] = TakeOldest();
+}
+
 void ThreadPoolGuest_t::RunHeld(uint32_t maxRuns)
 {
-  if (count_ == 0) return;
   // Kept until the end: the last run may let go of the pool's last other holder.
-  IntrusivePtr_t<ThreadPool_t> pool(pool_);
+  IntrusivePtr_t<ThreadPool_t> pool;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (count_ == 0) return;
+    pool = pool_;
+  }
   if (!pool->BeginOutsideRun()) {
-    ReleaseHeld();
+    Taken_t taken;
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      TakeAll(taken);
+    }
+    HandOn(taken);
     return;
   }
   running_ = true;
-  for (uint32_t runs = 0; runs < maxRuns && count_ > 0; ++runs) {
-    IRunnable_t* runnable = TakeOldest();
+  for (uint32_t runs = 0; runs < maxRuns; ++runs) {
+    IRunnable_t* runnable = nullptr;
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      if (count_ == 0) break;
+      runnable = TakeOldest();
+    }
     runnable->Run();
     runnable->Release();
   }
   running_ = false;
-  HandOn();
+  Taken_t taken;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    TakeAll(taken);
+  }
+  HandOn(taken);
   pool->EndOutsideRun();
 }
 
-// Inside the pool's outside-run fence only, so that nothing is added behind
-// Terminate's final release.
-void ThreadPoolGuest_t::HandOn()
+void ThreadPoolGuest_t::StopHolding()
 {
-  if (count_ == 0) {
-    pool_.reset();
-    return;
-  }
-  while (count_ > 0) pool_->AddShared(TakeOldest());
-  pool_->WakeOneIfNoneLooks();
-  pool_.reset();
+  std::lock_guard<std::mutex> guard(mutex_);
+  holding_ = false;
 }
 
-void ThreadPoolGuest_t::ReleaseHeld()
+void ThreadPoolGuest_t::HandOnHeld()
 {
-  while (count_ > 0) TakeOldest()->Release();
-  pool_.reset();
+  Taken_t taken;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    handedOn_ = true;
+    TakeAll(taken);
+  }
+  HandOn(taken);
+}
+
+uint32_t ThreadPoolGuest_t::HeldCount()
+{
+  std::lock_guard<std::mutex> guard(mutex_);
+  return count_;
+}
+
+// Inside the pool's outside-run fence only, so that nothing is added behind
+// Terminate's final release; once the pool no longer runs, what was held is let go.
+void ThreadPoolGuest_t::HandOn(Taken_t& taken)
+{
+  if (taken.count == 0) return;
+  if (!taken.pool->BeginOutsideRun()) {
+    for (uint32_t i = 0; i < taken.count; ++i) taken.runnables[i]->Release();
+    return;
+  }
+  for (uint32_t i = 0; i < taken.count; ++i) taken.pool->AddShared(taken.runnables[i]);
+  taken.pool->WakeOneIfNoneLooks();
+  taken.pool->EndOutsideRun();
 }
 
 }  // namespace travo

@@ -2,6 +2,7 @@
 #define TRAVO_PLATFORM_THREAD_POOL_GUEST_H
 
 #include <cstdint>
+#include <mutex>
 
 #include "platform/i_runnable.h"
 #include "runtime/intrusive_ptr.h"
@@ -16,6 +17,10 @@ class ThreadPool_t;
 // a parked worker; RunHeld then runs it on this thread, with what its runs make ready.
 // A lone request is so served on the thread that heard of it, with no wake-up and no
 // hand-over between cores. Whatever is held beyond the bound goes to the pool.
+//
+// A run may block for as long as it likes, so another thread can take back what the
+// guest holds: HandOnHeld gives it to the pool, and from then on the guest holds
+// nothing more, so what the rest of its run makes ready goes to the pool too.
 //
 // The pool's contracts hold: a held runnable runs once, on this thread or a worker, and
 // none runs once the pool's Terminate has returned (a guest run keeps Terminate waiting
@@ -38,25 +43,43 @@ public:
   // Runs at most maxRuns of what is held, oldest first, with what those runs make
   // ready, then hands the rest to the pool (which wakes a worker for it).
   void RunHeld(uint32_t maxRuns);
-  // Held and not yet run; for tests.
-  uint32_t HeldCount() const { return count_; }
+  // From the owning thread: what it schedules outside the guest's runs goes to the pool
+  // from now on; what the runs make ready is still kept.
+  void StopHolding();
+  // From any thread, while the guest exists: what it holds goes to the pool, and it
+  // holds nothing more.
+  void HandOnHeld();
+  // Held and not yet run.
+  uint32_t HeldCount();
 
 private:
   friend class ThreadPool_t;
+
+  // What was taken out under the lock, to be handed on or let go of outside it: a
+  // runnable's release may schedule, which comes back to Hold.
+  struct Taken_t {
+    IntrusivePtr_t<ThreadPool_t> pool;
+    IRunnable_t* runnables[kCapacity];
+    uint32_t count = 0;
+  };
 
   // The innermost guest of the calling thread, if any.
   static ThreadPoolGuest_t* Current();
   // From the pool's Schedule on this thread; false leaves the reference with the caller.
   bool Hold(ThreadPool_t& pool, IRunnable_t* runnable);
+  // Under mutex_.
   IRunnable_t* TakeOldest();
-  void HandOn();
-  void ReleaseHeld();
+  void TakeAll(Taken_t& taken);
+  static void HandOn(Taken_t& taken);
 
+  std::mutex mutex_;                   // guards what is held against HandOnHeld
   IntrusivePtr_t<ThreadPool_t> pool_;  // the pool of what is held, while anything is
   IRunnable_t* held_[kCapacity];       // each holds one reference
   uint32_t head_;
   uint32_t count_;
-  bool running_;
+  bool holding_;   // takes from outside its runs
+  bool handedOn_;  // holds nothing more
+  bool running_;   // the owning thread only
   ThreadPoolGuest_t* outer_;  // the thread's guest before this one
 };
 

@@ -174,6 +174,8 @@ private:
       gStore.batches[index] = batch->nextBatch;
       --gStore.count[index];
     }
+    // A thread that only allocates keeps the rest of the batch, which must not end with it.
+    RegisterFlush();
     cache.free[index] = batch;
     cache.count[index] = batch->count;
   }
@@ -194,7 +196,8 @@ private:
     }
   };
 
-  // The flush is registered with the first block a thread keeps.
+  // The flush is registered with the first block a thread keeps, whether freed there or
+  // taken from the store.
   static void RegisterFlush()
   {
     if (tFlushRegistered) return;

@@ -120,6 +120,108 @@ TEST(ThreadPoolGuestTest, TheGuestHoldsOneFromOutsideAndHandsOnWhatItDoesNotRun)
   EXPECT_EQ(1, first->RefCount());
 }
 
+// Holding from outside the guest's runs can be stopped: the loop's own work after its
+// notices schedules as usual, while what a run makes ready is still kept.
+TEST(ThreadPoolGuestTest, AfterStopHoldingOnlyWhatItsRunsMakeReadyIsHeld)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
+  Latch_t outsideRan(1);
+  std::atomic<int> onGuest{0};
+  const std::thread::id self = std::this_thread::get_id();
+  IntrusivePtr_t<TestRunnable_t> outside = TestRunnable_t::Make([&] {
+    if (std::this_thread::get_id() == self) ++onGuest;
+    outsideRan.CountDown();
+  });
+  Chain_t chain(pool, 3);
+  {
+    ThreadPoolGuest_t guest;
+    pool->Schedule(chain.runnable);
+    guest.StopHolding();
+    ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+    pool->Schedule(outside);
+    EXPECT_EQ(1u, guest.HeldCount());
+    guest.RunHeld(8);
+  }
+  ASSERT_TRUE(outsideRan.Wait());
+  EXPECT_EQ(0, onGuest.load());
+  EXPECT_EQ(3, chain.onGuest.load());
+  pool->Terminate();
+}
+
+// Another thread takes what a guest holds when its run blocks: whatever was held, from
+// outside or from the run, goes to a worker at once, and the guest holds nothing more,
+// so that what the blocked run makes ready later goes to the pool too.
+TEST(ThreadPoolGuestTest, HandOnHeldGivesWhatIsHeldToTheWorkersAndHoldsNothingMore)
+{
+  enum class Held_t { Nothing, FromOutside, FromARun };
+  struct Case {
+    const char* name;
+    Held_t held;
+  };
+  const Case kCases[] = {
+      {"nothing held", Held_t::Nothing},
+      {"held from outside", Held_t::FromOutside},
+      {"held from a run", Held_t::FromARun},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
+    const std::thread::id self = std::this_thread::get_id();
+    std::atomic<int> onGuest{0};
+    Latch_t heldRan(1);
+    Latch_t laterRan(1);
+    IntrusivePtr_t<TestRunnable_t> held = TestRunnable_t::Make([&] {
+      if (std::this_thread::get_id() == self) ++onGuest;
+      heldRan.CountDown();
+    });
+    IntrusivePtr_t<TestRunnable_t> later = TestRunnable_t::Make([&] {
+      if (std::this_thread::get_id() == self) ++onGuest;
+      laterRan.CountDown();
+    });
+    {
+      ThreadPoolGuest_t guest;
+      // From the other thread, as the network loop's relief does, then what comes after.
+      auto handOnThenScheduleLater = [&] {
+        std::thread relief([&] { guest.HandOnHeld(); });
+        relief.join();
+        EXPECT_EQ(0u, guest.HeldCount());
+        if (c.held != Held_t::Nothing) {
+          EXPECT_TRUE(heldRan.Wait());
+        }
+        EXPECT_TRUE(travo_test::WaitForParked(*pool, 2));
+        pool->Schedule(later);
+        EXPECT_EQ(0u, guest.HeldCount());
+        EXPECT_TRUE(laterRan.Wait());
+      };
+      IntrusivePtr_t<TestRunnable_t> run = TestRunnable_t::Make([&] {
+        pool->Schedule(held);
+        EXPECT_EQ(1u, guest.HeldCount());
+        handOnThenScheduleLater();
+      });
+      switch (c.held) {
+        case Held_t::Nothing:
+          handOnThenScheduleLater();
+          break;
+        case Held_t::FromOutside:
+          pool->Schedule(held);
+          ASSERT_EQ(1u, guest.HeldCount());
+          handOnThenScheduleLater();
+          break;
+        case Held_t::FromARun:
+          pool->Schedule(run);
+          ASSERT_EQ(1u, guest.HeldCount());
+          guest.RunHeld(8);
+          break;
+      }
+      run->SetBody(nullptr);
+    }
+    EXPECT_EQ(0, onGuest.load());
+    pool->Terminate();
+    EXPECT_EQ(1, held->RefCount());
+    EXPECT_EQ(1, later->RefCount());
+  }
+}
+
 // Once Terminate has returned nothing of the pool runs, not even on a guest, and what
 // a guest still held is let go.
 TEST(ThreadPoolGuestTest, NothingRunsOnAGuestOnceTerminateHasReturned)

@@ -14,6 +14,7 @@
 
 #include "runtime/safe_ref_count.h"
 #include "tests/platform/support/parked_pool.h"
+#include "tests/platform/support/processors.h"
 #include "tests/platform/support/refusing_new.h"
 #include "tests/platform/support/test_runnable.h"
 #include "tests/platform/support/threads.h"
@@ -240,39 +241,33 @@ TEST(ThreadPoolTest, ALookingWorkerLeavesTheNextStepOfAChainToItsWorker)
 
 namespace {
 
-// One worker is awake for every two processors: with that many stuck in their runs, no
-// other is woken for what comes next (the watcher parked beside them takes it instead),
-// yet what is queued meanwhile runs.
-void ExpectNoWakeUpBeyondTheAwakeLimit(int processors, int awakeLimit)
+// One worker is awake for every two processors. Below that many, work queued while the
+// rest sleep is worth a wake-up, given in the Schedule itself: no parked worker is
+// counted on to come by itself. With that many stuck in their runs, no other is woken
+// for what comes next (the watcher parked beside them takes it instead), yet what is
+// queued meanwhile runs.
+void ExpectNoWakeUpBeyondTheAwakeLimit(int32_t processors, int32_t awakeLimit)
 {
-  cpu_set_t saved;
-  ASSERT_EQ(0, sched_getaffinity(0, sizeof(saved), &saved));
-  cpu_set_t some;
-  CPU_ZERO(&some);
-  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu) {
-    if (CPU_ISSET(cpu, &saved)) {
-      CPU_SET(cpu, &some);
-      ++taken;
-    }
-  }
-  if (CPU_COUNT(&some) < processors) GTEST_SKIP() << "needs " << processors << " processors";
-  ASSERT_EQ(0, sched_setaffinity(0, sizeof(some), &some));
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
   const int32_t workers = awakeLimit + 2;
-  const Status_t initialised = pool->Initialise(workers);  // the workers keep those processors
-  ASSERT_EQ(0, sched_setaffinity(0, sizeof(saved), &saved));
-  ASSERT_EQ(travo::Good, initialised.Value());
-  ASSERT_TRUE(WaitForParked(*pool, workers));
-
-  Latch_t stuck(awakeLimit);
+  {
+    travo_test::ProcessorLimit_t limit(processors);
+    if (!limit.Applied()) GTEST_SKIP() << "needs " << processors << " processors";
+    ASSERT_EQ(travo::Good, pool->Initialise(workers).Value());  // the workers keep those processors
+  }
   Latch_t release(1);
-  for (int i = 0; i < awakeLimit; ++i) {
+  for (int32_t i = 0; i < awakeLimit; ++i) {
+    SCOPED_TRACE(testing::Message() << i << " stuck before");
+    ASSERT_TRUE(WaitForParked(*pool, workers - i));
+    Latch_t stuck(1);
+    const uint64_t before = pool->WakeUps();
     pool->Schedule(TestRunnable_t::Make([&] {
       stuck.CountDown();
       release.Wait();
     }));
+    EXPECT_EQ(before + 1, pool->WakeUps());
+    ASSERT_TRUE(stuck.Wait());
   }
-  ASSERT_TRUE(stuck.Wait());
   // Nobody parked yet looks by itself, so this one is worth a wake-up.
   Latch_t firstRan(1);
   pool->Schedule(TestRunnable_t::Make([&firstRan] { firstRan.CountDown(); }));
@@ -292,9 +287,9 @@ void ExpectNoWakeUpBeyondTheAwakeLimit(int processors, int awakeLimit)
 TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanOneForEveryTwoProcessorsYetQueuedWorkRuns)
 {
   const struct {
-    int processors;
-    int awakeLimit;
-  } cases[] = {{2, 1}, {4, 2}};
+    int32_t processors;
+    int32_t awakeLimit;
+  } cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.processors << " processors");
     ExpectNoWakeUpBeyondTheAwakeLimit(c.processors, c.awakeLimit);
@@ -305,39 +300,45 @@ TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanOneForEveryTwoProcessorsYetQueuedW
 // worker stuck in one run. Taking from one that gets on would move its chain to another
 // core every few milliseconds and put one more awake thread on cores already full. Each
 // step of the chain below leaves the next step in its worker's ring for the rest of its
-// run, where a watcher that took whatever it found would take it; only a worker
-// preempted for milliseconds on a loaded machine looks stuck, so a few steps may move,
-// not one per look.
+// run, where a watcher that took whatever it found would take it. Every so often a step
+// stays in its run for longer than the watcher sleeps, so that the chain may move and
+// its former worker is awake beside it: two awake workers that took each other's ring
+// entries would move it on nearly every step from then on. A worker preempted on a
+// loaded machine looks stuck too, so some steps may move, not one in ten.
 TEST(ThreadPoolTest, TheWatcherLeavesTheChainOfAWorkerThatGetsOnToIt)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
   ASSERT_EQ(travo::Good, pool->Initialise(3).Value());
   ASSERT_TRUE(WaitForParked(*pool, 3));
+  constexpr int kSteps = 2000;
+  constexpr int kHoldEvery = 40;
+  constexpr auto kHold = std::chrono::milliseconds(10);
+  std::atomic<int> steps{0};
   std::atomic<int> moves{0};
   Latch_t done(1);
-  // Some fifty looks of the watcher.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
   std::function<IntrusivePtr_t<TestRunnable_t>()> makeStep;
   makeStep = [&] {
     const std::thread::id madeOn = std::this_thread::get_id();
     return TestRunnable_t::Make([&, madeOn] {
-      if (std::this_thread::get_id() != madeOn) ++moves;
-      if (std::chrono::steady_clock::now() >= end) {
+      const int step = ++steps;
+      // The first step moves from this thread onto a worker.
+      if (step > 1 && std::this_thread::get_id() != madeOn) ++moves;
+      if (step == kSteps) {
         done.CountDown();
         return;
       }
       // The next step takes the next slot, and the side step pushes it to the ring.
       pool->Schedule(makeStep());
       pool->Schedule(TestRunnable_t::Make());
-      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+      const auto until =
+          std::chrono::steady_clock::now() + (step % kHoldEvery == 0 ? kHold : std::chrono::microseconds(20));
       while (std::chrono::steady_clock::now() < until) {
       }
     });
   };
   pool->Schedule(makeStep());
   ASSERT_TRUE(done.Wait());
-  // The first step moves from this thread onto a worker.
-  EXPECT_LE(moves.load(), 1 + 3);
+  EXPECT_LE(moves.load(), kSteps / 10) << "of " << kSteps << " steps";
   pool->Terminate();
 }
 

@@ -142,6 +142,57 @@ TEST_F(RecycledBlocksTest, BlocksCrossingThreadsAreNeverSharedOrDamaged)
   for (void* block : handedOver) travo::RecycledBlockFree(block, kSize);
 }
 
+// A thread that ends gives the blocks it kept to the shared store, where other threads
+// find them: a pool's worker that stops, or a short-lived thread, would otherwise take
+// its blocks with it. So do the blocks a thread took from the store and did not hand
+// out (one that only allocates, such as the network thread, keeps the rest of a
+// batch). The sizes are of a class no other test here uses, so the store holds nothing
+// else of it.
+TEST_F(RecycledBlocksTest, AThreadThatEndsLeavesItsKeptBlocksToOtherThreads)
+{
+  struct Heap {
+    const char* name;
+    std::size_t size;
+    void* (*allocate)(std::size_t);
+    void (*free)(void*, std::size_t);
+  };
+  const Heap kHeaps[] = {
+      {"objects", 460, [](std::size_t size) { return travo::RecycledBlockAllocate(size); },
+       [](void* block, std::size_t size) { travo::RecycledBlockFree(block, size); }},
+      {"values", 470, [](std::size_t size) { return travo::RecycledValueAllocate(size); },
+       [](void* block, std::size_t) { travo::RecycledValueFree(block); }},
+  };
+  // One batch of that class, fewer than a thread keeps: none goes to the store before
+  // the thread ends.
+  constexpr int kBlocks = 2;
+  for (const Heap& heap : kHeaps) {
+    SCOPED_TRACE(heap.name);
+    std::set<void*> kept;
+    std::thread([&] {
+      void* blocks[kBlocks];
+      for (void*& block : blocks) {
+        block = heap.allocate(heap.size);
+        ASSERT_NE(nullptr, block);
+        kept.insert(block);
+      }
+      for (void* block : blocks) heap.free(block, heap.size);
+    }).join();
+    ASSERT_EQ(static_cast<std::size_t>(kBlocks), kept.size());
+    // Takes the batch, hands out one block and keeps the other.
+    void* taken = nullptr;
+    std::thread([&] { taken = heap.allocate(heap.size); }).join();
+    EXPECT_EQ(1u, kept.count(taken)) << "the freed blocks did not reach the store";
+    void* found = nullptr;
+    std::thread([&] {
+      found = heap.allocate(heap.size);
+      EXPECT_EQ(1u, kept.count(found)) << "the block kept from the batch did not reach the store";
+      EXPECT_NE(taken, found);
+      heap.free(found, heap.size);
+    }).join();
+    heap.free(taken, heap.size);
+  }
+}
+
 // Turning recycling off while blocks are out is safe: they go back to the heap, and
 // blocks from the heap may go into a cache once it is on again.
 TEST_F(RecycledBlocksTest, SwitchingWhileBlocksAreOutIsSafe)

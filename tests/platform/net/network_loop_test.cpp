@@ -19,6 +19,7 @@
 #include "tests/platform/net/net_test_support.h"
 #include "tests/platform/support/parked_pool.h"
 #include "tests/platform/support/test_runnable.h"
+#include "tests/platform/support/threads.h"
 #include "tests/support/trace_recorder.h"
 
 namespace {
@@ -248,6 +249,182 @@ TEST_F(NetworkLoopTest, ALoneNoticeIsServedOnTheLoopThreadAndAPileOfThemByTheWor
   pool->Terminate();
 }
 
+// A guest run is application code on the loop's thread, and may block. The first
+// connection's bytes make ready a run that finds every worker parked, so the loop
+// thread takes it as guest; it makes ready a second runnable (which the guest holds,
+// as its own run's) and then blocks until the test releases it. Every later
+// connection's bytes make ready a run that notes where it ran and whether the block
+// still held.
+class NetworkLoopBlockedGuestTest : public NetworkLoopTest {
+protected:
+  // Well within the block, which lasts until released; only there to end a test whose
+  // loop stays deaf rather than have it wait for the hang guard.
+  static constexpr std::chrono::milliseconds kHeardWithin{1000};
+
+  void SetUp() override
+  {
+    NetworkLoopTest::SetUp();
+    pool = IntrusivePtr_t<travo::ThreadPool_t>(new travo::SafeRefCount_t<travo::ThreadPool_t>(), true);
+    ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+    madeReady = travo_test::TestRunnable_t::Make([this] {
+      Note(madeReadyThread);
+      madeReadyInBlock.store(blocking.load());
+      madeReadyRan.store(true);
+    });
+    blocker = travo_test::TestRunnable_t::Make([this] {
+      Note(blockerThread);
+      pool->Schedule(madeReady);
+      blocking.store(true);
+      release.Wait();
+      blocking.store(false);
+      blockerDone.store(true);
+    });
+    core.onData = [this] {
+      if (!blockerScheduled.exchange(true)) {
+        pool->Schedule(blocker);
+        return;
+      }
+      pool->Schedule(travo_test::TestRunnable_t::Make([this] {
+        std::lock_guard<std::mutex> guard(mutex);
+        served.push_back(Served_t{std::this_thread::get_id(), blocking.load()});
+      }));
+    };
+  }
+  void TearDown() override
+  {
+    release.CountDown();
+    NetworkLoopTest::TearDown();
+    pool->Terminate();
+    blocker->SetBody(nullptr);
+    madeReady->SetBody(nullptr);
+  }
+
+  // The first connection's run blocks on the loop's thread with every worker parked;
+  // the others connected before it are idle.
+  void BlockTheLoopThread(size_t others = 0)
+  {
+    for (size_t i = 0; i <= others; ++i) ASSERT_GE(Connect(), 0);
+    ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == others + 1; }));
+    ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+    ASSERT_TRUE(travo_test::SendText(clients[0], "x"));
+    ASSERT_TRUE(travo_test::WaitUntil([&] { return blocking.load(); }));
+    ASSERT_EQ(runner.get_id(), Thread(blockerThread));
+  }
+  // Waits at most kHeardWithin; what the block has to let through comes in milliseconds.
+  static bool WithinTheBlock(const std::function<bool()>& condition)
+  {
+    const auto giveUp = std::chrono::steady_clock::now() + kHeardWithin;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return true;
+  }
+
+  struct Served_t {
+    std::thread::id thread;
+    bool inBlock;
+  };
+  std::vector<Served_t> Served()
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    return served;
+  }
+  void Note(std::thread::id& where)
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    where = std::this_thread::get_id();
+  }
+  std::thread::id Thread(const std::thread::id& where)
+  {
+    std::lock_guard<std::mutex> guard(mutex);
+    return where;
+  }
+
+  IntrusivePtr_t<travo::ThreadPool_t> pool;
+  IntrusivePtr_t<travo_test::TestRunnable_t> blocker;
+  IntrusivePtr_t<travo_test::TestRunnable_t> madeReady;
+  travo_test::Latch_t release{1};
+  std::atomic<bool> blockerScheduled{false};
+  std::atomic<bool> blocking{false};
+  std::atomic<bool> blockerDone{false};
+  std::atomic<bool> madeReadyRan{false};
+  std::atomic<bool> madeReadyInBlock{false};
+  std::mutex mutex;
+  std::thread::id blockerThread;
+  std::thread::id madeReadyThread;
+  std::vector<Served_t> served;
+};
+
+// While the run blocks, another connection's bytes reach its core and their work runs
+// on a worker, a new client is accepted, and what the blocked run made ready runs on
+// the pool rather than waiting in the guest for the run's end.
+TEST_F(NetworkLoopBlockedGuestTest, ABlockedGuestRunLeavesTheOtherConnectionsServed)
+{
+  StartLoop();
+  BlockTheLoopThread(1);
+
+  EXPECT_TRUE(WithinTheBlock([&] { return madeReadyRan.load(); })) << "what the run made ready waits for it";
+  EXPECT_TRUE(madeReadyInBlock.load());
+  EXPECT_NE(runner.get_id(), Thread(madeReadyThread));
+
+  ASSERT_TRUE(travo_test::SendText(clients[1], "x"));
+  EXPECT_TRUE(WithinTheBlock([&] { return Served().size() == 1; })) << "the other connection is unheard";
+  EXPECT_EQ(core.Core(1)->dataAvailable.load(), 1);
+  ASSERT_EQ(Served().size(), 1u);
+  EXPECT_TRUE(Served()[0].inBlock);
+  EXPECT_NE(runner.get_id(), Served()[0].thread);
+
+  ASSERT_GE(Connect(), 0);
+  EXPECT_TRUE(WithinTheBlock([&] { return core.ConnectionCount() == 3; })) << "the new client is not accepted";
+  EXPECT_TRUE(loop.ReliefStandsIn());
+  EXPECT_TRUE(blocking.load());
+}
+
+// Once the run is over the loop thread takes its place back and serves a lone notice as
+// guest again, on its own thread.
+TEST_F(NetworkLoopBlockedGuestTest, AfterTheBlockTheLoopThreadServesAsGuestAgain)
+{
+  StartLoop();
+  BlockTheLoopThread();
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return loop.ReliefStandsIn(); }));
+  release.CountDown();
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return blockerDone.load() && !loop.ReliefStandsIn(); }));
+
+  ASSERT_GE(Connect(), 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 2; }));
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return madeReadyRan.load(); }));
+  ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+  ASSERT_TRUE(travo_test::SendText(clients[1], "x"));
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return Served().size() == 1; }));
+  EXPECT_FALSE(Served()[0].inBlock);
+  EXPECT_EQ(runner.get_id(), Served()[0].thread);
+  EXPECT_FALSE(loop.ReliefStandsIn());
+}
+
+// The stop flag ends the relief's stand-in at once; Run ends as soon as the blocked run
+// returns, and closes every socket as ever.
+TEST_F(NetworkLoopBlockedGuestTest, StoppingWhileTheReliefStandsInEndsRunOnceTheRunReturns)
+{
+  StartLoop();
+  BlockTheLoopThread();
+  ASSERT_GE(Connect(), 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 2; }));
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return loop.ReliefStandsIn(); }));
+
+  stop.store(true);
+  loop.Wake();
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return !loop.ReliefStandsIn(); }));
+  EXPECT_FALSE(finished.load());
+  EXPECT_TRUE(blocking.load());
+  release.CountDown();
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return finished.load(); }));
+  runner.join();
+  EXPECT_TRUE(result.IsGood());
+  EXPECT_EQ(loop.ListeningPort(), 0u);
+  for (int client : clients) EXPECT_TRUE(travo_test::SeesEndOfStream(client));
+}
+
 // The watched set holds the connection limit, as many sockets on their way out, and the
 // listener; the limit is the server's, not a set size of the system's.
 TEST_F(NetworkLoopTest, ServesALimitAboveSixtyThreeAndClosesTheNextClientBeforeAnyRead)
@@ -392,6 +569,33 @@ TEST_F(NetworkLoopTest, AClosingSocketStopsReadingOnceItsByteBudgetIsSpent)
   }
   EXPECT_LT(sent, most) << "the closing socket read on past its budget";
   EXPECT_TRUE(failure == ECONNRESET || failure == EPIPE) << "errno " << failure;
+  EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u; }));
+}
+
+// The budget ends a flood's drain as soon as it is spent, not at the deadline: a peer
+// that writes as fast as loopback takes it spends the budget, and what already waits in
+// the two sockets, well within the second, and the socket ends then. Without the budget
+// it would be read until the deadline, a second from the close.
+TEST_F(NetworkLoopTest, AFloodingPeerIsEndedWellBeforeTheClosingDeadline)
+{
+  StartLoop();
+  int client = Connect();
+  ASSERT_GE(client, 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 1; }));
+  const auto closed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(core.Connection(0)->Close().IsGood());
+  const std::string block(64 * 1024, 'f');
+  int failure = 0;
+  for (;;) {
+    if (send(client, block.data(), block.size(), MSG_NOSIGNAL) < 0) {
+      failure = errno;
+      break;
+    }
+  }
+  const int64_t ended =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed).count();
+  EXPECT_TRUE(failure == ECONNRESET || failure == EPIPE) << "errno " << failure;
+  EXPECT_LT(ended, int64_t(travo::NetworkLoop_t::kClosingMilliseconds) * 4 / 5) << "ms from the close";
   EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u; }));
 }
 

@@ -14,22 +14,24 @@ namespace travo_test {
 // Generous: only there so that a broken build fails instead of hanging.
 constexpr std::chrono::seconds kHangGuard(60);
 
-// Counts down to zero; Wait returns false only when the hang guard ran out.
+// Counts down to zero; Wait returns false only when the hang guard ran out, WaitFor
+// when its own bound did. The notice is given under the lock: a waiter that returns
+// may destroy the latch, which must not happen while CountDown still uses it.
 class Latch_t {
 public:
   explicit Latch_t(int64_t count) : count_(count) {}
   void CountDown()
   {
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      if (count_ > 0) --count_;
-    }
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (count_ > 0) --count_;
     signal_.notify_all();
   }
-  bool Wait()
+  bool Wait() { return WaitFor(kHangGuard); }
+  template <typename Duration>
+  bool WaitFor(Duration bound)
   {
     std::unique_lock<std::mutex> guard(mutex_);
-    return signal_.wait_for(guard, kHangGuard, [this] { return count_ == 0; });
+    return signal_.wait_for(guard, bound, [this] { return count_ == 0; });
   }
   int64_t Remaining()
   {

@@ -1,0 +1,159 @@
+// Whether work the pool queues while its workers sleep is ever left waiting: on few
+// processors the awake limit lets one worker be awake, and every wake-up the pool
+// saves must be one that the work does not wait for.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+
+#include "platform/thread_pool.h"
+#include "runtime/safe_ref_count.h"
+#include "tests/platform/support/parked_pool.h"
+#include "tests/platform/support/processors.h"
+#include "tests/platform/support/test_runnable.h"
+#include "tests/platform/support/threads.h"
+
+using travo::IntrusivePtr_t;
+using travo::ThreadPool_t;
+using travo_test::Latch_t;
+using travo_test::ProcessorLimit_t;
+using travo_test::TestRunnable_t;
+using travo_test::WaitForParked;
+
+namespace {
+
+// Far beyond any wake-up or look, even on a loaded machine: work that waits this long
+// waits for something that will not come by itself.
+constexpr std::chrono::seconds kBound(1);
+
+IntrusivePtr_t<ThreadPool_t> MakePool()
+{
+  return IntrusivePtr_t<ThreadPool_t>(new travo::SafeRefCount_t<ThreadPool_t>(), true);
+}
+
+// Initialises a pool of `workers` that counts `processors` and whose workers keep to
+// them; false, with nothing started, when the machine has fewer.
+bool InitialiseOn(ThreadPool_t& pool, int32_t processors, uint32_t workers)
+{
+  ProcessorLimit_t limit(processors);
+  if (!limit.Applied()) {
+    std::printf("skipped: needs %d processors\n", processors);
+    return false;
+  }
+  EXPECT_EQ(travo::Good, pool.Initialise(workers).Value());
+  return true;
+}
+
+void SpinFor(std::chrono::microseconds pause)
+{
+  const auto until = std::chrono::steady_clock::now() + pause;
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+// The pause between the pair and the one alone: every microsecond up to 200, where the
+// pair's workers are still taking it, then steps of 48 up to 5 ms, where they look,
+// park, and one that parked beside an awake worker looks again by itself.
+std::chrono::microseconds PauseOfRound(int32_t round)
+{
+  return std::chrono::microseconds(round <= 200 ? round : 200 + (round - 200) * 48);
+}
+constexpr int32_t kRounds = 301;
+
+}  // namespace
+
+// From a pool whose workers all sleep, a pair of runnables is scheduled, then after a
+// pause one alone: however the one alone meets the worker that took the pair (still in
+// the runs, looking, parking, parked), it runs. A wake-up that the one alone should
+// have cost, and that a worker about to park was counted on for, leaves it queued with
+// every worker asleep. Waits that ran out are counted, then ended by one more Schedule.
+TEST(ThreadPoolWakeTest, WorkQueuedAsTheOnlyAwakeWorkerParksIsNeverLeftWaiting)
+{
+  for (int32_t processors : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << processors << " processors");
+    IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+    if (!InitialiseOn(*pool, processors, 4)) continue;
+    ASSERT_EQ(4, pool->RunningWorkers());
+    int32_t stuck = 0;
+    for (int32_t round = 0; round < kRounds; ++round) {
+      ASSERT_TRUE(WaitForParked(*pool, 4));
+      Latch_t ran(3);
+      auto count = [&ran] { ran.CountDown(); };
+      pool->Schedule(TestRunnable_t::Make(count));
+      pool->Schedule(TestRunnable_t::Make(count));
+      SpinFor(PauseOfRound(round));
+      pool->Schedule(TestRunnable_t::Make(count));
+      if (ran.WaitFor(kBound)) continue;
+      ++stuck;
+      pool->Schedule(TestRunnable_t::Make());
+      ASSERT_TRUE(ran.Wait());
+    }
+    EXPECT_EQ(0, stuck) << "rounds of " << kRounds << " whose work waited with every worker asleep";
+    pool->Terminate();
+  }
+}
+
+namespace {
+
+// Whether the run stays by blocking (an application callback that waits) or by
+// computing (a long decode), which keeps its processor busy.
+enum class Stay_t { kWaits, kComputes };
+
+// A run on a sleeping pool makes two runnables ready, then stays in its run until both
+// have run (or the bound runs out): whether they ran meanwhile.
+bool FollowUpsRunWhileTheirMakerStays(ThreadPool_t& pool, Stay_t stay)
+{
+  Latch_t followedUp(2);
+  std::atomic<bool> ranMeanwhile{false};
+  Latch_t ended(1);
+  pool.Schedule(TestRunnable_t::Make([&] {
+    pool.Schedule(TestRunnable_t::Make([&followedUp] { followedUp.CountDown(); }));
+    pool.Schedule(TestRunnable_t::Make([&followedUp] { followedUp.CountDown(); }));
+    if (stay == Stay_t::kWaits) {
+      ranMeanwhile = followedUp.WaitFor(kBound);
+    } else {
+      const auto giveUp = std::chrono::steady_clock::now() + kBound;
+      while (followedUp.Remaining() > 0 && std::chrono::steady_clock::now() < giveUp) {
+      }
+      ranMeanwhile = followedUp.Remaining() == 0;
+    }
+    ended.CountDown();
+  }));
+  EXPECT_TRUE(ended.Wait());
+  // Done either way before the latch goes out of scope.
+  EXPECT_TRUE(followedUp.Wait());
+  return ranMeanwhile.load();
+}
+
+}  // namespace
+
+// What a run makes ready stays with its worker for when the run returns; a run that
+// then stays long must not keep it waiting that long, whether it blocks or computes,
+// and however few processors the pool may keep awake. Each round starts from a pool
+// that has slept a while, so that no worker still looks or watches from before.
+TEST(ThreadPoolWakeTest, WorkALongRunMadeReadyRunsWhileTheRunStays)
+{
+  const struct {
+    const char* name;
+    Stay_t stay;
+  } kStays[] = {{"waits", Stay_t::kWaits}, {"computes", Stay_t::kComputes}};
+  constexpr int32_t kRoundsEach = 3;
+  for (int32_t processors : {1, 2, 3}) {
+    IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+    if (!InitialiseOn(*pool, processors, 3)) continue;
+    ASSERT_EQ(3, pool->RunningWorkers());
+    for (const auto& stay : kStays) {
+      for (int32_t round = 0; round < kRoundsEach; ++round) {
+        SCOPED_TRACE(testing::Message() << processors << " processors, the run " << stay.name << ", round " << round);
+        ASSERT_TRUE(WaitForParked(*pool, 3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(WaitForParked(*pool, 3));
+        EXPECT_TRUE(FollowUpsRunWhileTheirMakerStays(*pool, stay.stay)) << "the follow-ups waited for the run's end";
+      }
+    }
+    pool->Terminate();
+  }
+}
