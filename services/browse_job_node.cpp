@@ -7,6 +7,7 @@
 #include "addressspace/i_reference.h"
 #include "addressspace/i_view_node.h"
 #include "helpers/address_space_utilities.h"
+#include "helpers/subtype_answers.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
@@ -148,6 +149,8 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
   uint32_t position = startPosition;
 
   bool includeSubtypes = description.IncludeSubtypes().Value();
+  const NodeIdNumeric_t allReferences(0, AddressSpaceUtilities_t::kReferences);
+  SubtypeAnswers_t subtypes(anyType ? static_cast<const NodeId_t&>(allReferences) : *wantedType, addressSpace);
   uint32_t resultMask = description.ResultMask().Value();
   int32_t browsedClass = node->NodeClass().Value();
   IntrusivePtr_t<const NodeId_t> viewId;
@@ -159,8 +162,7 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
     if (!anyType) {
       IntrusivePtr_t<const NodeId_t> type = reference->ReferenceTypeId();
       if (!type.is_set()) continue;
-      bool matches = includeSubtypes ? AddressSpaceUtilities_t::IsSubtypeOf(*type, *wantedType, addressSpace)
-                                     : *type == *wantedType;
+      bool matches = includeSubtypes ? subtypes.IsSubtype(type) : *type == *wantedType;
       if (!matches) continue;
     }
     if (direction == BrowseDirection_t::Forward && reference->IsInverse()) continue;

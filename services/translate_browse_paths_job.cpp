@@ -7,9 +7,11 @@
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
 #include "helpers/address_space_utilities.h"
+#include "helpers/subtype_answers.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 #include "services/operation_limit.h"
+#include "types/node_id_numeric.h"
 #include "types/qualified_name.h"
 
 namespace travo {
@@ -160,6 +162,8 @@ Status_t TranslateBrowsePathsJob_t::FollowRelativePathElement(IAddressSpace_t& a
   bool includeSubtypes = element.IncludeSubtypes().Value();
 
   NodeSet_t next(maxNodes_);
+  const NodeIdNumeric_t allReferences(0, AddressSpaceUtilities_t::kReferences);
+  SubtypeAnswers_t subtypes(anyType ? static_cast<const NodeId_t&>(allReferences) : *wantedType, addressSpace);
   nodes.ResetCurrent();
   for (IntrusivePtr_t<INode_t> node = nodes.GetNext(); node.is_set(); node = nodes.GetNext()) {
     Status_t status;
@@ -171,8 +175,7 @@ Status_t TranslateBrowsePathsJob_t::FollowRelativePathElement(IAddressSpace_t& a
       if (!anyType) {
         IntrusivePtr_t<const NodeId_t> type = reference->ReferenceTypeId();
         if (!type.is_set()) continue;
-        bool matches = *type == *wantedType ||
-                       (includeSubtypes && AddressSpaceUtilities_t::IsSubtypeOf(*type, *wantedType, addressSpace));
+        bool matches = *type == *wantedType || (includeSubtypes && subtypes.IsSubtype(type));
         if (!matches) continue;
       }
       // A target this user may not reach is passed by as if it were not there.
