@@ -25,8 +25,7 @@ IntrusivePtr_t<ThreadPool_t> MakeParkedPool(uint32_t workers)
 {
   IntrusivePtr_t<ThreadPool_t> pool(new travo::SafeRefCount_t<ThreadPool_t>(), true);
   EXPECT_EQ(travo::Good, pool->Initialise(workers).Value());
-  travo_test::WaitForParked(*pool, static_cast<int32_t>(workers));
-  EXPECT_EQ(static_cast<int32_t>(workers), pool->ParkedWorkers());
+  EXPECT_TRUE(travo_test::WaitForParked(*pool, static_cast<int32_t>(workers)));
   return pool;
 }
 

@@ -10,12 +10,17 @@
 
 namespace travo_test {
 
-// Waits until the pool has this many parked workers (or the hang guard runs out).
+// Waits until the pool has this many parked workers (or the hang guard runs out). A
+// moment's view is enough: a watcher leaves the count for a moment every period, to
+// look at the others, and a second look could catch it then.
 inline bool WaitForParked(travo::ThreadPool_t& pool, int32_t parked)
 {
-  auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
-  while (pool.ParkedWorkers() != parked && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
-  return pool.ParkedWorkers() == parked;
+  const auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
+  for (;;) {
+    if (pool.ParkedWorkers() == parked) return true;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::yield();
+  }
 }
 
 }  // namespace travo_test
