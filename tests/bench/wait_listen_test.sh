@@ -28,7 +28,9 @@ if [ "$status" -ne 1 ] || [ -n "$output" ]; then
   exit 1
 fi
 
-# A listener is still found.
+# A listener is still found. Out of the target's range now: a try that reached itself
+# while the server started would hold the port, and the server could not bind it.
+echo "$((port + 1000)) $((port + 1999))" > /proc/sys/net/ipv4/ip_local_port_range
 "$echo_server" --port "$port" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
