@@ -316,8 +316,10 @@ Status_t XmlNodesetIO_t::ReadAliases(const XMLElement* element)
 Status_t XmlNodesetIO_t::ParseNodeId(const char* text, IntrusivePtr_t<const NodeId_t>& nodeId)
 {
   Status_t status = XmlValueText_t::ParseNodeIdOrAlias(text, aliases_, namespaceMap_, nodeId);
-  if (status.IsBad() && text == nullptr) report_.SetCause("a NodeId is missing");
-  if (status.IsBad() && text != nullptr) {
+  if (status.IsGood()) return status;
+  if (text == nullptr) {
+    report_.SetCause("a NodeId is missing");
+  } else {
     report_.SetCause("\"%.96s\" is no NodeId, nor an alias defined before it", text);
   }
   return status;

@@ -15,9 +15,9 @@ namespace travo {
 // connection calls it and the platform depends on nothing above it.
 //
 // The platform calls DataAvailable, NetworkReady and Error from its network loop (the
-// network thread, or its relief) while it holds its own connection lock; each only posts an event to the connection actor
-// and returns Good, BadOutOfMemory when the event cannot be made, or
-// BadUnexpectedError when no actor is attached.
+// network thread, or its relief) while it holds its own connection lock; each only posts
+// an event to the connection actor and returns Good, BadOutOfMemory when the event
+// cannot be made, or BadUnexpectedError when no actor is attached.
 class ITcpConnectionCore_t : public IRefCount_t {
 public:
   ~ITcpConnectionCore_t() override {}

@@ -117,7 +117,7 @@ Status_t NetworkLoop_t::Run(INetworkLoopCore_t* core, ITimerProvider_t* timerPro
   Status_t status = Start(port);
   AnnounceStart(status);
   if (status.IsGood()) {
-    while (!stop.load() && !ended_) Turn();
+    while (!stop.load() && !ended_) Turn(true);
     if (ended_) status = BadConfigurationError;
   }
   StopRelief();
@@ -177,11 +177,11 @@ Status_t NetworkLoop_t::Start(uint32_t& port)
   return StartRelief();
 }
 
-void NetworkLoop_t::Turn()
+void NetworkLoop_t::Turn(bool asGuest)
 {
   SocketEvent_t events[kEventsPerTurn];
   const uint32_t count = descriptors_->Wait(WaitMicroseconds(), events, kEventsPerTurn);
-  if (count == 0 || count > kMostNoticesForAGuest) {
+  if (!asGuest || count == 0 || count > kMostNoticesForAGuest) {
     FinishTurn(HandleEvents(events, count));
     return;
   }
@@ -195,13 +195,6 @@ void NetworkLoop_t::Turn()
   // A run that closes its connection has it ended in the next turn, which the close
   // queue starts at once.
   if (guest.HeldCount() > 0) RunAsGuest(guest);
-}
-
-void NetworkLoop_t::TurnWithoutGuest()
-{
-  SocketEvent_t events[kEventsPerTurn];
-  const uint32_t count = descriptors_->Wait(WaitMicroseconds(), events, kEventsPerTurn);
-  FinishTurn(HandleEvents(events, count));
 }
 
 void NetworkLoop_t::FinishTurn(bool clientsWait)
@@ -611,7 +604,7 @@ void NetworkLoop_t::Relieve(uint64_t batch)
   // sets the stop flag.
   if (stillRuns) {
     standingIn_.store(true);
-    while (!returning_.load() && !stop_->load() && !ended_) TurnWithoutGuest();
+    while (!returning_.load() && !stop_->load() && !ended_) Turn(false);
     standingIn_.store(false);
   }
   role_.unlock();

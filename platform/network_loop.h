@@ -123,10 +123,9 @@ private:
 
   Status_t Start(uint32_t& port);
   void AnnounceStart(Status_t status);
-  // The network thread's turn: holds the role on entry and on return.
-  void Turn();
-  // The relief's turn, in the role, with no guest.
-  void TurnWithoutGuest();
+  // One turn, in the role on entry and on return. asGuest: the network thread's turn,
+  // which may serve a light turn's notices itself; the relief's turns never do.
+  void Turn(bool asGuest);
   // What follows the events: closes, closing sockets, accepts, the timer.
   void FinishTurn(bool clientsWait);
   uint64_t WaitMicroseconds() const;

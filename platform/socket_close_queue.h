@@ -13,9 +13,9 @@
 namespace travo {
 
 // The sockets that platform connections want closed. Only the network loop (whichever
-// thread holds its role) closes a socket while it runs, so that no descriptor number is given to a new client
-// while the loop's wait may still name it; once the loop has ended, nothing waits on
-// sockets any more and a socket handed in is closed at once.
+// thread holds its role) closes a socket while it runs, so that no descriptor number is
+// given to a new client while the loop's wait may still name it; once the loop has
+// ended, nothing waits on sockets any more and a socket handed in is closed at once.
 class SocketCloseQueue_t : public IRefCount_t, public Allocatable_t {
 public:
   SocketCloseQueue_t() : sealed_(false) {}

@@ -38,6 +38,13 @@ uint32_t HeldBy(const ThreadPoolWorker_t& worker)
   return worker.ring.Size() + (worker.next.load(std::memory_order_relaxed) != nullptr ? 1u : 0u);
 }
 
+// The worker has work new to the pool, and may take from anyone again. Written only when
+// set: other workers read the worker's line on every take.
+void ForgetRobber(ThreadPoolWorker_t& worker)
+{
+  if (worker.robbedBy.load(std::memory_order_relaxed) >= 0) worker.robbedBy.store(-1, std::memory_order_relaxed);
+}
+
 inline void CpuRelax()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -76,7 +83,9 @@ ThreadPool_t::~ThreadPool_t()
 Status_t ThreadPool_t::Initialise(uint32_t count)
 {
   if (shared_.is_set()) return TRAVO_REPORT("travo::ThreadPool_t::Initialise", BadInvalidState);
-  if (count > static_cast<uint32_t>(INT32_MAX)) return TRAVO_REPORT("travo::ThreadPool_t::Initialise", BadInvalidArgument);
+  if (count > static_cast<uint32_t>(INT32_MAX)) {
+    return TRAVO_REPORT("travo::ThreadPool_t::Initialise", BadInvalidArgument);
+  }
 
   IntrusivePtr_t<SafeIntrusiveEmbeddedQueue_t<IRunnable_t>> shared(
       new (std::nothrow) SafeRefCount_t<SafeIntrusiveEmbeddedQueue_t<IRunnable_t>>(), true);
@@ -274,9 +283,8 @@ void ThreadPool_t::WorkerLoop(ThreadPoolWorker_t& worker)
     if (runnable == nullptr) runnable = Park(worker, woken);
     if (runnable == nullptr) continue;
     if (worker.state == WorkerState_t::Watching) {
-      // Taken from a stuck worker: what else that one holds needs a watcher still.
+      // Leaving the watch for work, while others are awake or stuck: they still need one.
       watchers_.fetch_sub(1);
-      worker.state = WorkerState_t::Running;
       SummonWatcher();
     }
     worker.state = WorkerState_t::Running;
@@ -313,7 +321,9 @@ void ThreadPool_t::NoteWatchedRuns()
 IRunnable_t* ThreadPool_t::TakeOver(ThreadPoolWorker_t& worker, ThreadPoolWorker_t& stuck)
 {
   IRunnable_t* runnable = nullptr;
-  if (stuck.next.load(std::memory_order_relaxed) != nullptr) runnable = stuck.next.exchange(nullptr, std::memory_order_acq_rel);
+  if (stuck.next.load(std::memory_order_relaxed) != nullptr) {
+    runnable = stuck.next.exchange(nullptr, std::memory_order_acq_rel);
+  }
   for (IRunnable_t* held = stuck.ring.Take(); held != nullptr; held = stuck.ring.Take()) {
     if (runnable == nullptr) {
       runnable = held;
@@ -392,8 +402,7 @@ IRunnable_t* ThreadPool_t::TakeShared(ThreadPoolWorker_t& worker)
   if (queued == 0) return nullptr;
   IntrusivePtr_t<IRunnable_t> runnable;
   shared_->RemoveHead(runnable);
-  // Work new to the pool: the worker may take from anyone again.
-  if (worker.robbedBy.load(std::memory_order_relaxed) >= 0) worker.robbedBy.store(-1, std::memory_order_relaxed);
+  ForgetRobber(worker);
   return runnable.detach();
 }
 
@@ -529,8 +538,8 @@ IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken)
     }
   }
   if (passOn) SummonWatcher();
-  // Woken for work new to the pool: the worker may take from anyone again.
-  if (woken && worker.robbedBy.load(std::memory_order_relaxed) >= 0) worker.robbedBy.store(-1, std::memory_order_relaxed);
+  // Woken for work new to the pool.
+  if (woken) ForgetRobber(worker);
   return runnable;
 }
 

@@ -2,16 +2,15 @@
 
 namespace travo {
 
-void AnswersOwed_t::Add(uint32_t requestId, const void* target, uint32_t connection, bool& added)
+bool AnswersOwed_t::Add(uint32_t requestId, const void* target, uint32_t connection)
 {
-  added = false;
-  if (entries_.IsEmpty() && entries_.Initialise(int32_t(kCapacity)).IsBad()) return;
-  if (count_ >= uint32_t(entries_.Size())) return;
+  if (entries_.IsEmpty() && entries_.Initialise(int32_t(kCapacity)).IsBad()) return false;
+  if (count_ >= uint32_t(entries_.Size())) return false;
   Entry_t& entry = entries_[count_++];
   entry.requestId = requestId;
   entry.connection = connection;
   entry.target = target;
-  added = true;
+  return true;
 }
 
 bool AnswersOwed_t::Remove(uint32_t requestId, uint32_t connection)

@@ -22,9 +22,9 @@ public:
 
   AnswersOwed_t() : count_(0) {}
 
-  // added: false when the table is full or its storage could not be made; the request
-  // then owes the connection nothing.
-  void Add(uint32_t requestId, const void* target, uint32_t connection, bool& added);
+  // False when the table is full or its storage could not be made; the request then owes
+  // the connection nothing.
+  bool Add(uint32_t requestId, const void* target, uint32_t connection);
   // Whether an entry with this request id came on this connection; it is gone either way.
   bool Remove(uint32_t requestId, uint32_t connection);
   // How many of the entries that went to target came on this connection; they are all gone.

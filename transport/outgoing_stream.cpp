@@ -184,10 +184,12 @@ void OutgoingStream_t::Close()
   connection.swap(connection_);
 }
 
-void OutgoingStream_t::HandOn()
+bool OutgoingStream_t::HandOn()
 {
   std::lock_guard<std::mutex> guard(mutex_);
   ++inFlight_;
+  holding_ = IsBusyLocked();
+  return holding_;
 }
 
 bool OutgoingStream_t::HoldsReading()

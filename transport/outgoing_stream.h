@@ -76,7 +76,8 @@ public:
   static constexpr uint64_t kMostBytesBeforeHolding = 256 * 1024;
 
   // For the connection: one more message handed on, to be settled by whoever takes it.
-  void HandOn();
+  // Whether the connection must now hold its reading, as HoldsReading tells.
+  bool HandOn();
   // For the connection, before it reads or hands on more: whether it must wait. When it
   // must, the stream posts it a DataAvailableEvent_t once it may go on.
   bool HoldsReading();

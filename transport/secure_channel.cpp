@@ -303,9 +303,7 @@ void SecureChannel_t::OweAnswer(uint32_t requestId, const void* target, bool pac
 {
   ++answersOwed_;
   if (!paced) return;
-  bool added = false;
-  pacedAnswers_.Add(requestId, target, streamNumber_, added);
-  if (added) messageAnswerOwed_ = true;
+  if (pacedAnswers_.Add(requestId, target, streamNumber_)) messageAnswerOwed_ = true;
 }
 
 void SecureChannel_t::Settle(uint32_t count)

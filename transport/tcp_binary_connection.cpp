@@ -230,7 +230,8 @@ Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
   // the limit, or closes it.
   IntrusivePtr_t<IActiveObject_t> director = config_->GetConnectionDirector();
   if (!director.is_set()) return Status_t();
-  ScopedPtr_t<HelloReceivedEvent_t> event(new (std::nothrow) HelloReceivedEvent_t(IntrusivePtr_t<IActiveObject_t>(this)));
+  ScopedPtr_t<HelloReceivedEvent_t> event(
+      new (std::nothrow) HelloReceivedEvent_t(IntrusivePtr_t<IActiveObject_t>(this)));
   if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessHello", BadOutOfMemory);
   SendEvent(director.get(), event);
   return Status_t();
@@ -271,9 +272,10 @@ Status_t TcpBinaryConnection_t::ProcessMessage()
     bool complete = false;
     status = TakeInboundMessage(complete);
     if (status.IsBad() || !complete) break;
-    status = HandOver();
+    bool hold = false;
+    status = HandOver(hold);
     receiveBuffer_.reset();
-    if (status.IsBad() || awaitingChannel_ || stream_->HoldsReading()) return status;
+    if (status.IsBad() || awaitingChannel_ || hold) return status;
   }
   if (status.IsBad()) return status;
   return RequestDataAvailable();
@@ -313,14 +315,15 @@ Status_t TcpBinaryConnection_t::TakeInboundMessage(bool& complete)
   return Status_t();
 }
 
-Status_t TcpBinaryConnection_t::HandOver()
+Status_t TcpBinaryConnection_t::HandOver(bool& hold)
 {
+  hold = false;
   IntrusivePtr_t<IBuffer_t> message(receiveBuffer_.get());
   bool finalOpen = messageType_ == TcpMessageType_t::OpenSecureChannel && messageChunkType_ == 'F';
   if (channel_.is_set()) {
     ScopedPtr_t<MessageReceivedEvent_t> event(new (std::nothrow) MessageReceivedEvent_t(message));
     if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
-    stream_->HandOn();
+    hold = stream_->HandOn();
     SendEvent(channel_.get(), event);
     if (finalOpen) {
       finalOpenHandedOver_ = true;
@@ -337,7 +340,7 @@ Status_t TcpBinaryConnection_t::HandOver()
   if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadOutOfMemory);
   IntrusivePtr_t<IActiveObject_t> director = config_->GetChannelDirector();
   if (!director.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::HandOver", BadUnexpectedError);
-  stream_->HandOn();
+  hold = stream_->HandOn();
   SendEvent(director.get(), event);
   // The director answers with a channel, or with an Error to send.
   awaitingChannel_ = true;

@@ -93,7 +93,8 @@ private:
   Status_t ProcessMessage();
   Status_t TakeInboundMessage(bool& complete);
   Status_t StartMessage(bool& messageComplete);
-  Status_t HandOver();
+  // hold: the stream now holds the connection's reading.
+  Status_t HandOver(bool& hold);
   // A channel attached to the connection, by the director or by a channel that moved here.
   Status_t AttachChannel(const IntrusivePtr_t<IActiveObject_t>& channel);
   // Once the handshake is complete the time-out stops being a deadline.

@@ -29,6 +29,20 @@ using travo::Status_t;
 using travo_test::CountingTimerProvider_t;
 using travo_test::FakeLoopCore_t;
 
+// Sends as fast as the socket takes it until a send fails or most bytes are sent: the
+// failure's errno, or 0.
+int Flood(int client, uint64_t most, uint64_t& sent)
+{
+  const std::string block(64 * 1024, 'f');
+  sent = 0;
+  while (sent < most) {
+    ssize_t taken = send(client, block.data(), block.size(), MSG_NOSIGNAL);
+    if (taken < 0) return errno;
+    sent += static_cast<uint64_t>(taken);
+  }
+  return 0;
+}
+
 class NetworkLoopTest : public ::testing::Test {
 protected:
   void SetUp() override { timers = travo_test::MakeShared<CountingTimerProvider_t>(); }
@@ -556,17 +570,8 @@ TEST_F(NetworkLoopTest, AClosingSocketStopsReadingOnceItsByteBudgetIsSpent)
   ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 1; }));
   ASSERT_TRUE(core.Connection(0)->Close().IsGood());
   const uint64_t most = 8ull * travo::NetworkLoop_t::kClosingBytes;
-  const std::string block(64 * 1024, 'f');
   uint64_t sent = 0;
-  int failure = 0;
-  while (sent < most) {
-    ssize_t taken = send(client, block.data(), block.size(), MSG_NOSIGNAL);
-    if (taken < 0) {
-      failure = errno;
-      break;
-    }
-    sent += static_cast<uint64_t>(taken);
-  }
+  const int failure = Flood(client, most, sent);
   EXPECT_LT(sent, most) << "the closing socket read on past its budget";
   EXPECT_TRUE(failure == ECONNRESET || failure == EPIPE) << "errno " << failure;
   EXPECT_TRUE(travo_test::WaitUntil([&] { return loop.ClosingCount() == 0u; }));
@@ -584,14 +589,8 @@ TEST_F(NetworkLoopTest, AFloodingPeerIsEndedWellBeforeTheClosingDeadline)
   ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 1; }));
   const auto closed = std::chrono::steady_clock::now();
   ASSERT_TRUE(core.Connection(0)->Close().IsGood());
-  const std::string block(64 * 1024, 'f');
-  int failure = 0;
-  for (;;) {
-    if (send(client, block.data(), block.size(), MSG_NOSIGNAL) < 0) {
-      failure = errno;
-      break;
-    }
-  }
+  uint64_t sent = 0;
+  const int failure = Flood(client, UINT64_MAX, sent);
   const int64_t ended =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed).count();
   EXPECT_TRUE(failure == ECONNRESET || failure == EPIPE) << "errno " << failure;
