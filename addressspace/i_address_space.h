@@ -23,6 +23,7 @@ template <typename T>
 class IntrusiveList_t;
 class IUserPermissions_t;
 class NodeId_t;
+class SubtypeCache_t;
 
 // The node store of the server: every node by its NodeId (and by an alias, when it has
 // one). Finders return the node with a counted reference, used after the store's lock
@@ -209,6 +210,10 @@ public:
   virtual Status_t ExportNodesToByteArray(IntrusiveList_t<INode_t>& nodes, bool storeDisplayNames,
                                           IBuffer_t& buffer) = 0;
   virtual Status_t ImportNodesFromByteArray(const IntrusivePtr_t<IBuffer_t>& buffer) = 0;
+
+  // Where walks up the type tree keep their answers; a store without one has them walked
+  // every time.
+  virtual SubtypeCache_t* SubtypeCache() const { return nullptr; }
 };
 
 }  // namespace travo

@@ -4,6 +4,7 @@
 #include "addressspace/i_method_node.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
+#include "addressspace/subtype_cache.h"
 #include "addressspace/i_variable_node.h"
 #include "helpers/address_space_utilities.h"
 #include "runtime/intrusive_list.h"
@@ -97,6 +98,19 @@ private:
   uint32_t distance_;
   uint32_t limit_;
 };
+
+bool WalkFindsSupertype(const NodeId_t& type, const NodeId_t& supertype, const IAddressSpace_t& addressSpace)
+{
+  Status_t status;
+  IntrusivePtr_t<const INode_t> node = addressSpace.FindNode(type, status);
+  if (!node.is_set()) return false;
+  SupertypeWalk_t walk(node, addressSpace);
+  for (IntrusivePtr_t<const INode_t> parent = walk.Next(); parent.is_set(); parent = walk.Next()) {
+    IntrusivePtr_t<const NodeId_t> parentId = parent->NodeId();
+    if (parentId.is_set() && *parentId == supertype) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -266,15 +280,13 @@ bool AddressSpaceUtilities_t::IsSubtypeOf(const NodeId_t& type, const NodeId_t& 
   if (type == supertype) return true;
   NodeIdNumeric_t references(0, kReferences);
   if (type == references) return true;
-  Status_t status;
-  IntrusivePtr_t<const INode_t> node = addressSpace.FindNode(type, status);
-  if (!node.is_set()) return false;
-  SupertypeWalk_t walk(node, addressSpace);
-  for (IntrusivePtr_t<const INode_t> parent = walk.Next(); parent.is_set(); parent = walk.Next()) {
-    IntrusivePtr_t<const NodeId_t> parentId = parent->NodeId();
-    if (parentId.is_set() && *parentId == supertype) return true;
-  }
-  return false;
+  SubtypeCache_t* cache = addressSpace.SubtypeCache();
+  bool answer = false;
+  uint64_t version = 0;
+  if (cache != nullptr && cache->Find(type, supertype, answer, version)) return answer;
+  answer = WalkFindsSupertype(type, supertype, addressSpace);
+  if (cache != nullptr) cache->Keep(type, supertype, answer, version);
+  return answer;
 }
 
 bool AddressSpaceUtilities_t::IsAttributeValidForNodeClass(uint32_t attributeId, int32_t nodeClass)
