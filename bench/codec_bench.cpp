@@ -11,6 +11,10 @@
 #include "encoding/wrap_buffer.h"
 #include "runtime/intrusive_ptr.h"
 #include "runtime/safe_ref_count.h"
+#include "types/browse_messages.h"
+#include "types/browse_structures.h"
+#include "types/boolean.h"
+#include "types/node_class.h"
 #include "types/data_change_filter.h"
 #include "types/data_value.h"
 #include "types/date_time.h"
@@ -26,7 +30,7 @@
 #include "types/request_message.h"
 
 // The codec on the messages a busy server handles most: reading a Read and a
-// CreateMonitoredItems request, writing a Read and a Publish response. Each iteration
+// CreateMonitoredItems request, writing a Read, a Browse and a Publish response. Each iteration
 // is one whole message, so ns/op is the cost of one.
 namespace {
 
@@ -191,6 +195,38 @@ void BM_EncodeReadResponse10Doubles(benchmark::State& state)
   EncodeMessage(state, *response);
 }
 BENCHMARK(BM_EncodeReadResponse10Doubles);
+
+// A folder's references as a Browse that asks for every field answers them: string
+// targets, numeric types and type definitions.
+void BM_EncodeBrowseResponse10References(benchmark::State& state)
+{
+  IntrusivePtr_t<travo::BrowseResponse_t> response = Make<travo::BrowseResponse_t>();
+  response->GetResponseHeader().GetTimestamp().Value(kSomeTime);
+  response->GetResponseHeader().GetRequestHandle().Value(42);
+  Check(response->Results().Initialise(1), "the results");
+  IntrusivePtr_t<travo::BrowseResult_t> result = Make<travo::BrowseResult_t>();
+  Check(result->References().Initialise(kItems), "the references");
+  for (uint32_t i = 0; i < kItems; ++i) {
+    IntrusivePtr_t<travo::ReferenceDescription_t> reference = Make<travo::ReferenceDescription_t>();
+    reference->ReferenceTypeId() = Make<travo::NodeIdNumeric_t>();
+    static_cast<travo::NodeIdNumeric_t&>(*reference->ReferenceTypeId()).Initialise(0, 47);
+    reference->IsForward() = travo::Boolean_t(true);
+    char name[32];
+    std::snprintf(name, sizeof(name), "/ObjectsFolder/MyFolder/Item%u", unsigned(i));
+    reference->NodeId().NodeId() = StringNodeId(1, name);
+    reference->BrowseName().NamespaceIndex() = 1;
+    Check(reference->BrowseName().Name().CopyFrom(name + 24), "a browse name");
+    Check(reference->DisplayName().Text().CopyFrom(name + 24), "a display name");
+    reference->NodeClass() = travo::NodeClass_t(travo::NodeClass_t::Variable);
+    IntrusivePtr_t<travo::NodeIdNumeric_t> typeDefinition = Make<travo::NodeIdNumeric_t>();
+    typeDefinition->Initialise(0, 63);
+    reference->TypeDefinition().NodeId() = typeDefinition;
+    result->References()[i] = reference;
+  }
+  response->Results()[0] = result;
+  EncodeMessage(state, *response);
+}
+BENCHMARK(BM_EncodeBrowseResponse10References);
 
 void BM_DecodeCreateMonitoredItemsRequest10Items(benchmark::State& state)
 {

@@ -23,7 +23,7 @@ class UABinaryCodec_t : public ICodec_t, public Allocatable_t {
 public:
   static constexpr uint32_t kNestingLimit = 100;
 
-  UABinaryCodec_t() : nestingLimit_(kNestingLimit), depth_(0) {}
+  UABinaryCodec_t() : nestingLimit_(kNestingLimit), depth_(0), expandedFlags_(0) {}
   ~UABinaryCodec_t() override {}
 
   Status_t Encode(const MessageUA_t& value, IBuffer_t& buffer) override;
@@ -130,8 +130,18 @@ private:
   template <typename X>
   Status_t DecodeOptionalField(IBuffer_t& buffer, IntrusivePtr_t<X>& holder);
 
+  // The flags an ExpandedNodeId adds to its NodeId's encoding byte, taken by the first
+  // byte written.
+  uint8_t TakeExpandedFlags()
+  {
+    uint8_t flags = expandedFlags_;
+    expandedFlags_ = 0;
+    return flags;
+  }
+
   uint32_t nestingLimit_;
   uint32_t depth_;
+  uint8_t expandedFlags_;
 };
 
 template <typename T>

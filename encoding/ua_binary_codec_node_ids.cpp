@@ -42,6 +42,7 @@ template <typename I>
 Status_t UABinaryCodec_t::EncodeNodeIdForm(uint8_t encodingByte, uint16_t namespaceIndex, const I& identifier,
                                            IBuffer_t& buffer)
 {
+  encodingByte |= TakeExpandedFlags();
   if (buffer.Write(&encodingByte, 1).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
   Status_t status = Encode(UInt16_t(namespaceIndex), buffer);
   if (status.IsBad()) return status;
@@ -56,12 +57,12 @@ Status_t UABinaryCodec_t::Encode(const NodeIdNumeric_t& value, IBuffer_t& buffer
   uint16_t namespaceIndex = value.NamespaceIndex().Value();
   uint32_t identifier = value.Identifier().Value();
   if (identifier <= 0xFF && namespaceIndex == 0) {
-    Status_t status = Encode(Byte_t(kTwoByteForm), buffer);
+    Status_t status = Encode(Byte_t(uint8_t(kTwoByteForm | TakeExpandedFlags())), buffer);
     if (status.IsBad()) return status;
     return Encode(Byte_t(uint8_t(identifier)), buffer);
   }
   if (identifier <= 0xFFFF && namespaceIndex <= 0xFF) {
-    Status_t status = Encode(Byte_t(kFourByteForm), buffer);
+    Status_t status = Encode(Byte_t(uint8_t(kFourByteForm | TakeExpandedFlags())), buffer);
     if (status.IsBad()) return status;
     status = Encode(Byte_t(uint8_t(namespaceIndex)), buffer);
     if (status.IsBad()) return status;
@@ -100,39 +101,24 @@ Status_t UABinaryCodec_t::Encode(IntrusivePtr_t<const NodeId_t> value, IBuffer_t
   return Encode(NodeIdNumeric_t(), buffer);
 }
 
-// The NodeId is written first in whatever form it takes; its first byte is then read
-// back and patched with the flags of the parts that follow it.
+// The flags of the parts that follow go into the NodeId's own encoding byte as it is
+// written, whatever form the NodeId takes.
 Status_t UABinaryCodec_t::Encode(const ExpandedNodeId_t& value, IBuffer_t& buffer)
 {
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  uint32_t start = buffer.WriteIndex();
+  const bool hasUri = !value.NamespaceUri().IsNull();
+  const bool hasServerIndex = value.ServerIndex().Value() != 0;
+  expandedFlags_ = uint8_t((hasUri ? kNamespaceUriFlag : 0) | (hasServerIndex ? kServerIndexFlag : 0));
   Status_t status = Encode(value.NodeId(), buffer);
+  // Flags a failed NodeId did not take must not reach the next one.
+  expandedFlags_ = 0;
   if (status.IsBad()) return status;
-
-  uint8_t encodingByte = 0;
-  uint32_t readIndex = buffer.ReadIndex();
-  Status_t readBack = buffer.ReadIndex(start);
-  if (readBack.IsGood()) readBack = buffer.Read(&encodingByte, 1, true);
-  Status_t restored = buffer.ReadIndex(readIndex);
-  if (readBack.IsBad() || restored.IsBad()) return TRAVO_REPORT(kEncode, BadEncodingError);
-
-  if (!value.NamespaceUri().IsNull()) {
-    encodingByte |= kNamespaceUriFlag;
+  if (hasUri) {
     status = Encode(value.NamespaceUri(), buffer);
     if (status.IsBad()) return status;
   }
-  if (value.ServerIndex().Value() != 0) {
-    encodingByte |= kServerIndexFlag;
-    status = Encode(value.ServerIndex(), buffer);
-    if (status.IsBad()) return status;
-  }
-
-  uint32_t end = buffer.WriteIndex();
-  Status_t patched = buffer.WriteIndex(start);
-  if (patched.IsGood()) patched = buffer.Write(&encodingByte, 1);
-  Status_t moved = buffer.WriteIndex(end);
-  if (patched.IsBad() || moved.IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
+  if (hasServerIndex) return Encode(value.ServerIndex(), buffer);
   return Status_t();
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
+#include "encoding/codec_depth_guard.h"
 #include "runtime/safe_ref_count.h"
 #include "tests/encoding/codec_test_support.h"
 #include "tests/support/trace_recorder.h"
@@ -32,6 +34,14 @@ IntrusivePtr_t<NodeId_t> Numeric(uint16_t namespaceIndex, uint32_t identifier)
 {
   IntrusivePtr_t<NodeIdNumeric_t> nodeId(new (std::nothrow) SafeRefCount_t<NodeIdNumeric_t>(), true);
   nodeId->Initialise(namespaceIndex, identifier);
+  return nodeId;
+}
+
+IntrusivePtr_t<NodeId_t> Text(uint16_t namespaceIndex, const char* identifier)
+{
+  IntrusivePtr_t<NodeIdString_t> nodeId(new (std::nothrow) SafeRefCount_t<NodeIdString_t>(), true);
+  nodeId->NamespaceIndex() = namespaceIndex;
+  EXPECT_TRUE(nodeId->Identifier().CopyFrom(identifier).IsGood());
   return nodeId;
 }
 
@@ -178,6 +188,9 @@ TEST(CodecNodeIds, ExpandedNodeIdFlagsItsParts)
     {"server index", Numeric(0, 85), nullptr, 2, "40 55 02 00 00 00"},
     {"uri", Numeric(0, 85), "u", 0, "80 55 01 00 00 00 75"},
     {"both on a four-byte form", Numeric(0, 2253), "u", 3, "C1 00 CD 08 01 00 00 00 75 03 00 00 00"},
+    {"both on the numeric form", Numeric(1, 70000), "u", 3,
+     "C2 01 00 70 11 01 00 01 00 00 00 75 03 00 00 00"},
+    {"uri on the string form", Text(2, "a"), "u", 0, "83 02 00 01 00 00 00 61 01 00 00 00 75"},
     {"no NodeId", IntrusivePtr_t<NodeId_t>(), nullptr, 1, "40 00 01 00 00 00"},
   };
   for (const Case& c : kCases) {
@@ -200,8 +213,7 @@ TEST(CodecNodeIds, ExpandedNodeIdFlagsItsParts)
   }
 }
 
-// The encoding byte is read back from the buffer, so the encoding must not disturb what
-// a reader of the same buffer has not yet read.
+// The encoding must not disturb what a reader of the same buffer has not yet read.
 TEST(CodecNodeIds, ExpandedNodeIdEncodeKeepsTheReadPosition)
 {
   StorageBuffer_t buffer;
@@ -216,6 +228,37 @@ TEST(CodecNodeIds, ExpandedNodeIdEncodeKeepsTheReadPosition)
   ASSERT_TRUE(codec.Encode(value, buffer).IsGood());
   EXPECT_EQ(buffer.ReadIndex(), 1u);
   EXPECT_EQ(Hex(travo_test::WrittenBytes(buffer)), "CC BB AA 40 55 09 00 00 00");
+}
+
+// Encodes with the given levels of nesting already taken.
+Status_t EncodeNested(UABinaryCodec_t& codec, uint32_t levels, const std::function<Status_t()>& encode)
+{
+  if (levels == 0) return encode();
+  CodecDepthGuard_t guard = codec.EnterLevel();
+  return EncodeNested(codec, levels - 1, encode);
+}
+
+// An ExpandedNodeId whose NodeId could not be written (here: one level too deep for the
+// NodeId) leaves its flags to no NodeId the codec writes afterwards.
+TEST(CodecNodeIds, ExpandedNodeIdFlagsEndWithItsNodeId)
+{
+  ExpandedNodeId_t value;
+  value.NodeId() = Numeric(0, 85);
+  value.ServerIndex() = 9;
+  ASSERT_TRUE(value.NamespaceUri().CopyFrom("u").IsGood());
+  UABinaryCodec_t codec;
+  StorageBuffer_t buffer;
+  ASSERT_TRUE(buffer.Allocate(32).IsGood());
+  {
+    travo_test::TraceRecorder_t recorder;
+    EXPECT_EQ(BadEncodingLimitsExceeded, EncodeNested(codec, UABinaryCodec_t::kNestingLimit - 1, [&] {
+                                           return codec.Encode(value, buffer);
+                                         }).Value());
+  }
+  ASSERT_EQ(0u, buffer.WriteIndex());
+  ASSERT_TRUE(codec.Encode(IntrusivePtr_t<const NodeId_t>(Numeric(0, 85)), buffer).IsGood());
+  ASSERT_TRUE(codec.Encode(IntrusivePtr_t<const NodeId_t>(Numeric(0, 2253)), buffer).IsGood());
+  EXPECT_EQ(Hex(travo_test::WrittenBytes(buffer)), "00 55 01 00 CD 08");
 }
 
 TEST(CodecNodeIds, ExpandedNodeIdDecodeKeepsPartsWhoseFlagIsClear)
