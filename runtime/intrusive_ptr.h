@@ -34,7 +34,9 @@ inline void IntrusivePtrRelease(T* p)
 
 // Holds one reference to a counted object. The new reference is always taken before
 // the old one is given back, so whatever the old object's destruction reaches sees the
-// new value, and self-assignment is harmless.
+// new value, and self-assignment is harmless. A holder taken from (a temporary, most
+// often: a result assigned) hands its reference over and is left empty, which spares
+// the count a rise and a fall that every thread touching the object would feel.
 template <typename T>
 class IntrusivePtr_t {
 public:
@@ -50,11 +52,21 @@ public:
   {
     IntrusivePtrAddRef(p_);
   }
+  IntrusivePtr_t(IntrusivePtr_t&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
+  template <typename U, typename = typename std::enable_if<std::is_convertible<U*, T*>::value>::type>
+  IntrusivePtr_t(IntrusivePtr_t<U>&& other) noexcept : p_(other.detach())  // NOLINT
+  {
+  }
   ~IntrusivePtr_t() { IntrusivePtrRelease(p_); }
 
   IntrusivePtr_t& operator=(const IntrusivePtr_t& other)
   {
     IntrusivePtr_t(other).swap(*this);
+    return *this;
+  }
+  IntrusivePtr_t& operator=(IntrusivePtr_t&& other) noexcept
+  {
+    IntrusivePtr_t(static_cast<IntrusivePtr_t&&>(other)).swap(*this);
     return *this;
   }
   IntrusivePtr_t& operator=(T* p)
@@ -66,6 +78,12 @@ public:
   IntrusivePtr_t& operator=(const IntrusivePtr_t<U>& other)
   {
     IntrusivePtr_t(other).swap(*this);
+    return *this;
+  }
+  template <typename U, typename = typename std::enable_if<std::is_convertible<U*, T*>::value>::type>
+  IntrusivePtr_t& operator=(IntrusivePtr_t<U>&& other) noexcept
+  {
+    IntrusivePtr_t(static_cast<IntrusivePtr_t<U>&&>(other)).swap(*this);
     return *this;
   }
 

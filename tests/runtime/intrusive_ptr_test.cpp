@@ -32,6 +32,42 @@ TEST(IntrusivePtr, HolderTakesAndGivesBackOneReference)
   EXPECT_EQ(destroyed, 1);
 }
 
+// A holder taken from hands its one reference over: the count neither rises nor falls,
+// the holder is left empty, and an assignment gives back the reference it replaces.
+TEST(IntrusivePtr, TakingFromAHolderHandsItsReferenceOver)
+{
+  std::atomic<int> destroyed{0};
+  Probe_t* first = NewProbe(&destroyed);
+  Probe_t* second = NewProbe(&destroyed);
+  {
+    IntrusivePtr_t<Probe_t> a(first);
+    IntrusivePtr_t<Probe_t> b(static_cast<IntrusivePtr_t<Probe_t>&&>(a));
+    EXPECT_FALSE(a.is_set());
+    EXPECT_EQ(b.get(), first);
+    EXPECT_EQ(first->RefCount(), 1);
+
+    IntrusivePtr_t<const Probe_t> view(static_cast<IntrusivePtr_t<Probe_t>&&>(b));
+    EXPECT_FALSE(b.is_set());
+    EXPECT_EQ(first->RefCount(), 1);
+
+    IntrusivePtr_t<Probe_t> c(second);
+    b = static_cast<IntrusivePtr_t<Probe_t>&&>(c);
+    EXPECT_FALSE(c.is_set());
+    EXPECT_EQ(second->RefCount(), 1);
+    b = static_cast<IntrusivePtr_t<Probe_t>&&>(b);  // taking from itself
+    EXPECT_EQ(b.get(), second);
+    EXPECT_EQ(second->RefCount(), 1);
+
+    view = static_cast<IntrusivePtr_t<Probe_t>&&>(b);  // the one it held goes
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(view.get(), second);
+    EXPECT_EQ(second->RefCount(), 1);
+    view = IntrusivePtr_t<Probe_t>();
+    EXPECT_EQ(destroyed, 2);
+  }
+  EXPECT_EQ(destroyed, 2);
+}
+
 TEST(IntrusivePtr, AdoptingConstructorKeepsTheCallersReference)
 {
   std::atomic<int> destroyed{0};
