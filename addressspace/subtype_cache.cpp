@@ -31,7 +31,7 @@ SubtypeCache_t::SubtypeCache_t() : entries_()
 uint32_t SubtypeCache_t::Slot(uint64_t type, uint64_t supertype)
 {
   uint64_t mixed = (type * 0x9E3779B97F4A7C15ull) ^ (supertype * 0xC2B2AE3D27D4EB4Full);
-  return static_cast<uint32_t>(mixed >> 58) % kEntries;
+  return static_cast<uint32_t>(mixed >> 32) % kEntries;
 }
 
 bool SubtypeCache_t::Find(const NodeId_t& type, const NodeId_t& supertype, bool& answer, uint64_t& version) const

@@ -4,8 +4,8 @@
 #include "addressspace/i_method_node.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
-#include "addressspace/subtype_cache.h"
 #include "addressspace/i_variable_node.h"
+#include "addressspace/subtype_cache.h"
 #include "helpers/address_space_utilities.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/trace.h"
@@ -99,6 +99,7 @@ private:
   uint32_t limit_;
 };
 
+// Whether the walk up from the type meets the supertype.
 bool WalkFindsSupertype(const NodeId_t& type, const NodeId_t& supertype, const IAddressSpace_t& addressSpace)
 {
   Status_t status;
