@@ -1,6 +1,8 @@
 #ifndef TRAVO_PLATFORM_I_TCP_CONNECTION_PLATFORM_H
 #define TRAVO_PLATFORM_I_TCP_CONNECTION_PLATFORM_H
 
+#include <cstdint>
+
 #include "platform/i_ip_endpoint.h"
 #include "platform/i_tcp_connection_core.h"
 #include "runtime/intrusive_ptr.h"
@@ -28,6 +30,10 @@ public:
   // the socket took. GoodCallAgain: all gone (also for a null or empty buffer);
   // BadWouldBlock: some are left; BadUnexpectedError: any other socket error.
   virtual Status_t Send(IntrusivePtr_t<IBuffer_t> buffer) = 0;
+  // Writes the buffers in order, as Send writes each, with as few socket calls as it
+  // takes; done counts the buffers wholly gone. GoodCallAgain: all gone; BadWouldBlock:
+  // buffers[done] has bytes left; BadUnexpectedError: any other socket error.
+  virtual Status_t SendMany(IntrusivePtr_t<IBuffer_t>* buffers, uint32_t count, uint32_t& done) = 0;
   // Reads into the buffer's free space and advances its write position.
   // GoodCallAgain: the buffer is full; Good: fewer bytes, or none for now (the data
   // notification is then armed again); BadConnectionClosed: the peer has closed;

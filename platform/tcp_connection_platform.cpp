@@ -85,28 +85,60 @@ Status_t TcpConnectionPlatform_t::Close()
 
 Status_t TcpConnectionPlatform_t::Send(IntrusivePtr_t<IBuffer_t> buffer)
 {
+  uint32_t done = 0;
+  return SendMany(&buffer, 1, done);
+}
+
+Status_t TcpConnectionPlatform_t::SendMany(IntrusivePtr_t<IBuffer_t>* buffers, uint32_t count, uint32_t& done)
+{
+  done = 0;
   ScopedLock_t guard(lock_);
-  if (!buffer.is_set() || buffer->UnreadCount() == 0) return GoodCallAgain;
-  if (closed_) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadConnectionClosed);
-  // A buffer of several blocks is sent block by block, never beyond the block at hand.
-  while (buffer->UnreadCount() > 0) {
-    uint32_t length = buffer->ContiguousUnreadCount();
-    if (length > buffer->UnreadCount()) length = buffer->UnreadCount();
-    const uint8_t* data = buffer->ReadAddress();
-    if (length == 0 || data == nullptr) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadInternalError);
+  for (;;) {
+    while (done < count && (!buffers[done].is_set() || buffers[done]->UnreadCount() == 0)) ++done;
+    if (done == count) return Status_t(GoodCallAgain);
+    if (closed_) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadConnectionClosed);
+    // A buffer of several blocks ends the call with its first block: its next block
+    // comes first in the next call.
+    SocketSpan_t spans[kMostSocketSpans];
+    uint32_t spanCount = 0;
+    uint64_t total = 0;
+    for (uint32_t i = done; i < count && spanCount < kMostSocketSpans && total < kMostBytesPerCall; ++i) {
+      IBuffer_t* buffer = buffers[i].get();
+      uint32_t unread = buffer == nullptr ? 0 : buffer->UnreadCount();
+      if (unread == 0) continue;
+      uint32_t length = buffer->ContiguousUnreadCount();
+      if (length > unread) length = unread;
+      const uint8_t* data = buffer->ReadAddress();
+      if (length == 0 || data == nullptr) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadInternalError);
+      spans[spanCount].data = data;
+      spans[spanCount].length = length;
+      ++spanCount;
+      total += length;
+      if (length < unread) break;
+    }
     uint32_t sent = 0;
-    SocketResult_t result = SocketSend(socket_, data, length, sent);
+    SocketResult_t result = SocketSendSpans(socket_, spans, spanCount, sent);
     if (result == SocketResult_t::Closed) {
       return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadConnectionClosed);
     }
-    if (result == SocketResult_t::Done) buffer->IncrementReadIndex(sent);
+    // The bytes taken go to the buffers in the order they were given.
+    uint32_t left = sent;
+    for (uint32_t i = done; left > 0 && i < count; ++i) {
+      IBuffer_t* buffer = buffers[i].get();
+      if (buffer == nullptr) continue;
+      uint32_t take = buffer->UnreadCount();
+      if (take > buffer->ContiguousUnreadCount()) take = buffer->ContiguousUnreadCount();
+      if (take > left) take = left;
+      buffer->IncrementReadIndex(take);
+      left -= take;
+    }
     // Full: the loop hears when room comes back (a short send promises that too).
-    if (result == SocketResult_t::WouldBlock || sent < length) {
+    if (result == SocketResult_t::WouldBlock || sent < total) {
       writable_ = false;
+      while (done < count && (!buffers[done].is_set() || buffers[done]->UnreadCount() == 0)) ++done;
       return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadWouldBlock);
     }
   }
-  return GoodCallAgain;
 }
 
 // Reads what the socket holds, up to the buffer's space, in as few calls as it takes: a

@@ -54,6 +54,8 @@ public:
   // nothing.
   Status_t Close() override;
   Status_t Send(IntrusivePtr_t<IBuffer_t> buffer) override;
+  // One socket call carries the buffers' bytes up to kMostSocketSpans pieces.
+  Status_t SendMany(IntrusivePtr_t<IBuffer_t>* buffers, uint32_t count, uint32_t& done) override;
   Status_t Receive(IBuffer_t& buffer) override;
   void RequestDataAvailableNotification() override;
   void RequestNetworkReadyNotification() override;
@@ -75,6 +77,9 @@ public:
   bool IsDataWanted() const { return dataWanted_.load(); }
 
 private:
+  // Beyond this a gathered send stops taking buffers: the socket takes no more at once.
+  static constexpr uint64_t kMostBytesPerCall = 1024 * 1024;
+
   SocketHandle_t socket_;
   IntrusivePtr_t<ITcpConnectionCore_t> core_;
   IntrusivePtr_t<SocketCloseQueue_t> closeQueue_;

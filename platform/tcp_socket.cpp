@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -97,6 +98,30 @@ SocketResult_t SocketSend(SocketHandle_t socket, const uint8_t* data, uint32_t l
   sent = 0;
   for (;;) {
     ssize_t result = send(socket, data, length, MSG_NOSIGNAL);
+    if (result >= 0) {
+      sent = static_cast<uint32_t>(result);
+      return SocketResult_t::Done;
+    }
+    if (errno == EINTR) continue;
+    return IsWouldBlock(errno) ? SocketResult_t::WouldBlock : SocketResult_t::Closed;
+  }
+}
+
+SocketResult_t SocketSendSpans(SocketHandle_t socket, const SocketSpan_t* spans, uint32_t count, uint32_t& sent)
+{
+  sent = 0;
+  if (count == 1) return SocketSend(socket, spans[0].data, spans[0].length, sent);
+  if (count > kMostSocketSpans) count = kMostSocketSpans;
+  iovec pieces[kMostSocketSpans];
+  for (uint32_t i = 0; i < count; ++i) {
+    pieces[i].iov_base = const_cast<uint8_t*>(spans[i].data);
+    pieces[i].iov_len = spans[i].length;
+  }
+  msghdr message{};
+  message.msg_iov = pieces;
+  message.msg_iovlen = count;
+  for (;;) {
+    ssize_t result = sendmsg(socket, &message, MSG_NOSIGNAL);
     if (result >= 0) {
       sent = static_cast<uint32_t>(result);
       return SocketResult_t::Done;

@@ -29,6 +29,15 @@ SocketHandle_t SocketAccept(SocketHandle_t listener, uint8_t (&peerAddress)[4]);
 
 // A send never raises SIGPIPE: a peer that went away is Closed.
 SocketResult_t SocketSend(SocketHandle_t socket, const uint8_t* data, uint32_t length, uint32_t& sent);
+// Bytes that lie together, one of the pieces of a gathered send.
+struct SocketSpan_t {
+  const uint8_t* data;
+  uint32_t length;
+};
+// The spans in order, in one call (at most kMostSocketSpans of them): sent counts the
+// bytes the socket took from all of them together.
+constexpr uint32_t kMostSocketSpans = 16;
+SocketResult_t SocketSendSpans(SocketHandle_t socket, const SocketSpan_t* spans, uint32_t count, uint32_t& sent);
 // Closed when the peer closed its side (zero bytes) or the socket failed. A length of
 // 0 reads nothing and is Done.
 SocketResult_t SocketReceive(SocketHandle_t socket, uint8_t* data, uint32_t length, uint32_t& received);

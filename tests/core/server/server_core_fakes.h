@@ -255,6 +255,11 @@ public:
   void SetConnectionCore(travo::IntrusivePtr_t<travo::ITcpConnectionCore_t>) override {}
   travo::Status_t Close() override { return travo::Status_t(); }
   travo::Status_t Send(travo::IntrusivePtr_t<travo::IBuffer_t>) override { return travo::GoodCallAgain; }
+  travo::Status_t SendMany(travo::IntrusivePtr_t<travo::IBuffer_t>*, uint32_t count, uint32_t& done) override
+  {
+    done = count;
+    return travo::GoodCallAgain;
+  }
   travo::Status_t Receive(travo::IBuffer_t&) override { return travo::Status_t(); }
   void RequestDataAvailableNotification() override {}
   void RequestNetworkReadyNotification() override {}

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -136,6 +141,54 @@ TEST_F(TcpConnectionPlatformTest, PartialSendWouldBlockAndTheNextSendGoesOnFromT
   reader.join();
   EXPECT_EQ(status.Value(), travo::GoodCallAgain);
   EXPECT_TRUE(received == text);  // every byte once, in order
+}
+
+// Buffers sent together go out whole and in order, whatever their shape: empty ones are
+// passed over, one of several blocks goes on from the block where a call ended, and when
+// the socket fills, done counts those wholly gone and the next call goes on from there.
+TEST_F(TcpConnectionPlatformTest, BuffersSentTogetherArriveWholeAndInOrderAcrossAFullSocket)
+{
+  int small = 4096;
+  int receive = 65536;
+  setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+  setsockopt(pair.client, SOL_SOCKET, SO_RCVBUF, &receive, sizeof(receive));
+  IntrusivePtr_t<travo::ChunkBuffer_t> blocks = travo_test::MakeShared<travo::ChunkBuffer_t>();
+  ASSERT_TRUE(blocks->Initialise(64, 16).IsGood());
+  const std::string blockText = "0123456789abcdefghijklmnopqrstuvwxyzABCD";
+  ASSERT_TRUE(
+      blocks->Write(reinterpret_cast<const uint8_t*>(blockText.data()), static_cast<uint32_t>(blockText.size())).IsGood());
+  ASSERT_LT(blocks->ContiguousUnreadCount(), blocks->UnreadCount());
+  std::string large(512 * 1024, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 23);
+  const std::string texts[] = {"first", "", blockText, "after", large, "last"};
+  IntrusivePtr_t<travo::IBuffer_t> buffers[] = {
+      IntrusivePtr_t<travo::IBuffer_t>(BufferWith(texts[0])), IntrusivePtr_t<travo::IBuffer_t>(BufferWith("", 8)),
+      IntrusivePtr_t<travo::IBuffer_t>(blocks),               IntrusivePtr_t<travo::IBuffer_t>(BufferWith(texts[3])),
+      IntrusivePtr_t<travo::IBuffer_t>(BufferWith(large)),    IntrusivePtr_t<travo::IBuffer_t>(BufferWith(texts[5]))};
+  const uint32_t count = sizeof(buffers) / sizeof(buffers[0]);
+  std::string expected;
+  for (const std::string& text : texts) expected += text;
+
+  uint32_t done = 0;
+  Status_t status = connection->SendMany(buffers, count, done);
+  ASSERT_EQ(status.Value(), travo::BadWouldBlock);
+  EXPECT_EQ(done, 4u) << "the socket fills within the large buffer";
+  for (uint32_t i = 0; i < done; ++i) EXPECT_EQ(buffers[i]->UnreadCount(), 0u) << i;
+  EXPECT_GT(buffers[4]->ReadIndex(), 0u);
+  EXPECT_EQ(buffers[5]->ReadIndex(), 0u);
+
+  std::string received;
+  std::thread reader([&] { received = travo_test::ReceiveExactly(pair.client, expected.size()); });
+  uint32_t first = done;
+  while (status.Value() == travo::BadWouldBlock) {
+    ASSERT_TRUE(WaitWritable(socket));
+    status = connection->SendMany(buffers + first, count - first, done);
+    first += done;
+  }
+  reader.join();
+  EXPECT_EQ(status.Value(), travo::GoodCallAgain);
+  EXPECT_EQ(first, count);
+  EXPECT_TRUE(received == expected);  // every byte once, in order
 }
 
 TEST_F(TcpConnectionPlatformTest, ReceiveFillsTellsFullFromRoomLeftAndNothingYet)
@@ -287,6 +340,135 @@ TEST_F(TcpConnectionPlatformTest, RoomToSendIsReportedOncePerRequest)
   EXPECT_EQ(core->networkReady.load(), 2);
   connection->NetworkReady();
   EXPECT_EQ(core->networkReady.load(), 2);
+}
+
+namespace {
+
+uint8_t PatternAt(size_t i) { return static_cast<uint8_t>(i * 7 + 3); }
+
+bool WaitBeyond(const std::atomic<int>& counter, int seen)
+{
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (counter.load() <= seen) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+}  // namespace
+
+// The loop's reports, by edge as the loop watches the socket, race a worker that sends
+// and one that receives: however they interleave, no report of bytes or of room is lost,
+// so a worker that waits for its report after a socket call that would block always gets
+// it, and every byte goes through both ways once, in order.
+TEST_F(TcpConnectionPlatformTest, ReportsRacingSendsAndReceivesAreNeverLost)
+{
+  Attach();
+  // Small buffers without delayed sends, so that the sockets fill and empty often and fast.
+  int small = 16 * 1024;
+  int noDelay = 1;
+  for (int descriptor : {static_cast<int>(socket), pair.client}) {
+    setsockopt(descriptor, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+    setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
+  }
+  const size_t kBytes = 1024 * 1024;
+  int waitSet = epoll_create1(EPOLL_CLOEXEC);
+  ASSERT_GE(waitSet, 0);
+  epoll_event watched = {};
+  watched.events = EPOLLIN | EPOLLOUT | EPOLLET;
+  ASSERT_EQ(0, epoll_ctl(waitSet, EPOLL_CTL_ADD, socket, &watched));
+  std::atomic<bool> stop{false};
+  std::thread loop([&] {
+    epoll_event events[4];
+    while (!stop.load()) {
+      int count = epoll_wait(waitSet, events, 4, 5);
+      for (int i = 0; i < count; ++i) {
+        if ((events[i].events & EPOLLIN) != 0) connection->DataAvailable();
+        if ((events[i].events & EPOLLOUT) != 0) connection->NetworkReady();
+      }
+    }
+  });
+  // The peer writes in bursts and reads in small pieces, so that both sockets keep
+  // filling and emptying.
+  std::thread peerWriter([&] {
+    std::string burst;
+    for (size_t at = 0; at < kBytes;) {
+      size_t length = std::min<size_t>(kBytes - at, 1 + (at * 13) % 3000);
+      burst.resize(length);
+      for (size_t i = 0; i < length; ++i) burst[i] = static_cast<char>(PatternAt(at + i));
+      for (size_t done = 0; done < length;) {
+        ssize_t written = write(pair.client, burst.data() + done, length - done);
+        if (written <= 0) return;
+        done += static_cast<size_t>(written);
+      }
+      at += length;
+    }
+  });
+  std::atomic<size_t> peerRead{0};
+  std::atomic<bool> peerInOrder{true};
+  std::thread peerReader([&] {
+    char piece[700];
+    while (peerRead.load() < kBytes) {
+      ssize_t got = read(pair.client, piece, sizeof(piece));
+      if (got <= 0) return;
+      for (ssize_t i = 0; i < got; ++i) {
+        if (static_cast<uint8_t>(piece[i]) != PatternAt(peerRead.load() + static_cast<size_t>(i))) peerInOrder.store(false);
+      }
+      peerRead.fetch_add(static_cast<size_t>(got));
+    }
+  });
+  std::atomic<bool> lostData{false};
+  std::atomic<bool> lostRoom{false};
+  size_t received = 0;
+  bool receivedInOrder = true;
+  std::thread receiver([&] {
+    IntrusivePtr_t<StorageBuffer_t> buffer = BufferWith("", 16 * 1024);
+    while (received < kBytes) {
+      int seen = core->dataAvailable.load();
+      buffer->Clear();
+      if (connection->Receive(*buffer).IsBad()) return;
+      for (uint32_t i = 0; i < buffer->UnreadCount(); ++i) {
+        if (buffer->ReadAddress()[i] != PatternAt(received + i)) receivedInOrder = false;
+      }
+      received += buffer->UnreadCount();
+      // Nothing read: the report is armed, and the next bytes must bring it.
+      if (buffer->UnreadCount() == 0 && !WaitBeyond(core->dataAvailable, seen)) {
+        lostData.store(true);
+        return;
+      }
+    }
+  });
+  std::thread sender([&] {
+    std::string text(kBytes, '\0');
+    for (size_t i = 0; i < kBytes; ++i) text[i] = static_cast<char>(PatternAt(i));
+    IntrusivePtr_t<travo::IBuffer_t> buffer(BufferWith(text));
+    for (;;) {
+      int seen = core->networkReady.load();
+      uint32_t done = 0;
+      Status_t status = connection->SendMany(&buffer, 1, done);
+      if (status.Value() != travo::BadWouldBlock) return;
+      connection->RequestNetworkReadyNotification();
+      if (!WaitBeyond(core->networkReady, seen)) {
+        lostRoom.store(true);
+        return;
+      }
+    }
+  });
+  sender.join();
+  receiver.join();
+  peerWriter.join();
+  peerReader.join();
+  stop.store(true);
+  loop.join();
+  close(waitSet);
+  EXPECT_FALSE(lostData.load()) << "a receive that found the socket empty never heard of the next bytes";
+  EXPECT_FALSE(lostRoom.load()) << "a send that found the socket full never heard of room";
+  EXPECT_EQ(kBytes, received);
+  EXPECT_TRUE(receivedInOrder);
+  EXPECT_EQ(kBytes, peerRead.load());
+  EXPECT_TRUE(peerInOrder.load());
 }
 
 TEST_F(TcpConnectionPlatformTest, ASecondCoreSideIsIgnored)

@@ -36,6 +36,17 @@ Status_t FakePlatformConnection_t::Send(travo::IntrusivePtr_t<travo::IBuffer_t> 
   return Status_t(travo::GoodCallAgain);
 }
 
+Status_t FakePlatformConnection_t::SendMany(travo::IntrusivePtr_t<travo::IBuffer_t>* buffers, uint32_t count,
+                                           uint32_t& done)
+{
+  ++sendManyCalls;
+  for (done = 0; done < count; ++done) {
+    Status_t status = Send(buffers[done]);
+    if (status != travo::GoodCallAgain) return status;
+  }
+  return Status_t(travo::GoodCallAgain);
+}
+
 Status_t FakePlatformConnection_t::Receive(travo::IBuffer_t& buffer)
 {
   ++receives;

@@ -26,6 +26,9 @@ public:
   void SetConnectionCore(travo::IntrusivePtr_t<travo::ITcpConnectionCore_t> core) override;
   travo::Status_t Close() override;
   travo::Status_t Send(travo::IntrusivePtr_t<travo::IBuffer_t> buffer) override;
+  // One Send per buffer, so that a fake that overrides Send shapes both; each call counts.
+  travo::Status_t SendMany(travo::IntrusivePtr_t<travo::IBuffer_t>* buffers, uint32_t count,
+                           uint32_t& done) override;
   travo::Status_t Receive(travo::IBuffer_t& buffer) override;
   void RequestDataAvailableNotification() override
   {
@@ -68,6 +71,7 @@ public:
   int closes = 0;
   int setCoreCalls = 0;
   int receives = 0;
+  int sendManyCalls = 0;
   // Runs inside every Close.
   std::function<void()> onClose;
 
