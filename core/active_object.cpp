@@ -4,7 +4,7 @@
 
 namespace travo {
 
-ActiveObject_t::ActiveObject_t() : state_(0) {}
+ActiveObject_t::ActiveObject_t() : state_(0), moreTaken_(false) {}
 
 ActiveObject_t::~ActiveObject_t() {}
 
@@ -58,6 +58,7 @@ void ActiveObject_t::Run()
       moreTaken = events_.HasTaken();
     }
   }
+  moreTaken_ = moreTaken;
   if (event.is_set()) {
     Status_t status = ProcessEvent(*event);
     if (status.IsBad()) HandleError(status);

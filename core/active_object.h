@@ -54,6 +54,10 @@ public:
   IntrusivePtr_t<ITimerProvider_t> TimerProvider() const { return timerProvider_; }
   uint32_t QueuedEventCount();
 
+protected:
+  // For a handler, during its event: more events wait, so the object runs again soon.
+  bool EventsWaiting() const { return moreTaken_ || events_.HasPosted(); }
+
 private:
   // The state word: the object accepts events (from Initialise until Stop), is
   // started, is in the pool's queue or running.
@@ -72,6 +76,7 @@ private:
   EventMailbox_t events_;
   std::atomic<uint32_t> state_;
   std::mutex takeLock_;
+  bool moreTaken_;  // by the run at hand, for EventsWaiting
   IntrusivePtr_t<IActiveObject_t> self_;
   IntrusivePtr_t<ITimerProvider_t> timerProvider_;
 };

@@ -14,31 +14,6 @@ namespace travo {
 
 namespace {
 
-// Writes from the buffer's read position until the socket is full or the buffer is gone;
-// written: nothing of it is left.
-Status_t WriteBuffer(ITcpConnectionPlatform_t& platform, IntrusivePtr_t<IBuffer_t>& buffer, bool& written)
-{
-  written = false;
-  for (;;) {
-    uint32_t before = buffer->UnreadCount();
-    Status_t status = platform.Send(buffer);
-    // The platform has taken the buffer as it stands and finishes it itself.
-    if (status == GoodCompletesAsynchronously) {
-      written = true;
-      return Status_t();
-    }
-    if (status == BadWouldBlock) return Status_t();
-    if (status.IsBad()) return status;
-    uint32_t left = buffer->UnreadCount();
-    if (left == 0) {
-      written = true;
-      return Status_t();
-    }
-    // A socket that takes nothing yet says it is fine would be asked forever.
-    if (left >= before) return TRAVO_REPORT("travo::OutgoingStream_t::Write", BadUnexpectedError);
-  }
-}
-
 // The connection hears of the failure in its own turn, as if it had found it itself: the
 // socket's own failures close at once, a peer that does not read gets its Error first.
 Status_t TellConnection(IActiveObject_t* connection, Status_t failure)
@@ -59,13 +34,16 @@ Status_t TellConnection(IActiveObject_t* connection, Status_t failure)
 }  // namespace
 
 OutgoingStream_t::OutgoingStream_t()
-  : queuedBytes_(0),
+  : takenCount_(0),
+    queuedBytes_(0),
     backlog_(0),
     inFlight_(0),
     holding_(false),
     blocked_(false),
     ending_(false),
     closed_(false),
+    writing_(false),
+    reportOwed_(false),
     lastChunkTick_(0)
 {
 }
@@ -86,27 +64,38 @@ void OutgoingStream_t::SetBacklog(uint64_t bytes)
   backlog_ = bytes;
 }
 
-Status_t OutgoingStream_t::SendChunk(const IntrusivePtr_t<IBuffer_t>& chunk)
+Status_t OutgoingStream_t::SendChunk(const IntrusivePtr_t<IBuffer_t>& chunk, bool more)
 {
   if (!chunk.is_set()) return TRAVO_REPORT("travo::OutgoingStream_t::SendChunk", BadUnexpectedError);
   lastChunkTick_.store(PlatformGetTickCount(), std::memory_order_relaxed);
-  Status_t failure;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (ending_ || closed_) return Status_t();
+  Status_t failure = Queue(chunk);
+  if (failure.IsGood() && more) return Status_t();
+  return WriteForChannel(lock, failure);
+}
+
+Status_t OutgoingStream_t::Flush()
+{
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (ending_ || closed_) return Status_t();
+  return WriteForChannel(lock, Status_t());
+}
+
+Status_t OutgoingStream_t::WriteForChannel(std::unique_lock<std::mutex>& lock, Status_t failure)
+{
   IntrusivePtr_t<IActiveObject_t> connection;
   IntrusivePtr_t<IActiveObject_t> release;
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    if (ending_ || closed_) return Status_t();
-    bool pending = false;
-    failure = Queue(chunk);
-    if (failure.IsGood()) failure = WriteLocked(pending);
-    if (failure.IsGood()) {
-      TakeReleaseLocked(release);
-    } else {
-      // Told once: whatever comes until the connection has acted on it is dropped.
-      ending_ = true;
-      connection = connection_;
-    }
+  bool pending = false;
+  if (failure.IsGood()) failure = Write(lock, pending, false);
+  if (failure.IsGood()) {
+    TakeReleaseLocked(release);
+  } else {
+    // Told once: whatever comes until the connection has acted on it is dropped.
+    ending_ = true;
+    connection = connection_;
   }
+  lock.unlock();
   if (failure.IsBad()) return TellConnection(connection.get(), failure);
   Release(release);
   return failure;
@@ -119,11 +108,11 @@ Status_t OutgoingStream_t::Send(const IntrusivePtr_t<IBuffer_t>& buffer, bool& p
   Status_t status;
   IntrusivePtr_t<IActiveObject_t> release;
   {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     if (ending_ || closed_) return Status_t();
     status = Queue(buffer);
     if (status.IsBad()) return status;
-    status = WriteLocked(pending);
+    status = Write(lock, pending, true);
     TakeReleaseLocked(release);
   }
   Release(release);
@@ -136,10 +125,10 @@ Status_t OutgoingStream_t::Resume(bool& pending)
   Status_t status;
   IntrusivePtr_t<IActiveObject_t> release;
   {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     if (closed_) return Status_t();
     blocked_ = false;
-    status = WriteLocked(pending);
+    status = Write(lock, pending, true);
     TakeReleaseLocked(release);
   }
   Release(release);
@@ -150,23 +139,26 @@ Status_t OutgoingStream_t::SendLast(const IntrusivePtr_t<IBuffer_t>& error, bool
 {
   pending = false;
   if (!error.is_set()) return TRAVO_REPORT("travo::OutgoingStream_t::SendLast", BadUnexpectedError);
-  std::lock_guard<std::mutex> guard(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   if (closed_) return Status_t();
   ending_ = true;
   // An Error inside a chunk would make the rest of the stream unreadable.
   queue_.DeleteAll();
   queuedBytes_ = 0;
-  if (current_.is_set() && current_->ReadIndex() == 0) current_.reset();
   last_ = error;
+  if (!writing_) DropUnbegunLocked();
   Status_t status = queue_.AddToTail(last_);
   if (status.IsBad()) return status;
-  return WriteLocked(pending);
+  return Write(lock, pending, true);
 }
 
 bool OutgoingStream_t::IsWritingLast()
 {
   std::lock_guard<std::mutex> guard(mutex_);
-  return last_.is_set() && current_.get() == last_.get();
+  if (!last_.is_set()) return false;
+  // Once the Error is queued nothing joins the queue behind it.
+  if (takenCount_ == 0) return queue_.Count() > 0;
+  return taken_[0].get() == last_.get();
 }
 
 void OutgoingStream_t::Close()
@@ -178,7 +170,8 @@ void OutgoingStream_t::Close()
   closed_ = true;
   queue_.DeleteAll();
   queuedBytes_ = 0;
-  current_.reset();
+  // A writer lets go of what it took up once its socket call returns.
+  if (!writing_) DropTakenLocked();
   last_.reset();
   platform.swap(platform_);
   connection.swap(connection_);
@@ -249,38 +242,112 @@ Status_t OutgoingStream_t::Queue(const IntrusivePtr_t<IBuffer_t>& buffer)
   return status;
 }
 
-Status_t OutgoingStream_t::WriteLocked(bool& pending)
+Status_t OutgoingStream_t::Write(std::unique_lock<std::mutex>& lock, bool& pending, bool reportWanted)
 {
   pending = false;
-  for (;;) {
-    if (!current_.is_set()) {
-      if (queue_.Count() == 0) return Status_t();
-      current_ = queue_.GetFirst();
-      queue_.DeleteFirst();
-      if (!current_.is_set()) continue;
-      uint64_t size = current_->UnreadCount();
-      queuedBytes_ -= size < queuedBytes_ ? size : queuedBytes_;
-    }
-    // Room comes back with the platform's report, not before.
+  // The thread writing now takes up what was queued behind it; a caller that waits for
+  // its bytes hears of room once they are gone, as it would of a full socket.
+  if (writing_) {
+    pending = true;
+    if (reportWanted) reportOwed_ = true;
+    return Status_t();
+  }
+  for (uint32_t round = 0;; ++round) {
+    // Room comes back with the platform's report, not before; what waits stays queued,
+    // where it counts towards holding the connection's reading.
     if (blocked_) {
       pending = true;
+      break;
+    }
+    if (takenCount_ == 0 && queue_.Count() == 0) break;
+    if (!platform_.is_set()) return TRAVO_REPORT("travo::OutgoingStream_t::Write", BadUnexpectedError);
+    if (round == kMostRounds) {
+      AskForRoomLocked(pending);
+      break;
+    }
+    TakeUpLocked();
+    if (takenCount_ == 0) continue;
+    IntrusivePtr_t<ITcpConnectionPlatform_t> platform = platform_;
+    writing_ = true;
+    lock.unlock();
+    uint32_t written = 0;
+    Status_t status = platform->SendMany(taken_, takenCount_, written);
+    lock.lock();
+    writing_ = false;
+    if (written > takenCount_) written = takenCount_;
+    DropWrittenLocked(written);
+    if (closed_) {
+      // Closed meanwhile: the platform may be ours alone now, and goes after the mutex.
+      DropTakenLocked();
+      lock.unlock();
+      platform.reset();
+      lock.lock();
       return Status_t();
     }
-    if (!platform_.is_set()) return TRAVO_REPORT("travo::OutgoingStream_t::Write", BadUnexpectedError);
-    bool written = false;
-    Status_t status = WriteBuffer(*platform_, current_, written);
+    if (last_.is_set()) DropUnbegunLocked();
+    if (status == BadWouldBlock) {
+      AskForRoomLocked(pending);
+      break;
+    }
     if (status.IsBad()) {
       closed_ = true;
+      DropTakenLocked();
       return status;
     }
-    if (!written) {
-      blocked_ = true;
-      pending = true;
-      platform_->RequestNetworkReadyNotification();
-      return Status_t();
-    }
-    current_.reset();
+    // A socket that takes nothing yet says it is fine would be asked forever.
+    if (written == 0) return TRAVO_REPORT("travo::OutgoingStream_t::Write", BadUnexpectedError);
   }
+  if (reportOwed_ && !blocked_ && platform_.is_set()) platform_->RequestNetworkReadyNotification();
+  reportOwed_ = false;
+  return Status_t();
+}
+
+void OutgoingStream_t::TakeUpLocked()
+{
+  while (takenCount_ < kMostTaken && queue_.Count() > 0) {
+    IntrusivePtr_t<IBuffer_t> buffer = queue_.GetFirst();
+    queue_.DeleteFirst();
+    if (!buffer.is_set()) continue;
+    uint64_t size = buffer->UnreadCount();
+    queuedBytes_ -= size < queuedBytes_ ? size : queuedBytes_;
+    taken_[takenCount_++] = buffer;
+  }
+}
+
+void OutgoingStream_t::DropWrittenLocked(uint32_t written)
+{
+  if (written == 0) return;
+  uint32_t left = takenCount_ - written;
+  for (uint32_t i = 0; i < left; ++i) taken_[i] = taken_[written + i];
+  for (uint32_t i = left; i < takenCount_; ++i) taken_[i].reset();
+  takenCount_ = left;
+}
+
+void OutgoingStream_t::DropUnbegunLocked()
+{
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < takenCount_; ++i) {
+    bool begun = i == 0 && taken_[i]->ReadIndex() != 0;
+    if (begun || taken_[i].get() == last_.get()) {
+      if (kept != i) taken_[kept] = taken_[i];
+      ++kept;
+    }
+  }
+  for (uint32_t i = kept; i < takenCount_; ++i) taken_[i].reset();
+  takenCount_ = kept;
+}
+
+void OutgoingStream_t::DropTakenLocked()
+{
+  for (uint32_t i = 0; i < takenCount_; ++i) taken_[i].reset();
+  takenCount_ = 0;
+}
+
+void OutgoingStream_t::AskForRoomLocked(bool& pending)
+{
+  blocked_ = true;
+  pending = true;
+  platform_->RequestNetworkReadyNotification();
 }
 
 }  // namespace travo

@@ -32,9 +32,14 @@ namespace travo {
 // once neither holds. A client that sends faster than it reads then waits in its own
 // socket, and TCP slows it, instead of the server keeping all it sends and all it owes.
 //
-// One plain mutex guards the state; the platform's own lock is taken inside it, and
-// nothing the platform calls while it holds its lock comes back here. Events are posted
-// after the mutex.
+// One thread writes at a time, outside the mutex: it takes up what waits, as many buffers
+// as one socket call carries, and goes on while more comes. A thread that finds another
+// writing leaves its buffer queued for that one, so answers finished together go out
+// together, and no worker waits on another's socket call.
+//
+// One plain mutex guards the state; the platform's own lock is taken inside it when the
+// stream asks for room, and nothing the platform calls while it holds its lock comes
+// back here. Events are posted after the mutex.
 class OutgoingStream_t : public IRefCount_t, public Allocatable_t {
 public:
   OutgoingStream_t();
@@ -51,8 +56,11 @@ public:
 
   // For the channel, on its own worker. After the Error or the close the chunk is dropped
   // unsent. A failure goes to the connection as an event (it closes); BadOutOfMemory when
-  // that event cannot be made, else Good.
-  Status_t SendChunk(const IntrusivePtr_t<IBuffer_t>& chunk);
+  // that event cannot be made, else Good. more: the channel has more to send at once, and
+  // the chunk waits to go out with it, on a later SendChunk or Flush.
+  Status_t SendChunk(const IntrusivePtr_t<IBuffer_t>& chunk, bool more = false);
+  // Writes the chunks that wait for more, as SendChunk would.
+  Status_t Flush();
 
   // For the connection, in its own turn. pending: bytes still wait for room. A socket
   // failure is returned (the platform is left to the connection), and so is a backlog
@@ -91,9 +99,25 @@ public:
   uint64_t LastChunkTick() const { return lastChunkTick_.load(std::memory_order_relaxed); }
 
 private:
+  // Buffers taken up by one socket call, and rounds of them one thread writes before it
+  // leaves the rest to the connection's turn (as if the socket were full) rather than
+  // stay away from its own work while others keep feeding it.
+  static constexpr uint32_t kMostTaken = 16;
+  static constexpr uint32_t kMostRounds = 4;
+
   Status_t Queue(const IntrusivePtr_t<IBuffer_t>& buffer);
-  // Writes the current buffer and then the queue until the socket is full or all is gone.
-  Status_t WriteLocked(bool& pending);
+  // The channel's write, and its failure told to the connection; lets the mutex go.
+  Status_t WriteForChannel(std::unique_lock<std::mutex>& lock, Status_t failure);
+  // Writes what was taken up and then the queue until the socket is full or all is gone;
+  // called with the mutex held, and lets it go while the socket is written. reportWanted:
+  // the caller acts on pending, and must hear of room when another thread writes its bytes.
+  Status_t Write(std::unique_lock<std::mutex>& lock, bool& pending, bool reportWanted);
+  void TakeUpLocked();
+  void DropWrittenLocked(uint32_t written);
+  // After the Error is queued: what the peer has not begun to receive goes.
+  void DropUnbegunLocked();
+  void DropTakenLocked();
+  void AskForRoomLocked(bool& pending);
   bool IsBusyLocked() const;
   // The connection to tell, when it held its reading and may read again: told once.
   void TakeReleaseLocked(IntrusivePtr_t<IActiveObject_t>& connection);
@@ -102,7 +126,10 @@ private:
   std::mutex mutex_;
   IntrusivePtr_t<ITcpConnectionPlatform_t> platform_;
   IntrusivePtr_t<IActiveObject_t> connection_;
-  IntrusivePtr_t<IBuffer_t> current_;  // being written: the peer may have begun it
+  // Taken up for writing, in order: only the first may have been begun. While writing_
+  // they belong to the writer, which alone changes them.
+  IntrusivePtr_t<IBuffer_t> taken_[kMostTaken];
+  uint32_t takenCount_;
   IntrusiveList_t<IBuffer_t> queue_;
   IntrusivePtr_t<IBuffer_t> last_;     // the Error
   uint64_t queuedBytes_;               // in queue_, not yet taken up for writing
@@ -112,6 +139,8 @@ private:
   bool blocked_;  // the socket is full: the platform reports room
   bool ending_;   // the Error is queued, or a failure was told: nothing more is taken
   bool closed_;
+  bool writing_;      // a thread writes outside the mutex
+  bool reportOwed_;   // a caller was told its bytes wait on that thread: room is reported
   std::atomic<uint64_t> lastChunkTick_;
 };
 

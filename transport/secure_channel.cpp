@@ -188,7 +188,8 @@ void SecureChannel_t::TokenLifetimeTimer_t::StopTimer()
 }
 
 SecureChannel_t::SecureChannel_t()
-  : securityPolicy_(0),
+  : answersHeld_(false),
+    securityPolicy_(0),
     securityMode_(0),
     channelId_(0),
     nextTokenId_(0),
@@ -245,7 +246,21 @@ Status_t SecureChannel_t::Initialise(const IntrusivePtr_t<ServerConfiguration_t>
   return status;
 }
 
-Status_t SecureChannel_t::ProcessEvent(EventQueueItem_t& event) { return machine_.ProcessEvent(event); }
+Status_t SecureChannel_t::ProcessEvent(EventQueueItem_t& event)
+{
+  Status_t status = machine_.ProcessEvent(event);
+  if (!answersHeld_ || EventsWaiting()) return status;
+  Status_t flushed = FlushAnswers();
+  return status.IsBad() ? status : flushed;
+}
+
+Status_t SecureChannel_t::FlushAnswers()
+{
+  if (!answersHeld_) return Status_t();
+  answersHeld_ = false;
+  if (!stream_.is_set()) return Status_t();
+  return stream_->Flush();
+}
 
 void SecureChannel_t::Terminate()
 {
@@ -313,6 +328,7 @@ void SecureChannel_t::Settle(uint32_t count)
 
 void SecureChannel_t::ChangeStream(const IntrusivePtr_t<OutgoingStream_t>& stream)
 {
+  FlushAnswers();
   stream_ = stream;
   ++streamNumber_;
 }
@@ -466,6 +482,8 @@ void SecureChannel_t::StopTokens()
 Status_t SecureChannel_t::EnterClosed()
 {
   Trace(0, "Channel (ID %lu) closed", static_cast<unsigned long>(channelId_));
+  // Answers already made go before the connection hears of the close.
+  FlushAnswers();
   if (connection_.is_set()) {
     ScopedPtr_t<CloseConnectionEvent_t> event(new (std::nothrow) CloseConnectionEvent_t());
     if (!event.is_set()) {

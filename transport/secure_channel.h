@@ -193,6 +193,8 @@ private:
   void Settle(uint32_t count = 1);
   // A new connection (or none): what the old one handed on settles nothing any more.
   void ChangeStream(const IntrusivePtr_t<OutgoingStream_t>& stream);
+  // Answers left waiting for the ones behind them go out now.
+  Status_t FlushAnswers();
 
   // The states' work.
   Status_t EnterAwaitingOpen();
@@ -222,6 +224,9 @@ private:
   // The connection's outgoing side, written on this channel's worker; kept and let go
   // with connection_.
   IntrusivePtr_t<OutgoingStream_t> stream_;
+  // Chunks wait in the stream while more events wait here: the answers they bring go
+  // out with them in one write once the last is handled.
+  bool answersHeld_;
   IntrusiveList_t<SessionEntry_t> sessions_;
   uint32_t securityPolicy_;
   IntrusivePtr_t<const ByteString_t> peerCertificate_;

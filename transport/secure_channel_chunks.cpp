@@ -230,7 +230,9 @@ Status_t SecureChannel_t::EncodeAndSendResponse(ResponseEvent_t& event)
 
   // Each chunk goes out as it is made, here on the channel's worker when the connection
   // gave a stream; those of one response all go before the channel handles anything else,
-  // so responses never interleave.
+  // so responses never interleave. With more events waiting they wait for the answers
+  // those bring, to share one write.
+  const bool more = EventsWaiting();
   while (encoded->UnreadCount() > 0) {
     IntrusivePtr_t<IBuffer_t> chunk;
     status = openResponse ? WriteOpenSecureChannelChunk(*encoded, peerLimits_.sendBufferSize, requestId, chunk)
@@ -238,8 +240,9 @@ Status_t SecureChannel_t::EncodeAndSendResponse(ResponseEvent_t& event)
     if (status.IsBad()) return status;
     if (!chunk.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
     if (stream_.is_set()) {
-      status = stream_->SendChunk(chunk);
+      status = stream_->SendChunk(chunk, more);
       if (status.IsBad()) return status;
+      answersHeld_ = more;
       continue;
     }
     ScopedPtr_t<MessageReceivedEvent_t> chunkEvent(new (std::nothrow) MessageReceivedEvent_t(chunk));

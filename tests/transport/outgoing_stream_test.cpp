@@ -1,7 +1,12 @@
 // The connection's outgoing side, written by its channel on one worker while the
 // connection resumes, errs and closes on another.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +203,174 @@ TEST(OutgoingStreamConcurrencyTest, ChunksWrittenWhileAnotherWorkerResumesArrive
   EXPECT_EQ(expected, socket->sent);
   EXPECT_EQ(0u, connection->Count());
   stream->Close();
+}
+
+// A socket whose first write stays in its call until the test opens the gate, and which
+// records how many buffers each write was given.
+class GatedSocket_t : public FakePlatformConnection_t {
+public:
+  travo::Status_t SendMany(IntrusivePtr_t<travo::IBuffer_t>* buffers, uint32_t count, uint32_t& done) override
+  {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      counts_.push_back(count);
+      if (counts_.size() == 1) {
+        inside_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+      }
+    }
+    if (onWrite) onWrite();
+    return FakePlatformConnection_t::SendMany(buffers, count, done);
+  }
+  bool WaitInside()
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return inside_; });
+  }
+  void Open()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  std::vector<uint32_t> Counts()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return counts_;
+  }
+  // Runs in every write after the gate, outside the stream's mutex.
+  std::function<void()> onWrite;
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<uint32_t> counts_;
+  bool inside_ = false;
+  bool open_ = false;
+};
+
+class GatedStreamTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    socket_ = Make<GatedSocket_t>();
+    connection_ = Make<travo_test::CapturingActor_t>();
+    stream_ = Make<travo::OutgoingStream_t>();
+    stream_->Initialise(IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(socket_.get()),
+                        IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()));
+    stream_->SetBacklog(1 << 20);
+  }
+  void TearDown() override
+  {
+    socket_->Open();
+    if (writer_.joinable()) writer_.join();
+    stream_->Close();
+  }
+  // A channel's worker hands over a chunk and stays in its write until the gate opens.
+  void StartWriter(uint8_t mark)
+  {
+    writer_ = std::thread([this, mark] { stream_->SendChunk(Chunk(mark, 4)); });
+    ASSERT_TRUE(socket_->WaitInside());
+  }
+  // What another worker does meanwhile must not wait for that write.
+  void Meanwhile(const std::function<void()>& work)
+  {
+    std::future<void> done = std::async(std::launch::async, work);
+    ASSERT_EQ(std::future_status::ready, done.wait_for(std::chrono::seconds(10))) << "waited for another's write";
+  }
+  void FinishWriter()
+  {
+    socket_->Open();
+    writer_.join();
+  }
+
+  IntrusivePtr_t<GatedSocket_t> socket_;
+  IntrusivePtr_t<travo_test::CapturingActor_t> connection_;
+  IntrusivePtr_t<travo::OutgoingStream_t> stream_;
+  std::thread writer_;
+};
+
+// Answers finished while another worker writes do not wait for its socket call: they are
+// left for it, and it writes them all in its next call, in the order handed over.
+TEST_F(GatedStreamTest, ChunksHandedOverDuringAnotherWorkersWriteGoOutTogetherInItsNextWrite)
+{
+  StartWriter('a');
+  Meanwhile([this] {
+    EXPECT_EQ(travo::Good, stream_->SendChunk(Chunk('b', 4)).Value());
+    EXPECT_EQ(travo::Good, stream_->SendChunk(Chunk('c', 4)).Value());
+  });
+  EXPECT_TRUE(socket_->sent.empty());
+  FinishWriter();
+  EXPECT_EQ(Repeat({{'a', 4}, {'b', 4}, {'c', 4}}), socket_->sent);
+  EXPECT_EQ((std::vector<uint32_t>{1, 2}), socket_->Counts());
+  EXPECT_EQ(0, socket_->networkReadyRequests) << "nobody waits to hear of room";
+}
+
+// The Error sent while another worker writes follows what that write had begun, drops
+// the chunks queued behind it, and the connection, which waits for its Error to go,
+// hears of room once it has.
+TEST_F(GatedStreamTest, TheErrorDuringAnotherWorkersWriteFollowsItAndTheConnectionHearsWhenItHasGone)
+{
+  StartWriter('a');
+  Meanwhile([this] {
+    EXPECT_EQ(travo::Good, stream_->SendChunk(Chunk('b', 4)).Value());
+    bool pending = false;
+    EXPECT_EQ(travo::Good, stream_->SendLast(Chunk('E', 2), pending).Value());
+    EXPECT_TRUE(pending);
+  });
+  FinishWriter();
+  EXPECT_EQ(Repeat({{'a', 4}, {'E', 2}}), socket_->sent);
+  EXPECT_EQ(1, socket_->networkReadyRequests);
+  EXPECT_FALSE(stream_->IsWritingLast());
+}
+
+// A stream closed while another worker writes writes nothing after that write, and the
+// writer lets the platform go.
+TEST_F(GatedStreamTest, AStreamClosedDuringAnotherWorkersWriteWritesNothingMoreAndLetsThePlatformGo)
+{
+  StartWriter('a');
+  Meanwhile([this] {
+    EXPECT_EQ(travo::Good, stream_->SendChunk(Chunk('b', 4)).Value());
+    stream_->Close();
+  });
+  FinishWriter();
+  EXPECT_EQ(Repeat({{'a', 4}}), socket_->sent);
+  EXPECT_EQ(1, socket_->RefCount());
+}
+
+// A worker that others keep feeding writes a few rounds and then leaves the rest to the
+// connection, as if the socket were full, instead of staying away from its own work.
+TEST_F(GatedStreamTest, AWriterThatOthersKeepFeedingLeavesTheRestToTheConnection)
+{
+  socket_->Open();
+  int fed = 0;
+  socket_->onWrite = [&] {
+    if (fed < 100) stream_->SendChunk(Chunk(static_cast<uint8_t>('b' + fed++ % 20), 1));
+  };
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('a', 1)).Value());
+  EXPECT_LT(socket_->Counts().size(), 10u);
+  EXPECT_EQ(1, socket_->networkReadyRequests);
+  socket_->onWrite = nullptr;
+  bool pending = true;
+  while (pending) ASSERT_EQ(travo::Good, stream_->Resume(pending).Value());
+  EXPECT_EQ(static_cast<size_t>(1 + fed), socket_->sent.size());
+}
+
+// Chunks that wait for more go out together on the next write that is not told so.
+TEST_F(OutgoingStreamTest, ChunksThatWaitForMoreGoOutTogetherWithTheNext)
+{
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('a', 2), true).Value());
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('b', 2), true).Value());
+  EXPECT_TRUE(platform_->sent.empty());
+  EXPECT_EQ(0, platform_->sendManyCalls);
+  ASSERT_EQ(travo::Good, stream_->Flush().Value());
+  EXPECT_EQ(Repeat({{'a', 2}, {'b', 2}}), platform_->sent);
+  EXPECT_EQ(1, platform_->sendManyCalls);
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('c', 2), true).Value());
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('d', 2)).Value());
+  EXPECT_EQ(Repeat({{'a', 2}, {'b', 2}, {'c', 2}, {'d', 2}}), platform_->sent);
+  EXPECT_EQ(2, platform_->sendManyCalls);
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "encoding/storage_buffer.h"
 #include "encoding/ua_binary_codec.h"
 #include "services/find_servers_request_event.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/trace_recorder.h"
+#include "tests/transport/support/fake_platform_connection.h"
 #include "tests/transport/support/secure_channel_fixture.h"
+#include "transport/outgoing_stream.h"
 #include "types/string.h"
 
 using travo_test::Bytes_t;
@@ -477,6 +480,93 @@ TEST_F(SecureChannelChunksTest, TrafficKeepsTheChannelAliveAndSilenceClosesIt)
   EXPECT_TRUE(Closed());
   EXPECT_EQ(travo::Good, ErrorSent());
   EXPECT_EQ(1u, connection_->CountOf(65));
+}
+
+}  // namespace
+
+namespace {
+
+// A channel that writes its chunks to a stream, as one made for a real connection does.
+class SecureChannelStreamTest : public travo_test::SecureChannelTest {
+protected:
+  void SetUp() override
+  {
+    TransportTest::SetUp();
+    connection_ = travo_test::Make<travo_test::CapturingActor_t>();
+    platform_ = travo_test::Make<travo_test::FakePlatformConnection_t>();
+    stream_ = travo_test::Make<travo::OutgoingStream_t>();
+    stream_->Initialise(travo::IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(platform_.get()),
+                        travo::IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()));
+    stream_->SetBacklog(1 << 20);
+    channel_ = travo_test::Make<travo::SecureChannel_t>();
+    ASSERT_EQ(travo::Good, channel_->Initialise(config_, travo::IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()),
+                                                kChannelId, travo::PeerLimits_t{sendBufferSize_, 0, 0}, stream_)
+                               .Value());
+    travo_test::OpenChunk_t open;
+    Receive(travo_test::OpenMessage(open, travo_test::OpenRequestBody(0, 1, 3600000)));
+    ASSERT_EQ(1u, Written().size());
+    platform_->sent.clear();
+    platform_->sendManyCalls = 0;
+  }
+  void TearDown() override
+  {
+    stream_->Close();
+    SecureChannelTest::TearDown();
+  }
+  // The chunks written to the socket, in order.
+  std::vector<travo_test::ResponseChunk_t> Written()
+  {
+    std::vector<travo_test::ResponseChunk_t> chunks;
+    const Bytes_t& sent = platform_->sent;
+    for (size_t at = 0; at + 8 <= sent.size();) {
+      uint32_t size = sent[at + 4] | sent[at + 5] << 8 | sent[at + 6] << 16 | static_cast<uint32_t>(sent[at + 7]) << 24;
+      if (size < 8 || at + size > sent.size()) break;
+      chunks.push_back(travo_test::ParseChunk(Bytes_t(sent.begin() + at, sent.begin() + at + size)));
+      at += size;
+    }
+    return chunks;
+  }
+  // An answer queued for the channel, which runs later.
+  void QueueAnswer(uint32_t requestId)
+  {
+    travo::IntrusivePtr_t<travo::ServiceFault_t> fault = travo_test::Make<travo::ServiceFault_t>();
+    fault->GetRequestId() = requestId;
+    travo::ScopedPtr_t<travo::ResponseEvent_t> event(new travo::ResponseEvent_t());
+    event->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(fault.get());
+    travo::PostEvent(channel_.get(), event);
+  }
+  std::vector<uint32_t> RequestIds()
+  {
+    std::vector<uint32_t> ids;
+    for (const travo_test::ResponseChunk_t& chunk : Written()) ids.push_back(chunk.requestId);
+    return ids;
+  }
+
+  travo::IntrusivePtr_t<travo_test::FakePlatformConnection_t> platform_;
+  travo::IntrusivePtr_t<travo::OutgoingStream_t> stream_;
+};
+
+// Answers that reach the channel together go out together, in one write and in order;
+// those made before the channel closes still go out before its connection hears of it.
+TEST_F(SecureChannelStreamTest, AnswersThatArriveTogetherGoOutInOneWriteAndBeforeAClose)
+{
+  Answer(9);
+  EXPECT_EQ((std::vector<uint32_t>{9}), RequestIds());
+  EXPECT_EQ(1, platform_->sendManyCalls);
+
+  platform_->sent.clear();
+  platform_->sendManyCalls = 0;
+  for (uint32_t id = 10; id < 13; ++id) QueueAnswer(id);
+  Run();
+  EXPECT_EQ((std::vector<uint32_t>{10, 11, 12}), RequestIds());
+  EXPECT_EQ(1, platform_->sendManyCalls);
+
+  platform_->sent.clear();
+  QueueAnswer(20);
+  QueueAnswer(21);
+  Post(new travo::CloseChannelEvent_t());
+  EXPECT_EQ((std::vector<uint32_t>{20, 21}), RequestIds());
+  EXPECT_TRUE(Closed());
 }
 
 }  // namespace
