@@ -100,6 +100,8 @@ private:
   // Whether work queued now would cost a wake-up: nobody looks, a worker is parked, and
   // either fewer are awake than the limit or no parked worker will look by itself.
   bool WouldWakeForWork() const;
+  // No worker looks for work: what is queued now waits for a wake-up or a run's end.
+  bool NobodyLooks() const { return looking_.load() == 0; }
   // A guest's run or hand-over, fenced like a Schedule so that Terminate waits for it;
   // false (and nothing to end) once the pool no longer runs.
   bool BeginOutsideRun();

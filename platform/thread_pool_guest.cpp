@@ -6,6 +6,7 @@ namespace travo {
 namespace {
 
 thread_local ThreadPoolGuest_t* tGuest = nullptr;
+thread_local bool tFavoured = false;
 
 }  // namespace
 
@@ -30,6 +31,10 @@ ThreadPoolGuest_t::~ThreadPoolGuest_t()
 
 ThreadPoolGuest_t* ThreadPoolGuest_t::Current() { return tGuest; }
 
+ThreadPoolGuest_t::Favour_t::Favour_t() : outer_(tFavoured) { tFavoured = true; }
+
+ThreadPoolGuest_t::Favour_t::~Favour_t() { tFavoured = outer_; }
+
 bool ThreadPoolGuest_t::Hold(ThreadPool_t& pool, IRunnable_t* runnable)
 {
   if (tGuest != this) return false;
@@ -37,7 +42,7 @@ bool ThreadPoolGuest_t::Hold(ThreadPool_t& pool, IRunnable_t* runnable)
   if (handedOn_ || (pool_.is_set() && pool_.get() != &pool)) return false;
   if (running_) {
     if (count_ >= kCapacity) return false;
-  } else if (!holding_ || count_ >= kEntries || !pool.WouldWakeForWork()) {
+  } else if (!holding_ || count_ >= kEntries || !(pool.WouldWakeForWork() || (tFavoured && pool.NobodyLooks()))) {
     return false;
   }
   if (!pool_.is_set()) pool_ = IntrusivePtr_t<ThreadPool_t>(&pool);

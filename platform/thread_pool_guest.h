@@ -52,6 +52,20 @@ public:
   // Held and not yet run.
   uint32_t HeldCount();
 
+  // While one exists on a thread, what the thread schedules is held also when every
+  // awake worker is busy and none is parked to wake: for work that would otherwise
+  // queue behind busy workers while this thread, which heard of it, has a core.
+  class Favour_t {
+  public:
+    Favour_t();
+    ~Favour_t();
+    Favour_t(const Favour_t&) = delete;
+    Favour_t& operator=(const Favour_t&) = delete;
+
+  private:
+    bool outer_;
+  };
+
 private:
   friend class ThreadPool_t;
 

@@ -44,7 +44,8 @@ OutgoingStream_t::OutgoingStream_t()
     closed_(false),
     writing_(false),
     reportOwed_(false),
-    lastChunkTick_(0)
+    lastChunkTick_(0),
+    inFlightNow_(0)
 {
 }
 
@@ -181,6 +182,7 @@ bool OutgoingStream_t::HandOn()
 {
   std::lock_guard<std::mutex> guard(mutex_);
   ++inFlight_;
+  inFlightNow_.store(inFlight_, std::memory_order_relaxed);
   holding_ = IsBusyLocked();
   return holding_;
 }
@@ -198,6 +200,7 @@ void OutgoingStream_t::Settle(uint32_t count)
   {
     std::lock_guard<std::mutex> guard(mutex_);
     inFlight_ -= count < inFlight_ ? count : inFlight_;
+    inFlightNow_.store(inFlight_, std::memory_order_relaxed);
     TakeReleaseLocked(release);
   }
   Release(release);

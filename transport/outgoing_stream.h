@@ -93,6 +93,8 @@ public:
   // answered or needing no answer.
   void Settle(uint32_t count = 1);
   uint32_t MessagesInFlight();
+  // The same without the mutex, for a glance from another thread.
+  bool HasMessagesInFlight() const { return inFlightNow_.load(std::memory_order_relaxed) > 0; }
 
   // When the channel last handed over a chunk (PlatformGetTickCount), 0 before the first:
   // the connection's idle time-out counts from it without a timer restart per chunk.
@@ -142,6 +144,7 @@ private:
   bool writing_;      // a thread writes outside the mutex
   bool reportOwed_;   // a caller was told its bytes wait on that thread: room is reported
   std::atomic<uint64_t> lastChunkTick_;
+  std::atomic<uint32_t> inFlightNow_;  // inFlight_, as last changed
 };
 
 }  // namespace travo

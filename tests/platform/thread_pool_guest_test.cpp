@@ -119,6 +119,48 @@ TEST(ThreadPoolGuestTest, TheGuestHoldsOneFromOutsideAndHandsOnWhatItDoesNotRun)
   EXPECT_EQ(1, first->RefCount());
 }
 
+// In favour, the guest holds what it schedules also when every worker is busy: the
+// work would otherwise wait for a worker's run to end while this thread has a core.
+TEST(ThreadPoolGuestTest, InFavourTheGuestHoldsWhatWouldQueueBehindBusyWorkers)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(1);
+  Latch_t started(1);
+  Latch_t release(1);
+  IntrusivePtr_t<TestRunnable_t> blocker = TestRunnable_t::Make([&] {
+    started.CountDown();
+    release.Wait();
+  });
+  pool->Schedule(blocker);
+  ASSERT_TRUE(started.Wait());
+  Latch_t bothRan(2);
+  std::atomic<int> onGuest{0};
+  const std::thread::id self = std::this_thread::get_id();
+  auto body = [&] {
+    if (std::this_thread::get_id() == self) ++onGuest;
+    bothRan.CountDown();
+  };
+  IntrusivePtr_t<TestRunnable_t> plain = TestRunnable_t::Make(body);
+  IntrusivePtr_t<TestRunnable_t> favoured = TestRunnable_t::Make(body);
+  {
+    ThreadPoolGuest_t guest;
+    pool->Schedule(plain);
+    EXPECT_EQ(0u, guest.HeldCount()) << "queued for the busy worker";
+    {
+      ThreadPoolGuest_t::Favour_t favour;
+      pool->Schedule(favoured);
+    }
+    EXPECT_EQ(1u, guest.HeldCount());
+    guest.RunHeld(1);
+    EXPECT_EQ(1, onGuest.load());
+  }
+  release.CountDown();
+  ASSERT_TRUE(bothRan.Wait());
+  EXPECT_EQ(1, onGuest.load());
+  pool->Terminate();
+  EXPECT_EQ(1, plain->RefCount());
+  EXPECT_EQ(1, favoured->RefCount());
+}
+
 // Holding from outside the guest's runs can be stopped: the loop's own work after its
 // notices schedules as usual, while what a run makes ready is still kept.
 TEST(ThreadPoolGuestTest, AfterStopHoldingOnlyWhatItsRunsMakeReadyIsHeld)
