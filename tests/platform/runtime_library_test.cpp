@@ -15,15 +15,23 @@
 
 namespace {
 
+// Read beside the same clock: time() reads a coarser one, which can still show the last
+// second a few milliseconds into the next.
+int64_t HundredNanosecondsFrom1970()
+{
+  timespec now = {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 10000000 + now.tv_nsec / 100;
+}
+
 TEST(PlatformClockTest, SystemTimeCountsHundredNanosecondsFrom1601)
 {
-  const int64_t kSecondsFrom1601To1970 = 11644473600;
-  int64_t before = static_cast<int64_t>(std::time(nullptr));
+  const int64_t kFrom1601To1970 = 11644473600LL * 10000000;
+  int64_t before = HundredNanosecondsFrom1970();
   int64_t ticks = travo::PlatformGetSystemTime();
-  int64_t after = static_cast<int64_t>(std::time(nullptr));
-  int64_t seconds = ticks / 10000000 - kSecondsFrom1601To1970;
-  EXPECT_GE(seconds, before);
-  EXPECT_LE(seconds, after);
+  int64_t after = HundredNanosecondsFrom1970();
+  EXPECT_GE(ticks - kFrom1601To1970, before);
+  EXPECT_LE(ticks - kFrom1601To1970, after);
 }
 
 TEST(PlatformClockTest, TickCountNeverGoesBack)
