@@ -31,7 +31,7 @@ ThreadPoolGuest_t::~ThreadPoolGuest_t()
 
 ThreadPoolGuest_t* ThreadPoolGuest_t::Current() { return tGuest; }
 
-ThreadPoolGuest_t::Favour_t::Favour_t() : outer_(tFavoured) { tFavoured = true; }
+ThreadPoolGuest_t::Favour_t::Favour_t(bool favours) : outer_(tFavoured) { tFavoured = outer_ || favours; }
 
 ThreadPoolGuest_t::Favour_t::~Favour_t() { tFavoured = outer_; }
 

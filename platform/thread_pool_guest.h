@@ -52,12 +52,12 @@ public:
   // Held and not yet run.
   uint32_t HeldCount();
 
-  // While one exists on a thread, what the thread schedules is held also when every
-  // awake worker is busy and none is parked to wake: for work that would otherwise
-  // queue behind busy workers while this thread, which heard of it, has a core.
+  // While one that favours exists on a thread, what the thread schedules is held also
+  // when every awake worker is busy and none is parked to wake: for work that would
+  // otherwise queue behind busy workers while this thread, which heard of it, has a core.
   class Favour_t {
   public:
-    Favour_t();
+    explicit Favour_t(bool favours = true);
     ~Favour_t();
     Favour_t(const Favour_t&) = delete;
     Favour_t& operator=(const Favour_t&) = delete;

@@ -44,8 +44,7 @@ OutgoingStream_t::OutgoingStream_t()
     closed_(false),
     writing_(false),
     reportOwed_(false),
-    lastChunkTick_(0),
-    inFlightNow_(0)
+    lastChunkTick_(0)
 {
 }
 
@@ -181,8 +180,7 @@ void OutgoingStream_t::Close()
 bool OutgoingStream_t::HandOn()
 {
   std::lock_guard<std::mutex> guard(mutex_);
-  ++inFlight_;
-  inFlightNow_.store(inFlight_, std::memory_order_relaxed);
+  inFlight_.fetch_add(1, std::memory_order_relaxed);
   holding_ = IsBusyLocked();
   return holding_;
 }
@@ -199,22 +197,16 @@ void OutgoingStream_t::Settle(uint32_t count)
   IntrusivePtr_t<IActiveObject_t> release;
   {
     std::lock_guard<std::mutex> guard(mutex_);
-    inFlight_ -= count < inFlight_ ? count : inFlight_;
-    inFlightNow_.store(inFlight_, std::memory_order_relaxed);
+    const uint32_t now = MessagesInFlight();
+    inFlight_.store(now - (count < now ? count : now), std::memory_order_relaxed);
     TakeReleaseLocked(release);
   }
   Release(release);
 }
 
-uint32_t OutgoingStream_t::MessagesInFlight()
-{
-  std::lock_guard<std::mutex> guard(mutex_);
-  return inFlight_;
-}
-
 bool OutgoingStream_t::IsBusyLocked() const
 {
-  return inFlight_ >= kMostMessagesInFlight || queuedBytes_ >= kMostBytesBeforeHolding;
+  return MessagesInFlight() >= kMostMessagesInFlight || queuedBytes_ >= kMostBytesBeforeHolding;
 }
 
 void OutgoingStream_t::TakeReleaseLocked(IntrusivePtr_t<IActiveObject_t>& connection)

@@ -92,9 +92,9 @@ public:
   // For the channel: messages handed on need nothing more of the connection, being
   // answered or needing no answer.
   void Settle(uint32_t count = 1);
-  uint32_t MessagesInFlight();
-  // The same without the mutex, for a glance from another thread.
-  bool HasMessagesInFlight() const { return inFlightNow_.load(std::memory_order_relaxed) > 0; }
+  uint32_t MessagesInFlight() const { return inFlight_.load(std::memory_order_relaxed); }
+  // Also for a glance from another thread, without the mutex.
+  bool HasMessagesInFlight() const { return MessagesInFlight() > 0; }
 
   // When the channel last handed over a chunk (PlatformGetTickCount), 0 before the first:
   // the connection's idle time-out counts from it without a timer restart per chunk.
@@ -136,7 +136,7 @@ private:
   IntrusivePtr_t<IBuffer_t> last_;     // the Error
   uint64_t queuedBytes_;               // in queue_, not yet taken up for writing
   uint64_t backlog_;
-  uint32_t inFlight_;
+  std::atomic<uint32_t> inFlight_;  // changed under the mutex, read without it
   bool holding_;  // the connection waits to be told to read again
   bool blocked_;  // the socket is full: the platform reports room
   bool ending_;   // the Error is queued, or a failure was told: nothing more is taken
@@ -144,7 +144,6 @@ private:
   bool writing_;      // a thread writes outside the mutex
   bool reportOwed_;   // a caller was told its bytes wait on that thread: room is reported
   std::atomic<uint64_t> lastChunkTick_;
-  std::atomic<uint32_t> inFlightNow_;  // inFlight_, as last changed
 };
 
 }  // namespace travo

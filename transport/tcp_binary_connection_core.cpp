@@ -90,10 +90,7 @@ Status_t TcpBinaryConnection_t::ConnectionCore_t::DataAvailable()
 {
   // A client with answers still owed keeps the workers busy: its next requests are read
   // on the thread that heard of them rather than queue behind those workers.
-  if (stream_.is_set() && stream_->HasMessagesInFlight()) {
-    ThreadPoolGuest_t::Favour_t favour;
-    return PostToConnection(new (std::nothrow) DataAvailableEvent_t());
-  }
+  ThreadPoolGuest_t::Favour_t favour(stream_.is_set() && stream_->HasMessagesInFlight());
   return PostToConnection(new (std::nothrow) DataAvailableEvent_t());
 }
 
