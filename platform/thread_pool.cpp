@@ -347,7 +347,7 @@ IRunnable_t* ThreadPool_t::Watch(ThreadPoolWorker_t& worker)
   const int64_t period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                              std::chrono::milliseconds(kWatchMilliseconds)).count();
   const int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
-  if (now - watchedAt_ < period) return nullptr;
+  if (now - watchedAt_ < period) return TakeLeftToTheWatcher(false, worker);
   watchedAt_ = now;
   IRunnable_t* runnable = nullptr;
   bool stuck = false;
@@ -360,8 +360,21 @@ IRunnable_t* ThreadPool_t::Watch(ThreadPoolWorker_t& worker)
     stuck = true;
     if (runnable == nullptr) runnable = TakeOver(worker, other);
   }
-  if (runnable == nullptr && stuck) runnable = TakeShared(worker);
+  if (runnable == nullptr) runnable = stuck ? TakeShared(worker) : TakeLeftToTheWatcher(false, worker);
   return runnable;
+}
+
+// Out of its park for a look, the watcher counts as awake, so a Schedule meanwhile may
+// have woken nobody though fewer than the limit of the others were awake: that work is
+// the watcher's, as the wake-up would have been. The watcher counts itself idle or not
+// before it reads the queue, and a Schedule adds before it counts the idle, so one of
+// the two sees the other.
+IRunnable_t* ThreadPool_t::TakeLeftToTheWatcher(bool countedIdle, ThreadPoolWorker_t& worker)
+{
+  const int32_t others = workers_.Size() - 1;
+  const int32_t othersIdle = idle_.load() - (countedIdle ? 1 : 0);
+  if (others - othersIdle >= awakeLimit_) return nullptr;
+  return TakeShared(worker);
 }
 
 IRunnable_t* ThreadPool_t::FindWork(ThreadPoolWorker_t& worker)
@@ -484,7 +497,8 @@ IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken)
 {
   // A watcher that goes on watching leaves what waits to the awake: they take it
   // themselves, and taking it here would move their chains to this worker and put one
-  // more awake thread on cores that are already full.
+  // more awake thread on cores that are already full. Only what a Schedule left to its
+  // look while fewer than the limit were awake is its own.
   const bool wasWatching = worker.state == WorkerState_t::Watching;
   {
     std::lock_guard<std::mutex> guard(idleMutex_);
@@ -502,6 +516,8 @@ IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken)
   if (!stop_.load() && !(wasWatching && watching)) {
     runnable = TakeShared(worker);
     if (runnable == nullptr) runnable = TakeFromOthers(worker);
+  } else if (!stop_.load()) {
+    runnable = TakeLeftToTheWatcher(true, worker);
   }
   if (runnable == nullptr && !stop_.load()) worker.parker.Park(watching ? kWatchMilliseconds : 0);
   bool passOn = false;

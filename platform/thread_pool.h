@@ -68,6 +68,8 @@ public:
   uint64_t WakeUps() const { return wakeUps_.load(std::memory_order_relaxed); }
   // Workers parked or about to park, with no work in sight.
   int32_t ParkedWorkers() const { return idle_.load(); }
+  // Workers that watch the others: 0 or 1.
+  int32_t Watchers() const { return watchers_.load(); }
   // Everything scheduled and not yet taken; exact only while nothing runs.
   uint32_t QueuedRunnables();
 
@@ -84,6 +86,9 @@ private:
   IRunnable_t* TakeOver(ThreadPoolWorker_t& worker, ThreadPoolWorker_t& stuck);
   // The watcher's look after a period; null when every other worker got on.
   IRunnable_t* Watch(ThreadPoolWorker_t& worker);
+  // Queued work that a Schedule left to the watcher's look, taken while fewer than the
+  // awake limit of the others are awake. countedIdle: the watcher is in the idle count.
+  IRunnable_t* TakeLeftToTheWatcher(bool countedIdle, ThreadPoolWorker_t& worker);
   // woken: a waker ended the park for work (rather than its time-out, or work found
   // first).
   IRunnable_t* Park(ThreadPoolWorker_t& worker, bool& woken);

@@ -24,7 +24,9 @@ class ThreadPool_t;
 //   Parked   -> Watching  a worker made work ready while nobody watched, and summoned it.
 //   Watching -> Watching  back from a watch period: takes over what a worker holds that
 //                         has stayed in one run since the last period, with queued work
-//                         past the awake limit, then sleeps another period.
+//                         past the awake limit, then sleeps another period. Out of its
+//                         park it counts as awake, so while fewer than the limit of the
+//                         others are awake it takes queued work, as a wake-up would.
 //   Watching -> Running   it took work, or a waker took it off the idle list for work.
 //   Watching -> Parked    every other worker has stayed idle for a few watch periods:
 //                         nothing can get stuck. Its last look takes queued work, since a

@@ -27,6 +27,7 @@ using travo::ThreadPool_t;
 using travo_test::Latch_t;
 using travo_test::TestRunnable_t;
 using travo_test::WaitForParked;
+using travo_test::WaitForParkedWithoutWatcher;
 
 namespace {
 
@@ -255,6 +256,9 @@ void ExpectNoWakeUpBeyondTheAwakeLimit(int32_t processors, int32_t awakeLimit)
     if (!limit.Applied()) GTEST_SKIP() << "needs " << processors << " processors";
     ASSERT_EQ(travo::Good, pool->Initialise(workers).Value());  // the workers keep those processors
   }
+  // The first to park watched the others start; out of its park for a look, it would
+  // count as awake and take the work itself.
+  ASSERT_TRUE(WaitForParkedWithoutWatcher(*pool, workers));
   Latch_t release(1);
   for (int32_t i = 0; i < awakeLimit; ++i) {
     SCOPED_TRACE(testing::Message() << i << " stuck before");

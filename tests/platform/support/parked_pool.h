@@ -23,6 +23,18 @@ inline bool WaitForParked(travo::ThreadPool_t& pool, int32_t parked)
   }
 }
 
+// Waits until the pool has this many parked workers and none watches: a pool idle for
+// a few watch periods.
+inline bool WaitForParkedWithoutWatcher(travo::ThreadPool_t& pool, int32_t parked)
+{
+  const auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
+  for (;;) {
+    if (pool.Watchers() == 0 && pool.ParkedWorkers() == parked) return true;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::yield();
+  }
+}
+
 }  // namespace travo_test
 
 #endif
