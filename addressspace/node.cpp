@@ -282,8 +282,7 @@ void Node_t::NotifyAttributeChanged(uint32_t attributeId)
 Status_t Node_t::MarkRemoved()
 {
   Status_t status = ReferencesRemoveAllReferences();
-  ScopedLock_t lock(lock_);
-  removed_ = true;
+  removed_.store(true, std::memory_order_release);
   return status;
 }
 

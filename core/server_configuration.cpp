@@ -83,8 +83,8 @@ ServerConfiguration_t::ServerConfiguration_t()
     subscriptionCount_(0),
     monitoredItemCount_(0),
     // The two minimum intervals start at the timer's grain; they do not follow it later.
-    minPublishingInterval_(timerResolution_),
-    minSupportedSampleRate_(timerResolution_),
+    minPublishingInterval_(timerResolution_.load()),
+    minSupportedSampleRate_(timerResolution_.load()),
     reservedFlagA_(false),
     reservedFlagB_(false),
     serverState_(ServerState::Shutdown),

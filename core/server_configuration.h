@@ -1,6 +1,7 @@
 #ifndef TRAVO_CORE_SERVER_CONFIGURATION_H
 #define TRAVO_CORE_SERVER_CONFIGURATION_H
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/endpoint_table.h"
@@ -30,10 +31,11 @@ class NodeId_t;
 // core and the actors hold it as this class to reach those; applications hold the
 // interface.
 //
-// One lock guards everything, held for one read or write at a time and never while
-// calling out, with one exception: session listeners are told under it. The server
-// state listener is told after it is released. Replaced pointers are released outside
-// the lock too, so no destructor of application code runs under it.
+// Each number is an atomic of its own, read and written alone. One lock guards the
+// rest, held for one read or write at a time and never while calling out, with one
+// exception: session listeners are told under it. The server state listener is told
+// after it is released. Replaced pointers are released outside the lock too, so no
+// destructor of application code runs under it.
 class ServerConfiguration_t : public Allocatable_t, public IServerConfiguration_t, public IActorRegistry_t {
   TRAVO_RUNTIME_TYPE(ServerConfiguration_t, IServerConfiguration_t)
 
@@ -324,6 +326,18 @@ public:
   static const char* GetUserTokenPolicyName(uint32_t identityTokenEncodingId);
 
 private:
+  // The numbers are read by every worker on every request, and each stands alone: an
+  // atomic of its own rather than the lock.
+  template <typename T>
+  static T Load(const std::atomic<T>& field)
+  {
+    return field.load(std::memory_order_acquire);
+  }
+  template <typename T>
+  static void Store(std::atomic<T>& field, T value)
+  {
+    field.store(value, std::memory_order_release);
+  }
   template <typename T>
   T Load(const T& field)
   {
@@ -348,60 +362,60 @@ private:
   template <typename Call>
   void NotifySessionListeners(Call call);
 
-  uint32_t maxBrowseContinuationPoints_;
-  uint32_t maxQueryContinuationPoints_;
-  uint32_t maxHistoryContinuationPoints_;
-  uint32_t maxArrayLength_;
-  uint32_t maxStringLength_;
-  bool enforceOperationLimits_;
-  uint32_t maxNodesPerRead_;
-  uint32_t maxNodesPerHistoryReadData_;
-  uint32_t maxNodesPerHistoryReadEvents_;
-  uint32_t maxNodesPerWrite_;
-  uint32_t maxNodesPerHistoryUpdateData_;
-  uint32_t maxNodesPerHistoryUpdateEvents_;
-  uint32_t maxNodesPerMethodCall_;
-  uint32_t maxNodesPerBrowse_;
-  uint32_t maxNodesPerRegisterNodes_;
-  uint32_t maxNodesPerTranslateBrowsePathsToNodeIds_;
-  uint32_t maxNodesPerNodeManagement_;
-  uint32_t maxMonitoredItemsPerCall_;
-  bool reservedTcpFlag_;
-  uint32_t reservedTcpPort_;
-  uint32_t tcpPort_;
-  uint32_t tcpHelloTimeout_;
-  uint32_t maxMessageSize_;
-  uint32_t maxBufferSize_;
-  uint32_t maxChunkCount_;
-  uint32_t maxTcpConnections_;
-  uint32_t minSecureChannelLifetime_;
-  uint32_t maxSecureChannelLifetime_;
-  uint32_t maxSecureChannels_;
-  uint32_t timerResolution_;
-  uint32_t minSessionTimeout_;
-  uint32_t maxSessionTimeout_;
-  uint32_t maxSessions_;
-  uint32_t maxSubscriptionsPerSession_;
-  uint32_t minKeepAliveCount_;
-  uint32_t maxKeepAliveCount_;
-  uint32_t maxLifetimeCount_;
-  uint32_t maxQueuedPublishResponses_;
-  uint32_t maxPublishRequestsPerSession_;
-  uint32_t maxReferencesPerBrowseNode_;
-  uint32_t maxMonitoredItems_;
-  uint32_t maxMonitoredItemQueueSize_;
+  std::atomic<uint32_t> maxBrowseContinuationPoints_;
+  std::atomic<uint32_t> maxQueryContinuationPoints_;
+  std::atomic<uint32_t> maxHistoryContinuationPoints_;
+  std::atomic<uint32_t> maxArrayLength_;
+  std::atomic<uint32_t> maxStringLength_;
+  std::atomic<bool> enforceOperationLimits_;
+  std::atomic<uint32_t> maxNodesPerRead_;
+  std::atomic<uint32_t> maxNodesPerHistoryReadData_;
+  std::atomic<uint32_t> maxNodesPerHistoryReadEvents_;
+  std::atomic<uint32_t> maxNodesPerWrite_;
+  std::atomic<uint32_t> maxNodesPerHistoryUpdateData_;
+  std::atomic<uint32_t> maxNodesPerHistoryUpdateEvents_;
+  std::atomic<uint32_t> maxNodesPerMethodCall_;
+  std::atomic<uint32_t> maxNodesPerBrowse_;
+  std::atomic<uint32_t> maxNodesPerRegisterNodes_;
+  std::atomic<uint32_t> maxNodesPerTranslateBrowsePathsToNodeIds_;
+  std::atomic<uint32_t> maxNodesPerNodeManagement_;
+  std::atomic<uint32_t> maxMonitoredItemsPerCall_;
+  std::atomic<bool> reservedTcpFlag_;
+  std::atomic<uint32_t> reservedTcpPort_;
+  std::atomic<uint32_t> tcpPort_;
+  std::atomic<uint32_t> tcpHelloTimeout_;
+  std::atomic<uint32_t> maxMessageSize_;
+  std::atomic<uint32_t> maxBufferSize_;
+  std::atomic<uint32_t> maxChunkCount_;
+  std::atomic<uint32_t> maxTcpConnections_;
+  std::atomic<uint32_t> minSecureChannelLifetime_;
+  std::atomic<uint32_t> maxSecureChannelLifetime_;
+  std::atomic<uint32_t> maxSecureChannels_;
+  std::atomic<uint32_t> timerResolution_;
+  std::atomic<uint32_t> minSessionTimeout_;
+  std::atomic<uint32_t> maxSessionTimeout_;
+  std::atomic<uint32_t> maxSessions_;
+  std::atomic<uint32_t> maxSubscriptionsPerSession_;
+  std::atomic<uint32_t> minKeepAliveCount_;
+  std::atomic<uint32_t> maxKeepAliveCount_;
+  std::atomic<uint32_t> maxLifetimeCount_;
+  std::atomic<uint32_t> maxQueuedPublishResponses_;
+  std::atomic<uint32_t> maxPublishRequestsPerSession_;
+  std::atomic<uint32_t> maxReferencesPerBrowseNode_;
+  std::atomic<uint32_t> maxMonitoredItems_;
+  std::atomic<uint32_t> maxMonitoredItemQueueSize_;
   IPWhiteList_t whiteList_;
   bool percentDeadbandRestriction_[6];
-  bool reservedMonitoringFlag_;
+  std::atomic<bool> reservedMonitoringFlag_;
   uint32_t tcpConnectionCount_;
   uint32_t secureChannelCount_;
   uint32_t sessionCount_;
   uint32_t subscriptionCount_;
   uint32_t monitoredItemCount_;
-  uint32_t minPublishingInterval_;
-  uint32_t minSupportedSampleRate_;
-  bool reservedFlagA_;
-  bool reservedFlagB_;
+  std::atomic<uint32_t> minPublishingInterval_;
+  std::atomic<uint32_t> minSupportedSampleRate_;
+  std::atomic<bool> reservedFlagA_;
+  std::atomic<bool> reservedFlagB_;
   IntrusivePtr_t<IntrusiveList_t<String_t>> secondaryHostNames_;
   IntrusivePtr_t<IntrusiveList_t<String_t>> primaryHostNames_;
   IntrusivePtr_t<const String_t> applicationUri_;

@@ -183,7 +183,7 @@ Status_t ServerConfiguration_t::ConfigureAsNanoDeviceServerProfile()
 
 Status_t ServerConfiguration_t::ConfigureAsMicroDeviceServerProfile()
 {
-  // One lock for the whole preset, so no reader sees half of it.
+  // Each number stands alone, as with its setter; the lock is for the deadband flags.
   ScopedLock_t guard(lock_);
   maxBrowseContinuationPoints_ = 1;
   enforceOperationLimits_ = true;
