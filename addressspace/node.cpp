@@ -179,16 +179,24 @@ Status_t Node_t::ClearAlias(const NodeId_t& alias)
   return Status_t();
 }
 
-Status_t Node_t::Hide(bool hide) { return WriteField(hide_, hide); }
+Status_t Node_t::Hide(bool hide)
+{
+  hide_.store(hide, std::memory_order_release);
+  return Status_t();
+}
 
-bool Node_t::Hide() const { return ReadField(hide_); }
+bool Node_t::Hide() const { return hide_.load(std::memory_order_acquire); }
 
 Status_t Node_t::RequiresSecureTransportLayer(bool requiresSecureTransportLayer)
 {
-  return WriteField(requiresSecureTransportLayer_, requiresSecureTransportLayer);
+  requiresSecureTransportLayer_.store(requiresSecureTransportLayer, std::memory_order_release);
+  return Status_t();
 }
 
-bool Node_t::RequiresSecureTransportLayer() const { return ReadField(requiresSecureTransportLayer_); }
+bool Node_t::RequiresSecureTransportLayer() const
+{
+  return requiresSecureTransportLayer_.load(std::memory_order_acquire);
+}
 
 Status_t Node_t::ApplicationContextHandle(const IntrusivePtr_t<IRefCount_t>& handle)
 {
@@ -204,7 +212,7 @@ bool Node_t::UserVisibility(const IUserPermissions_t& userPermissions) const
   return visible;
 }
 
-bool Node_t::IsRemoved() const { return ReadField(removed_); }
+bool Node_t::IsRemoved() const { return removed_.load(std::memory_order_acquire); }
 
 Status_t Node_t::SetAttributeAboutToBeReadListener(const IntrusivePtr_t<INodeAttributeAboutToBeReadListener_t>& listener)
 {

@@ -157,19 +157,7 @@ protected:
     if (!value.is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
     return WriteAttribute(field, value, attributeId);
   }
-  // Fields without hook or notification. The flags are read for every reference a
-  // Browse returns, so each is an atomic of its own rather than the lock.
-  template <typename T>
-  static T ReadField(const std::atomic<T>& field)
-  {
-    return field.load(std::memory_order_acquire);
-  }
-  template <typename T>
-  static Status_t WriteField(std::atomic<T>& field, T value)
-  {
-    field.store(value, std::memory_order_release);
-    return Status_t();
-  }
+  // Fields without hook or notification.
   template <typename T>
   T ReadField(const T& field) const
   {
@@ -224,6 +212,7 @@ private:
   mutable Lock_t lock_;
   // Shared and never changed: a new name is a new object, so readers take it as is.
   IntrusivePtr_t<const QualifiedName_t> browseName_;
+  // Read for every reference a Browse returns: each an atomic of its own, not the lock.
   std::atomic<bool> hide_;
   std::atomic<bool> requiresSecureTransportLayer_;
   std::atomic<bool> removed_;

@@ -83,6 +83,17 @@ Status_t TcpConnectionPlatform_t::Close()
   return status;
 }
 
+namespace {
+
+// The first of the buffers from `from` on with bytes left; count when none has.
+uint32_t FirstUnsent(const IntrusivePtr_t<IBuffer_t>* buffers, uint32_t count, uint32_t from)
+{
+  while (from < count && (!buffers[from].is_set() || buffers[from]->UnreadCount() == 0)) ++from;
+  return from;
+}
+
+}  // namespace
+
 Status_t TcpConnectionPlatform_t::Send(IntrusivePtr_t<IBuffer_t> buffer)
 {
   uint32_t done = 0;
@@ -94,7 +105,7 @@ Status_t TcpConnectionPlatform_t::SendMany(IntrusivePtr_t<IBuffer_t>* buffers, u
   done = 0;
   ScopedLock_t guard(lock_);
   for (;;) {
-    while (done < count && (!buffers[done].is_set() || buffers[done]->UnreadCount() == 0)) ++done;
+    done = FirstUnsent(buffers, count, done);
     if (done == count) return Status_t(GoodCallAgain);
     if (closed_) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadConnectionClosed);
     // A buffer of several blocks ends the call with its first block: its next block
@@ -135,7 +146,7 @@ Status_t TcpConnectionPlatform_t::SendMany(IntrusivePtr_t<IBuffer_t>* buffers, u
     // Full: the loop hears when room comes back (a short send promises that too).
     if (result == SocketResult_t::WouldBlock || sent < total) {
       writable_ = false;
-      while (done < count && (!buffers[done].is_set() || buffers[done]->UnreadCount() == 0)) ++done;
+      done = FirstUnsent(buffers, count, done);
       return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Send", BadWouldBlock);
     }
   }

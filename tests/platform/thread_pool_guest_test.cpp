@@ -52,6 +52,23 @@ struct Chain_t {
   IntrusivePtr_t<TestRunnable_t> runnable;
 };
 
+// Runnables that each count one latch down, and count the runs on the thread that
+// made this: the guest's.
+struct GuestRuns_t {
+  explicit GuestRuns_t(int runs) : ran(runs) {}
+  IntrusivePtr_t<TestRunnable_t> Make()
+  {
+    return TestRunnable_t::Make([this] {
+      if (std::this_thread::get_id() == self) ++onGuest;
+      ran.CountDown();
+    });
+  }
+
+  const std::thread::id self = std::this_thread::get_id();
+  std::atomic<int> onGuest{0};
+  Latch_t ran;
+};
+
 // A lone notice that finds every worker parked is served by the thread that had it,
 // with what its run makes ready, and no worker is woken.
 TEST(ThreadPoolGuestTest, WorkMadeReadyWhileEveryWorkerIsParkedRunsOnTheGuestWithoutAWakeUp)
@@ -98,23 +115,17 @@ TEST(ThreadPoolGuestTest, TheBoundedRunGivesWayToTheWorkers)
 TEST(ThreadPoolGuestTest, TheGuestHoldsOneFromOutsideAndHandsOnWhatItDoesNotRun)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
-  Latch_t bothRan(2);
-  std::atomic<int> onGuest{0};
-  const std::thread::id self = std::this_thread::get_id();
-  auto body = [&] {
-    if (std::this_thread::get_id() == self) ++onGuest;
-    bothRan.CountDown();
-  };
-  IntrusivePtr_t<TestRunnable_t> first = TestRunnable_t::Make(body);
-  IntrusivePtr_t<TestRunnable_t> second = TestRunnable_t::Make(body);
+  GuestRuns_t runs(2);
+  IntrusivePtr_t<TestRunnable_t> first = runs.Make();
+  IntrusivePtr_t<TestRunnable_t> second = runs.Make();
   {
     ThreadPoolGuest_t guest;
     pool->Schedule(first);
     pool->Schedule(second);
     EXPECT_EQ(1u, guest.HeldCount());
   }
-  ASSERT_TRUE(bothRan.Wait());
-  EXPECT_EQ(0, onGuest.load());
+  ASSERT_TRUE(runs.ran.Wait());
+  EXPECT_EQ(0, runs.onGuest.load());
   pool->Terminate();
   EXPECT_EQ(1, first->RefCount());
 }
@@ -132,15 +143,9 @@ TEST(ThreadPoolGuestTest, InFavourTheGuestHoldsWhatWouldQueueBehindBusyWorkers)
   });
   pool->Schedule(blocker);
   ASSERT_TRUE(started.Wait());
-  Latch_t bothRan(2);
-  std::atomic<int> onGuest{0};
-  const std::thread::id self = std::this_thread::get_id();
-  auto body = [&] {
-    if (std::this_thread::get_id() == self) ++onGuest;
-    bothRan.CountDown();
-  };
-  IntrusivePtr_t<TestRunnable_t> plain = TestRunnable_t::Make(body);
-  IntrusivePtr_t<TestRunnable_t> favoured = TestRunnable_t::Make(body);
+  GuestRuns_t runs(2);
+  IntrusivePtr_t<TestRunnable_t> plain = runs.Make();
+  IntrusivePtr_t<TestRunnable_t> favoured = runs.Make();
   {
     ThreadPoolGuest_t guest;
     pool->Schedule(plain);
@@ -151,11 +156,11 @@ TEST(ThreadPoolGuestTest, InFavourTheGuestHoldsWhatWouldQueueBehindBusyWorkers)
     }
     EXPECT_EQ(1u, guest.HeldCount());
     guest.RunHeld(1);
-    EXPECT_EQ(1, onGuest.load());
+    EXPECT_EQ(1, runs.onGuest.load());
   }
   release.CountDown();
-  ASSERT_TRUE(bothRan.Wait());
-  EXPECT_EQ(1, onGuest.load());
+  ASSERT_TRUE(runs.ran.Wait());
+  EXPECT_EQ(1, runs.onGuest.load());
   pool->Terminate();
   EXPECT_EQ(1, plain->RefCount());
   EXPECT_EQ(1, favoured->RefCount());
@@ -166,13 +171,8 @@ TEST(ThreadPoolGuestTest, InFavourTheGuestHoldsWhatWouldQueueBehindBusyWorkers)
 TEST(ThreadPoolGuestTest, AfterStopHoldingOnlyWhatItsRunsMakeReadyIsHeld)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
-  Latch_t outsideRan(1);
-  std::atomic<int> onGuest{0};
-  const std::thread::id self = std::this_thread::get_id();
-  IntrusivePtr_t<TestRunnable_t> outside = TestRunnable_t::Make([&] {
-    if (std::this_thread::get_id() == self) ++onGuest;
-    outsideRan.CountDown();
-  });
+  GuestRuns_t runs(1);
+  IntrusivePtr_t<TestRunnable_t> outside = runs.Make();
   Chain_t chain(pool, 3);
   {
     ThreadPoolGuest_t guest;
@@ -183,8 +183,8 @@ TEST(ThreadPoolGuestTest, AfterStopHoldingOnlyWhatItsRunsMakeReadyIsHeld)
     EXPECT_EQ(1u, guest.HeldCount());
     guest.RunHeld(8);
   }
-  ASSERT_TRUE(outsideRan.Wait());
-  EXPECT_EQ(0, onGuest.load());
+  ASSERT_TRUE(runs.ran.Wait());
+  EXPECT_EQ(0, runs.onGuest.load());
   EXPECT_EQ(3, chain.onGuest.load());
   pool->Terminate();
 }

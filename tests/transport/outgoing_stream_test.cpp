@@ -44,10 +44,7 @@ protected:
   {
     platform_ = Make<FakePlatformConnection_t>();
     connection_ = Make<travo_test::CapturingActor_t>();
-    stream_ = Make<travo::OutgoingStream_t>();
-    stream_->Initialise(IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(platform_.get()),
-                        IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()));
-    stream_->SetBacklog(1000);
+    stream_ = travo_test::MakeStream(platform_.get(), connection_.get(), 1000);
   }
   void TearDown() override { stream_->Close(); }
 
@@ -174,10 +171,7 @@ TEST(OutgoingStreamConcurrencyTest, ChunksWrittenWhileAnotherWorkerResumesArrive
 {
   IntrusivePtr_t<TrickleSocket_t> socket = Make<TrickleSocket_t>();
   IntrusivePtr_t<travo_test::CapturingActor_t> connection = Make<travo_test::CapturingActor_t>();
-  IntrusivePtr_t<travo::OutgoingStream_t> stream = Make<travo::OutgoingStream_t>();
-  stream->Initialise(IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(socket.get()),
-                     IntrusivePtr_t<travo::IActiveObject_t>(connection.get()));
-  stream->SetBacklog(1 << 20);
+  IntrusivePtr_t<travo::OutgoingStream_t> stream = travo_test::MakeStream(socket.get(), connection.get());
   const int kChunks = 300;
   std::atomic<bool> done{false};
   std::thread channel([&] {
@@ -256,10 +250,7 @@ protected:
   {
     socket_ = Make<GatedSocket_t>();
     connection_ = Make<travo_test::CapturingActor_t>();
-    stream_ = Make<travo::OutgoingStream_t>();
-    stream_->Initialise(IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(socket_.get()),
-                        IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()));
-    stream_->SetBacklog(1 << 20);
+    stream_ = travo_test::MakeStream(socket_.get(), connection_.get());
   }
   void TearDown() override
   {

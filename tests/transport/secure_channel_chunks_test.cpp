@@ -494,10 +494,7 @@ protected:
     TransportTest::SetUp();
     connection_ = travo_test::Make<travo_test::CapturingActor_t>();
     platform_ = travo_test::Make<travo_test::FakePlatformConnection_t>();
-    stream_ = travo_test::Make<travo::OutgoingStream_t>();
-    stream_->Initialise(travo::IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(platform_.get()),
-                        travo::IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()));
-    stream_->SetBacklog(1 << 20);
+    stream_ = travo_test::MakeStream(platform_.get(), connection_.get());
     channel_ = travo_test::Make<travo::SecureChannel_t>();
     ASSERT_EQ(travo::Good, channel_->Initialise(config_, travo::IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()),
                                                 kChannelId, travo::PeerLimits_t{sendBufferSize_, 0, 0}, stream_)

@@ -326,10 +326,7 @@ protected:
     SecureChannelTest::SetUp();
     channel_->Terminate();
     platform_ = travo_test::Make<travo_test::FakePlatformConnection_t>();
-    stream_ = travo_test::Make<travo::OutgoingStream_t>();
-    stream_->Initialise(travo::IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(platform_.get()),
-                        travo::IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()));
-    stream_->SetBacklog(1 << 20);
+    stream_ = travo_test::MakeStream(platform_.get(), connection_.get());
     channel_ = travo_test::Make<travo::SecureChannel_t>();
     ASSERT_EQ(travo::Good, channel_->Initialise(config_, travo::IntrusivePtr_t<travo::IActiveObject_t>(connection_.get()),
                                                 kChannelId, travo::PeerLimits_t{8192, 0, 0}, stream_)

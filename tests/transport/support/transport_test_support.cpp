@@ -308,4 +308,14 @@ void TransportTest::TearDown()
   config_->ReleaseAllReferences();
 }
 
+travo::IntrusivePtr_t<travo::OutgoingStream_t> MakeStream(travo::ITcpConnectionPlatform_t* platform,
+                                                          travo::IActiveObject_t* connection, uint64_t backlog)
+{
+  travo::IntrusivePtr_t<travo::OutgoingStream_t> stream = Make<travo::OutgoingStream_t>();
+  stream->Initialise(travo::IntrusivePtr_t<travo::ITcpConnectionPlatform_t>(platform),
+                     travo::IntrusivePtr_t<travo::IActiveObject_t>(connection));
+  stream->SetBacklog(backlog);
+  return stream;
+}
+
 }  // namespace travo_test

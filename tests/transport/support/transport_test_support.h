@@ -16,6 +16,7 @@
 #include "tests/transport/support/capturing_actor.h"
 #include "tests/transport/support/fake_platform_connection.h"
 #include "tests/transport/support/manual_timer_provider.h"
+#include "transport/outgoing_stream.h"
 
 namespace travo_test {
 
@@ -24,6 +25,10 @@ travo::IntrusivePtr_t<T> Make()
 {
   return travo::IntrusivePtr_t<T>(new travo::SafeRefCount_t<T>(), true);
 }
+
+// A connection's outgoing stream over the platform, with the backlog given.
+travo::IntrusivePtr_t<travo::OutgoingStream_t> MakeStream(travo::ITcpConnectionPlatform_t* platform,
+                                                          travo::IActiveObject_t* connection, uint64_t backlog = 1 << 20);
 
 // The policy URI of None, as every peer spells it.
 extern const char* const kNonePolicyUri;
