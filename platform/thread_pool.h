@@ -107,6 +107,12 @@ private:
   bool WouldWakeForWork() const;
   // No worker looks for work: what is queued now waits for a wake-up or a run's end.
   bool NobodyLooks() const { return looking_.load() == 0; }
+  // Every worker is parked (or watching): nothing else is being served at this moment.
+  bool EveryWorkerIdle() const
+  {
+    const int32_t idle = idle_.load();
+    return idle > 0 && idle == workers_.Size();
+  }
   // A guest's run or hand-over, fenced like a Schedule so that Terminate waits for it;
   // false (and nothing to end) once the pool no longer runs.
   bool BeginOutsideRun();

@@ -42,7 +42,7 @@ bool ThreadPoolGuest_t::Hold(ThreadPool_t& pool, IRunnable_t* runnable)
   if (handedOn_ || (pool_.is_set() && pool_.get() != &pool)) return false;
   if (running_) {
     if (count_ >= kCapacity) return false;
-  } else if (!holding_ || count_ >= kEntries || !(pool.WouldWakeForWork() || (tFavoured && pool.NobodyLooks()))) {
+  } else if (!holding_ || count_ >= kEntries || !(pool.EveryWorkerIdle() || (tFavoured && pool.NobodyLooks()))) {
     return false;
   }
   if (!pool_.is_set()) pool_ = IntrusivePtr_t<ThreadPool_t>(&pool);

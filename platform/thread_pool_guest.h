@@ -13,10 +13,13 @@ class ThreadPool_t;
 
 // Lets a thread that is not one of the pool's workers (the network thread) stand in for
 // one for a bounded while. While a guest exists on a thread, a runnable that thread
-// schedules when no worker is awake to take it at once is held here instead of waking
-// a parked worker; RunHeld then runs it on this thread, with what its runs make ready.
-// A lone request is so served on the thread that heard of it, with no wake-up and no
-// hand-over between cores. Whatever is held beyond the bound goes to the pool.
+// schedules when every worker is parked is held here instead of waking one; RunHeld
+// then runs it on this thread, with what its runs make ready. A lone request is so
+// served on the thread that heard of it, with no wake-up and no hand-over between
+// cores. While any worker is awake, other requests are being served: what the thread
+// schedules then goes to the pool, where the awake take it in parallel, rather than
+// waiting here behind the guest's run (and every other connection's input behind
+// that). Whatever is held beyond the bound goes to the pool.
 //
 // A run may block for as long as it likes, so another thread can take back what the
 // guest holds: HandOnHeld gives it to the pool, and from then on the guest holds
@@ -53,7 +56,7 @@ public:
   uint32_t HeldCount();
 
   // While one that favours exists on a thread, what the thread schedules is held also
-  // when every awake worker is busy and none is parked to wake: for work that would
+  // while workers are awake, so long as none of them looks for work: for work that would
   // otherwise queue behind busy workers while this thread, which heard of it, has a core.
   class Favour_t {
   public:

@@ -20,12 +20,13 @@ using travo_test::TestRunnable_t;
 
 namespace {
 
-// A pool whose workers have all parked: whatever is scheduled now would cost a wake-up.
+// A pool whose workers have all parked and stay so: whatever is scheduled now would cost
+// a wake-up, and no watcher comes out to look meanwhile.
 IntrusivePtr_t<ThreadPool_t> MakeParkedPool(uint32_t workers)
 {
   IntrusivePtr_t<ThreadPool_t> pool(new travo::SafeRefCount_t<ThreadPool_t>(), true);
   EXPECT_EQ(travo::Good, pool->Initialise(workers).Value());
-  EXPECT_TRUE(travo_test::WaitForParked(*pool, static_cast<int32_t>(workers)));
+  EXPECT_TRUE(travo_test::WaitForParkedWithoutWatcher(*pool, static_cast<int32_t>(workers)));
   return pool;
 }
 
@@ -128,6 +129,33 @@ TEST(ThreadPoolGuestTest, TheGuestHoldsOneFromOutsideAndHandsOnWhatItDoesNotRun)
   EXPECT_EQ(0, runs.onGuest.load());
   pool->Terminate();
   EXPECT_EQ(1, first->RefCount());
+}
+
+// While a worker is awake, other requests are being served: a notice goes to the pool,
+// where a worker takes it in parallel, rather than waiting behind the guest's run.
+TEST(ThreadPoolGuestTest, WhileAWorkerIsAwakeANoticeGoesToThePool)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
+  Latch_t started(1);
+  Latch_t release(1);
+  IntrusivePtr_t<TestRunnable_t> blocker = TestRunnable_t::Make([&] {
+    started.CountDown();
+    release.Wait();
+  });
+  pool->Schedule(blocker);
+  ASSERT_TRUE(started.Wait());
+  GuestRuns_t runs(1);
+  IntrusivePtr_t<TestRunnable_t> notice = runs.Make();
+  {
+    ThreadPoolGuest_t guest;
+    pool->Schedule(notice);
+    EXPECT_EQ(0u, guest.HeldCount());
+    EXPECT_TRUE(runs.ran.Wait()) << "served by the other worker while the first still runs";
+  }
+  release.CountDown();
+  EXPECT_EQ(0, runs.onGuest.load());
+  pool->Terminate();
+  EXPECT_EQ(1, notice->RefCount());
 }
 
 // In favour, the guest holds what it schedules also when every worker is busy: the
