@@ -136,14 +136,8 @@ TEST(ThreadPoolGuestTest, TheGuestHoldsOneFromOutsideAndHandsOnWhatItDoesNotRun)
 TEST(ThreadPoolGuestTest, WhileAWorkerIsAwakeANoticeGoesToThePool)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
-  Latch_t started(1);
-  Latch_t release(1);
-  IntrusivePtr_t<TestRunnable_t> blocker = TestRunnable_t::Make([&] {
-    started.CountDown();
-    release.Wait();
-  });
-  pool->Schedule(blocker);
-  ASSERT_TRUE(started.Wait());
+  travo_test::BusyWorker_t busy;
+  ASSERT_TRUE(busy.Start(*pool));
   GuestRuns_t runs(1);
   IntrusivePtr_t<TestRunnable_t> notice = runs.Make();
   {
@@ -152,7 +146,7 @@ TEST(ThreadPoolGuestTest, WhileAWorkerIsAwakeANoticeGoesToThePool)
     EXPECT_EQ(0u, guest.HeldCount());
     EXPECT_TRUE(runs.ran.Wait()) << "served by the other worker while the first still runs";
   }
-  release.CountDown();
+  busy.Release();
   EXPECT_EQ(0, runs.onGuest.load());
   pool->Terminate();
   EXPECT_EQ(1, notice->RefCount());
@@ -163,14 +157,8 @@ TEST(ThreadPoolGuestTest, WhileAWorkerIsAwakeANoticeGoesToThePool)
 TEST(ThreadPoolGuestTest, InFavourTheGuestHoldsWhatWouldQueueBehindBusyWorkers)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(1);
-  Latch_t started(1);
-  Latch_t release(1);
-  IntrusivePtr_t<TestRunnable_t> blocker = TestRunnable_t::Make([&] {
-    started.CountDown();
-    release.Wait();
-  });
-  pool->Schedule(blocker);
-  ASSERT_TRUE(started.Wait());
+  travo_test::BusyWorker_t busy;
+  ASSERT_TRUE(busy.Start(*pool));
   GuestRuns_t runs(2);
   IntrusivePtr_t<TestRunnable_t> plain = runs.Make();
   IntrusivePtr_t<TestRunnable_t> favoured = runs.Make();
@@ -186,7 +174,7 @@ TEST(ThreadPoolGuestTest, InFavourTheGuestHoldsWhatWouldQueueBehindBusyWorkers)
     guest.RunHeld(1);
     EXPECT_EQ(1, runs.onGuest.load());
   }
-  release.CountDown();
+  busy.Release();
   ASSERT_TRUE(runs.ran.Wait());
   EXPECT_EQ(1, runs.onGuest.load());
   pool->Terminate();

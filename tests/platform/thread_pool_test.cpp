@@ -146,14 +146,8 @@ TEST(ThreadPoolTest, WhatARunMakesReadyRunsNextOnTheSameWorker)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
   ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
-  Latch_t otherBusy(1);
-  Latch_t release(1);
-  IntrusivePtr_t<TestRunnable_t> blocker = TestRunnable_t::Make([&] {
-    otherBusy.CountDown();
-    release.Wait();
-  });
-  pool->Schedule(blocker);
-  ASSERT_TRUE(otherBusy.Wait());
+  travo_test::BusyWorker_t otherBusy;
+  ASSERT_TRUE(otherBusy.Start(*pool));
 
   constexpr int kHops = 1000;
   std::thread::id first;
@@ -183,7 +177,7 @@ TEST(ThreadPoolTest, WhatARunMakesReadyRunsNextOnTheSameWorker)
   EXPECT_EQ(0, elsewhere.load());
   // The first schedule may wake the idle worker; the hops themselves wake nobody.
   EXPECT_LE(pool->WakeUps() - wakeUpsBefore, 1u);
-  release.CountDown();
+  otherBusy.Release();
   pool->Terminate();
   hop->SetBody(nullptr);
   back->SetBody(nullptr);

@@ -3,37 +3,64 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 #include "platform/thread_pool.h"
+#include "tests/platform/support/test_runnable.h"
 #include "tests/platform/support/threads.h"
 
 namespace travo_test {
+
+namespace detail {
+
+inline bool WaitToSee(const std::function<bool()>& seen)
+{
+  const auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
+  for (;;) {
+    if (seen()) return true;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::yield();
+  }
+}
+
+}  // namespace detail
 
 // Waits until the pool has this many parked workers (or the hang guard runs out). A
 // moment's view is enough: a watcher leaves the count for a moment every period, to
 // look at the others, and a second look could catch it then.
 inline bool WaitForParked(travo::ThreadPool_t& pool, int32_t parked)
 {
-  const auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
-  for (;;) {
-    if (pool.ParkedWorkers() == parked) return true;
-    if (std::chrono::steady_clock::now() >= giveUp) return false;
-    std::this_thread::yield();
-  }
+  return detail::WaitToSee([&] { return pool.ParkedWorkers() == parked; });
 }
 
 // Waits until the pool has this many parked workers and none watches: a pool idle for
 // a few watch periods.
 inline bool WaitForParkedWithoutWatcher(travo::ThreadPool_t& pool, int32_t parked)
 {
-  const auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
-  for (;;) {
-    if (pool.Watchers() == 0 && pool.ParkedWorkers() == parked) return true;
-    if (std::chrono::steady_clock::now() >= giveUp) return false;
-    std::this_thread::yield();
-  }
+  return detail::WaitToSee([&] { return pool.Watchers() == 0 && pool.ParkedWorkers() == parked; });
 }
+
+// Keeps one of the pool's workers in a run until Release. Release before the pool's
+// Terminate, which waits for the run.
+class BusyWorker_t {
+public:
+  // Schedules the run; true once a worker is in it.
+  bool Start(travo::ThreadPool_t& pool)
+  {
+    pool.Schedule(run_);
+    return started_.Wait();
+  }
+  void Release() { release_.CountDown(); }
+
+private:
+  Latch_t started_{1};
+  Latch_t release_{1};
+  travo::IntrusivePtr_t<TestRunnable_t> run_ = TestRunnable_t::Make([this] {
+    started_.CountDown();
+    release_.Wait();
+  });
+};
 
 }  // namespace travo_test
 
