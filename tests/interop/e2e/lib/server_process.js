@@ -6,11 +6,11 @@
 
 const { spawn } = require("child_process");
 const fs = require("fs");
-const net = require("net");
 const path = require("path");
 
-const { PORT, HOST, delay } = require("./endpoint");
+const { PORT, delay } = require("./endpoint");
 const { answersHello } = require("./uatcp");
+const { listensOn } = require("./listening");
 
 const REPO_ROOT = path.resolve(__dirname, "..", "..", "..", "..");
 
@@ -42,26 +42,9 @@ function findServerBinary() {
     return candidates[0].file;
 }
 
-// Resolves true when something accepts a TCP connection on the port.
-function somethingListens(port = PORT) {
-    return new Promise((resolve) => {
-        const socket = net.connect({ host: HOST, port });
-        socket.setTimeout(1000);
-        socket.once("connect", () => {
-            socket.destroy();
-            resolve(true);
-        });
-        socket.once("timeout", () => {
-            socket.destroy();
-            resolve(false);
-        });
-        socket.once("error", () => resolve(false));
-    });
-}
-
 async function waitForFreePort() {
     const deadline = Date.now() + PORT_FREE_TIMEOUT_MS;
-    while (await somethingListens()) {
+    while (listensOn(PORT)) {
         if (Date.now() > deadline) {
             throw new Error(`port ${PORT} is in use by another process: stop it before running the interop tests`);
         }
@@ -145,4 +128,4 @@ class ServerProcess {
     }
 }
 
-module.exports = { ServerProcess, REPO_ROOT, somethingListens, findServerBinary };
+module.exports = { ServerProcess, REPO_ROOT, findServerBinary };

@@ -4,6 +4,7 @@
 
 const net = require("net");
 const { HOST, PORT, ENDPOINT_URL } = require("./endpoint");
+const { listensOn } = require("./listening");
 
 const HEADER_SIZE = 8;
 
@@ -108,8 +109,10 @@ function exchange(buffers, { idleMs = 1500, totalMs = 8000, host = HOST, port = 
     });
 }
 
-// True once the server acknowledges a Hello: it listens before it serves.
+// True once the server acknowledges a Hello: it listens before it serves. No connection
+// is tried before something listens, so the try cannot take the port for itself.
 async function answersHello() {
+    if (!listensOn(PORT)) return false;
     const result = await exchange([hello()], { idleMs: 500, totalMs: 2000 });
     return result.messages.some((m) => m.type === "ACK");
 }
