@@ -57,12 +57,9 @@ for entry in $servers; do
 done
 
 if [ "${TRAVO_LOAD_ISOLATED:-0}" != "1" ]; then
-  # No connection there is given port 55000 as its own end: a wait for a server about to
-  # listen could otherwise reach itself and hold the port the server must bind.
-  isolate=(unshare --user --map-root-user --net --pid --fork --kill-child --mount-proc)
-  prepare='ip link set lo up && echo 55000 > /proc/sys/net/ipv4/ip_local_reserved_ports'
-  if [ "${TRAVO_LOAD_SHARED_NETWORK:-0}" != "1" ] && "${isolate[@]}" sh -c "$prepare" >/dev/null 2>&1; then
-    exec env TRAVO_LOAD_ISOLATED=1 "${isolate[@]}" sh -c "$prepare"' && exec "$@"' sh "$0" "$@"
+  # A network of our own, where the port is ours alone (see tools/own-network.sh).
+  if [ "${TRAVO_LOAD_SHARED_NETWORK:-0}" != "1" ] && "$repo/tools/own-network.sh" true >/dev/null 2>&1; then
+    exec env TRAVO_LOAD_ISOLATED=1 "$repo/tools/own-network.sh" "$0" "$@"
   fi
   echo "no private network namespace: using the machine's port 55000" >&2
   if "$client" --probe --timeout-ms 1000 >/dev/null 2>&1; then

@@ -8,9 +8,9 @@ code spread thinly over the whole binary keeps nearly all of it resident. Gather
 start and the request path fill a few blocks.
 
 Run after building the example and the load client in build/release, or in the build folder
-given (see bench/run_load.sh); needs valgrind and unshare. Stale names in the list are harmless:
-the linker skips what it does not find, and a function missing from the list is only placed
-after the listed ones.
+given (see bench/run_load.sh); needs valgrind, and the network of our own that
+tools/own-network.sh makes. Stale names in the list are harmless: the linker skips what it
+does not find, and a function missing from the list is only placed after the listed ones.
 """
 import glob
 import os
@@ -35,12 +35,12 @@ def profile(out, with_load):
     """Runs the server under callgrind in a network namespace of its own (the port is fixed)
     until listening, idles, optionally serves the loads, then stops it with SIGTERM."""
     loads = ' '.join("'%s' %s >/dev/null 2>&1;" % (CLIENT, ' '.join(load)) for load in LOADS) if with_load else ''
-    script = ("ip link set lo up && cd '%s' && "
+    script = ("cd '%s' && "
               "{ valgrind --tool=callgrind --demangle=no --callgrind-out-file='%s' '%s' </dev/null >'%s.log' 2>&1 & } && "
               "'%s' --wait-listen --timeout-ms 60000 >/dev/null && sleep 1 && %s "
               "kill -TERM $! && wait $!") % (REPO, out, SERVER, out, CLIENT, loads)
-    return subprocess.run(['unshare', '--user', '--map-root-user', '--net', '--pid', '--fork', '--kill-child',
-                           '--mount-proc', 'sh', '-c', script]).returncode == 0 and os.path.exists(out)
+    return subprocess.run([os.path.join(REPO, 'tools/own-network.sh'), 'sh', '-c', script]).returncode == 0 \
+        and os.path.exists(out)
 
 
 def functions_run(path, known):

@@ -1,10 +1,8 @@
 "use strict";
-// The example's port stays free for the example between the servers the tests start.
-// With nothing listening, a connection to a port of the local range may be given that very
-// port as its own end and reach itself; it then holds the port for a minute after its
-// close, and the next server cannot bind it. The cases narrow the local range to the port
-// and its neighbour, where that happens on every other try; they need the network of
-// their own that run_test.sh gives a run where the system lets it.
+// The example's port stays free for the example between the servers the tests start: no
+// connection tried while nothing listens reaches itself on it (see lib/listening.js). The
+// cases narrow the local range to the port and its neighbour, where that would happen on
+// every other try; they need the network of their own that tools/own-network.sh makes.
 
 const assert = require("node:assert/strict");
 const { describe, it } = require("node:test");

@@ -20,19 +20,11 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 run=(node --test --test-concurrency=1 "${files[@]}")
 
-# A private network and process namespace: the port is ours alone, and whatever the run
-# leaves behind (a server of a killed run) dies with it. The namespace gets a /proc of its
-# own, where a process finds itself under the number it knows: the sanitizers' leak
-# check reads its threads there, and fails at exit when it finds nothing.
-# In it, no connection is given the example's port as its own end: a connection tried
-# while nothing listens could otherwise reach itself there and hold the port for a
-# minute, and the next server could not bind it.
-isolate=(unshare --user --map-root-user --net --pid --fork --kill-child --mount-proc)
-prepare='ip link set lo up && echo 55000 > /proc/sys/net/ipv4/ip_local_reserved_ports'
-if [ "${TRAVO_INTEROP_SHARED_NETWORK:-0}" != "1" ] &&
-   "${isolate[@]}" sh -c "$prepare" >/dev/null 2>&1; then
+# A network of our own, where the port is ours alone (see tools/own-network.sh).
+own_network="$here/../../../tools/own-network.sh"
+if [ "${TRAVO_INTEROP_SHARED_NETWORK:-0}" != "1" ] && "$own_network" true >/dev/null 2>&1; then
   export TRAVO_INTEROP_ISOLATED=1
-  exec "${isolate[@]}" sh -c "$prepare"' && exec "$@"' sh "${run[@]}"
+  exec "$own_network" "${run[@]}"
 fi
 
 echo "run_test.sh: no network namespace of our own: on the machine's port 55000, in turns" >&2
