@@ -256,7 +256,8 @@ TEST_F(NetworkLoopTest, ALoneNoticeIsServedOnTheLoopThreadAndAPileOfThemByTheWor
   ASSERT_TRUE(travo_test::WaitUntil([&] { return ran().size() == kPile; }));
   for (const std::thread::id& thread : ran()) EXPECT_NE(runner.get_id(), thread);
 
-  ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+  // A watcher's look counts as an awake worker, and the pile left one watching.
+  ASSERT_TRUE(travo_test::WaitForParkedWithoutWatcher(*pool, 2));
   ASSERT_TRUE(travo_test::SendText(clients[kPile], "x"));
   ASSERT_TRUE(travo_test::WaitUntil([&] { return ran().size() == kPile + 1; }));
   EXPECT_EQ(runner.get_id(), ran().back());
@@ -313,13 +314,14 @@ protected:
     madeReady->SetBody(nullptr);
   }
 
-  // The first connection's run blocks on the loop's thread with every worker parked;
-  // the others connected before it are idle.
+  // The first connection's run blocks on the loop's thread with every worker parked and
+  // none watching (a fresh pool's first worker to park watches a while); the others
+  // connected before it are idle.
   void BlockTheLoopThread(size_t others = 0)
   {
     for (size_t i = 0; i <= others; ++i) ASSERT_GE(Connect(), 0);
     ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == others + 1; }));
-    ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+    ASSERT_TRUE(travo_test::WaitForParkedWithoutWatcher(*pool, 2));
     ASSERT_TRUE(travo_test::SendText(clients[0], "x"));
     ASSERT_TRUE(travo_test::WaitUntil([&] { return blocking.load(); }));
     ASSERT_EQ(runner.get_id(), Thread(blockerThread));
@@ -376,7 +378,7 @@ protected:
 TEST_F(NetworkLoopBlockedGuestTest, ABlockedGuestRunLeavesTheOtherConnectionsServed)
 {
   StartLoop();
-  BlockTheLoopThread(1);
+  ASSERT_NO_FATAL_FAILURE(BlockTheLoopThread(1));
 
   EXPECT_TRUE(WithinTheBlock([&] { return madeReadyRan.load(); })) << "what the run made ready waits for it";
   EXPECT_TRUE(madeReadyInBlock.load());
@@ -400,7 +402,7 @@ TEST_F(NetworkLoopBlockedGuestTest, ABlockedGuestRunLeavesTheOtherConnectionsSer
 TEST_F(NetworkLoopBlockedGuestTest, AfterTheBlockTheLoopThreadServesAsGuestAgain)
 {
   StartLoop();
-  BlockTheLoopThread();
+  ASSERT_NO_FATAL_FAILURE(BlockTheLoopThread());
   ASSERT_TRUE(travo_test::WaitUntil([&] { return loop.ReliefStandsIn(); }));
   release.CountDown();
   ASSERT_TRUE(travo_test::WaitUntil([&] { return blockerDone.load() && !loop.ReliefStandsIn(); }));
@@ -408,7 +410,7 @@ TEST_F(NetworkLoopBlockedGuestTest, AfterTheBlockTheLoopThreadServesAsGuestAgain
   ASSERT_GE(Connect(), 0);
   ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 2; }));
   ASSERT_TRUE(travo_test::WaitUntil([&] { return madeReadyRan.load(); }));
-  ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+  ASSERT_TRUE(travo_test::WaitForParkedWithoutWatcher(*pool, 2));
   ASSERT_TRUE(travo_test::SendText(clients[1], "x"));
   ASSERT_TRUE(travo_test::WaitUntil([&] { return Served().size() == 1; }));
   EXPECT_FALSE(Served()[0].inBlock);
@@ -421,7 +423,7 @@ TEST_F(NetworkLoopBlockedGuestTest, AfterTheBlockTheLoopThreadServesAsGuestAgain
 TEST_F(NetworkLoopBlockedGuestTest, StoppingWhileTheReliefStandsInEndsRunOnceTheRunReturns)
 {
   StartLoop();
-  BlockTheLoopThread();
+  ASSERT_NO_FATAL_FAILURE(BlockTheLoopThread());
   ASSERT_GE(Connect(), 0);
   ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 2; }));
   ASSERT_TRUE(travo_test::WaitUntil([&] { return loop.ReliefStandsIn(); }));
