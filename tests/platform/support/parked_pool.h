@@ -28,7 +28,9 @@ inline bool WaitToSee(const std::function<bool()>& seen)
 
 // Waits until the pool has this many parked workers (or the hang guard runs out). A
 // moment's view is enough: a watcher leaves the count for a moment every period, to
-// look at the others, and a second look could catch it then.
+// look at the others, and a second look could catch it then. So the count may drop
+// again at once: before work that must find every worker parked (a guest's hold), wait
+// for the watcher to stop as well.
 inline bool WaitForParked(travo::ThreadPool_t& pool, int32_t parked)
 {
   return detail::WaitToSee([&] { return pool.ParkedWorkers() == parked; });
