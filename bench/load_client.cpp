@@ -204,6 +204,32 @@ uint64_t ServerCpuNanoseconds(uint32_t pid)
   return total;
 }
 
+// Times the server's threads went to sleep of their own accord (waiting for work, a
+// lock or the network), summed over the threads from each one's status.
+uint64_t ServerSleeps(uint32_t pid)
+{
+  std::string path = "/proc/" + std::to_string(pid) + "/task";
+  DIR* tasks = opendir(path.c_str());
+  if (tasks == nullptr) return 0;
+  uint64_t total = 0;
+  for (dirent* entry = readdir(tasks); entry != nullptr; entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    FILE* f = std::fopen((path + "/" + entry->d_name + "/status").c_str(), "r");
+    if (f == nullptr) continue;
+    char line[256];
+    unsigned long long switches = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+      if (std::sscanf(line, "voluntary_ctxt_switches: %llu", &switches) == 1) {
+        total += switches;
+        break;
+      }
+    }
+    std::fclose(f);
+  }
+  closedir(tasks);
+  return total;
+}
+
 uint32_t ServerResidentKilobytes(uint32_t pid)
 {
   FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
@@ -285,6 +311,7 @@ bool RunShape(const Options_t& o, Shape_t shape)
   }
   std::this_thread::sleep_until(start);
   const uint64_t cpuBefore = o.serverPid != 0 ? ServerCpuNanoseconds(o.serverPid) : 0;
+  const uint64_t sleepsBefore = o.serverPid != 0 ? ServerSleeps(o.serverPid) : 0;
   uint32_t residentKilobytes = 0;
   if (o.serverPid != 0 && o.count == 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500 * o.seconds));
@@ -293,6 +320,7 @@ bool RunShape(const Options_t& o, Shape_t shape)
   for (std::thread& t : threads) t.join();
   const Clock::time_point finished = Clock::now();
   const uint64_t cpuAfter = o.serverPid != 0 ? ServerCpuNanoseconds(o.serverPid) : 0;
+  const uint64_t sleepsAfter = o.serverPid != 0 ? ServerSleeps(o.serverPid) : 0;
   uint32_t closeFailures = 0;
   for (size_t i = 0; i < connections.size(); ++i) {
     std::string error;
@@ -333,9 +361,10 @@ bool RunShape(const Options_t& o, Shape_t shape)
   double rate = static_cast<double>(answered) / seconds;
   std::string server;
   if (o.serverPid != 0 && answered > 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, "  server-cpu-us/op %.1f", static_cast<double>(cpuAfter - cpuBefore) / 1000.0 /
-                                                                      static_cast<double>(latencies.size()));
+    char text[128];
+    std::snprintf(text, sizeof text, "  server-cpu-us/op %.1f  server-sleeps/op %.3f",
+                  static_cast<double>(cpuAfter - cpuBefore) / 1000.0 / static_cast<double>(latencies.size()),
+                  static_cast<double>(sleepsAfter - sleepsBefore) / static_cast<double>(latencies.size()));
     server = text;
     if (residentKilobytes > 0) server += "  server-rss-kb " + std::to_string(residentKilobytes);
   }

@@ -47,6 +47,7 @@ Status_t UAServer_t::Initialise(IntrusivePtr_t<IServerConfiguration_t> configura
   Status_t status = pool->Initialise(threadCount);
   if (status.IsBad()) return status;
   threadPool_ = pool;
+  loop_.SpinBeside(pool);
 
   IntrusivePtr_t<TimerProvider_t> timers(new (std::nothrow) SafeRefCount_t<TimerProvider_t>(), true);
   if (!timers.is_set()) return TRAVO_REPORT("travo::UAServer_t::Initialise", BadOutOfMemory);

@@ -88,14 +88,28 @@ uint32_t FileDescriptors_t::Wait(uint64_t timeoutMicroseconds, SocketEvent_t* ev
     result = epoll_wait(waitSet_, ready, static_cast<int>(maximum),
                         static_cast<int>(milliseconds > 0x7FFFFFFFu ? 0x7FFFFFFFu : milliseconds));
   }
-  if (result <= 0) return 0;
+  bool woken = false;
+  return TakeReady(ready, result, events, woken);
+}
 
+uint32_t FileDescriptors_t::Poll(SocketEvent_t* events, uint32_t maximum, bool& woken)
+{
+  woken = false;
+  if (waitSet_ < 0 || events == nullptr || maximum == 0) return 0;
+  if (maximum > kMostEventsPerWait) maximum = kMostEventsPerWait;
+  epoll_event ready[kMostEventsPerWait];
+  return TakeReady(ready, epoll_wait(waitSet_, ready, static_cast<int>(maximum), 0), events, woken);
+}
+
+uint32_t FileDescriptors_t::TakeReady(const epoll_event* ready, int count, SocketEvent_t* events, bool& woken)
+{
   uint32_t filled = 0;
-  for (int i = 0; i < result; ++i) {
+  for (int i = 0; i < count; ++i) {
     const uint32_t what = ready[i].events;
     if (ready[i].data.u64 == kWakeToken) {
       eventfd_t value = 0;
       eventfd_read(wakeHandle_, &value);
+      woken = true;
       continue;
     }
     SocketEvent_t& event = events[filled++];

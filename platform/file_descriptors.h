@@ -9,6 +9,8 @@
 #include "runtime/ref_count.h"
 #include "runtime/status.h"
 
+struct epoll_event;
+
 namespace travo {
 
 // What one wait found for one watched socket: the token it was watched with, and what
@@ -58,11 +60,17 @@ public:
   // fills at most maximum events; a Wake is consumed and not among them. Returns the
   // number filled.
   uint32_t Wait(uint64_t timeoutMicroseconds, SocketEvent_t* events, uint32_t maximum);
+  // As Wait, but returns at once, without sleeping, when nothing is ready; woken tells
+  // whether a Wake was consumed.
+  uint32_t Poll(SocketEvent_t* events, uint32_t maximum, bool& woken);
 
   // Ends the current or the next wait, from any thread.
   void Wake();
 
 private:
+  // What the system reported, as events; a Wake among it is consumed.
+  uint32_t TakeReady(const struct epoll_event* ready, int count, SocketEvent_t* events, bool& woken);
+
   int32_t waitSet_;
   int32_t wakeHandle_;
   uint32_t capacity_;

@@ -1,10 +1,12 @@
 #include "platform/network_loop.h"
 
+#include <chrono>
 #include <ctime>
 #include <new>
 
 #include "platform/clock.h"
 #include "platform/network_loop_timing.h"
+#include "platform/thread_pool.h"
 #include "platform/thread_pool_guest.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
@@ -72,15 +74,17 @@ NetworkLoop_t::NetworkLoop_t()
     closingCount_(0),
     stop_(nullptr),
     reliefStop_(false),
+    standInWanted_(false),
+    guestRunning_(false),
     standingIn_(false),
     returning_(false),
-    batch_(0),
-    guest_(nullptr),
-    resting_(false)
+    reliefWakeUps_(0)
 {
 }
 
 NetworkLoop_t::~NetworkLoop_t() {}
+
+void NetworkLoop_t::SpinBeside(IntrusivePtr_t<ThreadPool_t> pool) { pool_ = pool; }
 
 void NetworkLoop_t::AnnounceStart(Status_t status)
 {
@@ -180,21 +184,41 @@ Status_t NetworkLoop_t::Start(uint32_t& port)
 void NetworkLoop_t::Turn(bool asGuest)
 {
   SocketEvent_t events[kEventsPerTurn];
-  const uint32_t count = descriptors_->Wait(WaitMicroseconds(), events, kEventsPerTurn);
+  const uint32_t count = WaitForEvents(events);
   if (!asGuest || count == 0 || count > kMostNoticesForAGuest) {
     FinishTurn(HandleEvents(events, count));
     return;
   }
-  // A notice that finds every worker parked is served here rather than paying a
-  // worker's wake-up and a move to another core; what the bound leaves goes to the pool.
-  // Only what the notices make ready is held: the rest of the turn schedules as usual.
-  ThreadPoolGuest_t guest;
+  // The first notice is served here rather than paying a worker's wake-up and a move to
+  // another core; what the bound leaves goes to the pool. Only what the notices make
+  // ready is held: the rest of the turn schedules as usual.
+  ThreadPoolGuest_t guest(this);
   const bool clientsWait = HandleEvents(events, count);
   guest.StopHolding();
   FinishTurn(clientsWait);
   // A run that closes its connection has it ended in the next turn, which the close
   // queue starts at once.
   if (guest.HeldCount() > 0) RunAsGuest(guest);
+}
+
+// While a worker of the pool beside is awake, requests come faster than one thread takes
+// them: the thread polls as long as a worker spins before it sleeps. With every worker
+// parked it sleeps at once, so a lone request costs no spin.
+uint32_t NetworkLoop_t::WaitForEvents(SocketEvent_t* events)
+{
+  uint32_t count = 0;
+  const uint32_t spin = pool_.is_set() ? pool_->SpinMicroseconds() : 0;
+  if (spin > 0 && pool_->AwakeWorkers() > 0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spin);
+    bool woken = false;
+    do {
+      count = descriptors_->Poll(events, kEventsPerTurn, woken);
+      // A Wake wants the turn's own work done now.
+      if (woken) return count;
+    } while (count == 0 && std::chrono::steady_clock::now() < until);
+  }
+  if (count == 0) count = descriptors_->Wait(WaitMicroseconds(), events, kEventsPerTurn);
+  return count;
 }
 
 void NetworkLoop_t::FinishTurn(bool clientsWait)
@@ -207,23 +231,10 @@ void NetworkLoop_t::FinishTurn(bool clientsWait)
 
 void NetworkLoop_t::RunAsGuest(ThreadPoolGuest_t& guest)
 {
-  bool wake = false;
-  {
-    std::lock_guard<std::mutex> guard(batchMutex_);
-    guest_ = &guest;
-    ++batch_;
-    wake = resting_;
-    resting_ = false;
-  }
-  // Once per burst of runs: the relief watches by itself while runs keep coming.
-  if (wake) reliefParker_.Unpark();
+  guestRunning_.store(true);
   role_.unlock();
   guest.RunHeld(kRunsPerTurn);
-  {
-    std::lock_guard<std::mutex> guard(batchMutex_);
-    guest_ = nullptr;
-    ++batch_;
-  }
+  guestRunning_.store(false);
   TakeRoleBack();
 }
 
@@ -533,12 +544,8 @@ void NetworkLoop_t::End()
 Status_t NetworkLoop_t::StartRelief()
 {
   reliefStop_.store(false);
+  standInWanted_.store(false);
   returning_.store(false);
-  {
-    std::lock_guard<std::mutex> guard(batchMutex_);
-    guest_ = nullptr;
-    resting_ = false;
-  }
   return relief_.Start(&NetworkLoop_t::ReliefMain, this);
 }
 
@@ -551,58 +558,32 @@ void NetworkLoop_t::StopRelief()
   relief_.Join();
 }
 
+void NetworkLoop_t::GuestRunStuck()
+{
+  standInWanted_.store(true);
+  reliefParker_.Unpark();
+}
+
 void NetworkLoop_t::ReliefMain(void* loop) { static_cast<NetworkLoop_t*>(loop)->ReliefLoop(); }
 
+// Asleep until the pool's relief finds a guest run stuck; nothing wakes it otherwise.
 void NetworkLoop_t::ReliefLoop()
 {
-  uint64_t seen = 0;
-  uint32_t still = 0;  // looks in a row that found seen
-  {
-    std::lock_guard<std::mutex> guard(batchMutex_);
-    seen = batch_;
-  }
   while (!reliefStop_.load()) {
-    uint64_t batch = 0;
-    bool rest = false;
-    {
-      std::lock_guard<std::mutex> guard(batchMutex_);
-      batch = batch_;
-      if (batch == seen) {
-        if (still < kReliefRestLooks) ++still;
-      } else {
-        seen = batch;
-        still = 0;
-      }
-      // Set under the lock that the next run's start takes: its wake-up is not lost.
-      rest = still >= kReliefRestLooks && (batch & 1) == 0;
-      resting_ = rest;
-    }
-    if (rest) {
-      reliefParker_.Park(0);
-      continue;
-    }
-    if (still > 0 && (batch & 1) != 0) Relieve(batch);
-    reliefParker_.Park(kReliefWatchMilliseconds);
+    reliefParker_.Park(0);
+    reliefWakeUps_.fetch_add(1, std::memory_order_relaxed);
+    if (reliefStop_.load() || !standInWanted_.exchange(false)) continue;
+    StandIn();
   }
 }
 
-void NetworkLoop_t::Relieve(uint64_t batch)
+// The network thread may have come back meanwhile, and then has the role or is about
+// to take it; otherwise it wakes the wait when it wants the role back, and the owner
+// when it sets the stop flag.
+void NetworkLoop_t::StandIn()
 {
-  {
-    // Under the lock the guest is still the run's: it is cleared before the run's end.
-    std::lock_guard<std::mutex> guard(batchMutex_);
-    if (batch_ != batch || guest_ == nullptr) return;
-    guest_->HandOnHeld();
-  }
   if (stop_->load() || !role_.try_lock()) return;
-  bool stillRuns = false;
-  {
-    std::lock_guard<std::mutex> guard(batchMutex_);
-    stillRuns = batch_ == batch;
-  }
-  // The network thread wakes the wait when it wants the role back; the owner, when it
-  // sets the stop flag.
-  if (stillRuns) {
+  if (guestRunning_.load()) {
     standingIn_.store(true);
     while (!returning_.load() && !stop_->load() && !ended_) Turn(false);
     standingIn_.store(false);

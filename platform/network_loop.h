@@ -8,6 +8,7 @@
 
 #include "platform/file_descriptors.h"
 #include "platform/i_network_loop_core.h"
+#include "platform/i_stuck_guest_listener.h"
 #include "platform/i_timer_provider.h"
 #include "platform/platform_thread.h"
 #include "platform/socket_close_queue.h"
@@ -21,6 +22,7 @@
 
 namespace travo {
 
+class ThreadPool_t;
 class ThreadPoolGuest_t;
 
 // The body of the network thread: the only code that touches the listening socket and
@@ -32,17 +34,18 @@ class ThreadPoolGuest_t;
 // period. Reading and writing client sockets is the core's business, on the workers,
 // through the connection objects.
 //
-// What a turn's notices make ready while every worker is parked is held
-// (ThreadPoolGuest_t) and, once the turn's own work is done, run on this thread as a
-// stand-in worker, for a bounded number of runs; the rest goes to the pool. A turn of
-// more than a few notices hands them all to the pool, since this thread is then what
-// the requests wait on. Such a run is application code and may block, so the turn's
-// own work is done holding the network role, which the thread lets go of for the run:
-// a relief thread that finds the run still going a period later hands what the guest
-// holds to the pool, takes the role and serves the sockets (with no guest) until the
-// run is over and the network thread takes the role back. Nothing but the loop's own
-// work and the core's notices (which only post) runs in the role. The relief rests
-// without a time-out once no run has begun for a while, and the next run wakes it.
+// The first notice of a turn is held (ThreadPoolGuest_t) and, once the turn's own work
+// is done, run on this thread as a stand-in worker, with what its runs make ready and
+// what then waits in the pool, for a bounded number of runs; a second notice goes to the
+// pool, which brings in a worker unless one spins already. A turn of more than a few
+// notices hands them all to the pool, since this thread is then what the requests wait
+// on. Such a run is application code and may block, so the turn's own work is done
+// holding the network role, which the thread lets go of for the run: when the pool's
+// relief finds the run still going a watch period later, it gives what the guest holds
+// to the pool and tells the loop, whose relief thread then takes the role and serves the
+// sockets (with no guest) until the run is over and the network thread takes the role
+// back. Nothing but the loop's own work and the core's notices (which only post) runs in
+// the role. The relief thread sleeps until it is told.
 //
 // It watches what the server admits: the connection limit, as many sockets again on
 // their way out (refused, displaced or closing after an Error), and the listener. A
@@ -58,10 +61,10 @@ class ThreadPoolGuest_t;
 // Every wait ends early when a connection queues a close, the owner calls Wake after
 // setting the stop flag, or the network thread wants its role back from the relief;
 // nothing else wakes it.
-class NetworkLoop_t {
+class NetworkLoop_t : private IStuckGuestListener_t {
 public:
   NetworkLoop_t();
-  ~NetworkLoop_t();
+  ~NetworkLoop_t() override;
   NetworkLoop_t(const NetworkLoop_t&) = delete;
   NetworkLoop_t& operator=(const NetworkLoop_t&) = delete;
 
@@ -72,6 +75,8 @@ public:
   // status). Whatever ends it, every socket it opened is closed.
   Status_t Run(INetworkLoopCore_t* core, ITimerProvider_t* timerProvider, const std::atomic<bool>& stop);
 
+  // Before Run: the pool whose awake workers have the loop poll a while before it sleeps.
+  void SpinBeside(IntrusivePtr_t<ThreadPool_t> pool);
   // From any thread: the current wait ends at once.
   void Wake();
   // Blocks until the loop that Run started has its listener (Good) or has given up
@@ -84,9 +89,10 @@ public:
 
   // The sockets being closed gracefully, for tests of the bookkeeping.
   uint32_t ClosingCount() const { return closingCount_.load(); }
-  // Whether the relief holds the role while a guest run blocks the network thread, for
-  // tests of the hand-over.
+  // Whether the relief holds the role while a guest run blocks the network thread, and
+  // how often it has woken, for tests of the hand-over.
   bool ReliefStandsIn() const { return standingIn_.load(); }
+  uint64_t ReliefWakeUps() const { return reliefWakeUps_.load(std::memory_order_relaxed); }
 
   // How long and how much a closing socket is read before it is closed regardless. On
   // a local connection several MiB of a flood can already wait in the two sockets when
@@ -103,11 +109,6 @@ public:
   // Past this many notices in one turn, requests already wait on this thread and a run
   // here would keep them waiting longer, so the turn hands every notice to the pool.
   static constexpr uint32_t kMostNoticesForAGuest = 3;
-  // How often the relief looks while guest runs happen: a run that outlasts one look
-  // has what it made ready handed to the pool and the sockets served by the relief.
-  static constexpr uint32_t kReliefWatchMilliseconds = 1;
-  // Looks without a run after which the relief rests until the next run begins.
-  static constexpr uint32_t kReliefRestLooks = 8;
 
 private:
   struct Closing_t {
@@ -129,6 +130,7 @@ private:
   // What follows the events: closes, closing sockets, accepts, the timer.
   void FinishTurn(bool clientsWait);
   uint64_t WaitMicroseconds() const;
+  uint32_t WaitForEvents(SocketEvent_t* events);
   bool HandleEvents(const SocketEvent_t* events, uint32_t count);
   // Out of the role, the guest runs what it holds; then the role is taken back.
   void RunAsGuest(ThreadPoolGuest_t& guest);
@@ -154,10 +156,11 @@ private:
   Status_t StartRelief();
   // The network thread, in the role.
   void StopRelief();
+  // From the pool's relief: the network thread's guest run stays.
+  void GuestRunStuck() override;
   static void ReliefMain(void* loop);
   void ReliefLoop();
-  // The run of that batch has outlasted a look.
-  void Relieve(uint64_t batch);
+  void StandIn();
 
   // The network role: whoever holds it runs the loop's own work, and it guards
   // everything below but the atomics and what has a lock of its own.
@@ -188,15 +191,15 @@ private:
   uint8_t scratch_[16 * 1024];  // what closing sockets read, dropped
 
   const std::atomic<bool>* stop_;  // Run's stop flag, while it runs
+  IntrusivePtr_t<ThreadPool_t> pool_;
   PlatformThread_t relief_;
   ThreadPoolParker_t reliefParker_;
   std::atomic<bool> reliefStop_;
+  std::atomic<bool> standInWanted_;  // the pool's relief found the guest run stuck
+  std::atomic<bool> guestRunning_;   // the network thread is in a guest run, out of the role
   std::atomic<bool> standingIn_;
   std::atomic<bool> returning_;  // the network thread waits for the role: the relief lets go of it
-  std::mutex batchMutex_;        // guards the three below
-  uint64_t batch_;               // guest runs begun and ended: odd while one runs
-  ThreadPoolGuest_t* guest_;     // the guest of the run under way
-  bool resting_;                 // the relief sleeps until a run begins
+  std::atomic<uint64_t> reliefWakeUps_;
 };
 
 }  // namespace travo

@@ -1,10 +1,10 @@
 #include "platform/tcp_connection_platform.h"
 
+#include <atomic>
 #include <new>
 
 #include "encoding/i_buffer.h"
 #include "runtime/safe_ref_count.h"
-#include "runtime/scoped_lock.h"
 #include "runtime/trace.h"
 #include "types/string.h"
 
@@ -25,7 +25,8 @@ TcpConnectionPlatform_t::TcpConnectionPlatform_t()
     readyWanted_(false),
     closed_(false),
     socketOwned_(false),
-    detached_(false)
+    detached_(false),
+    deferred_(0)
 {
 }
 
@@ -60,14 +61,14 @@ IntrusivePtr_t<IPEndpoint_t> TcpConnectionPlatform_t::GetRemoteEndpoint()
 
 void TcpConnectionPlatform_t::SetConnectionCore(IntrusivePtr_t<ITcpConnectionCore_t> core)
 {
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   if (!core_.is_set() && !detached_) core_.swap(core);
 }
 
 Status_t TcpConnectionPlatform_t::Close()
 {
   IntrusivePtr_t<ITcpConnectionCore_t> released;  // let go after the lock
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   if (closed_) return Status_t();
   closed_ = true;
   detached_ = true;
@@ -103,7 +104,7 @@ Status_t TcpConnectionPlatform_t::Send(IntrusivePtr_t<IBuffer_t> buffer)
 Status_t TcpConnectionPlatform_t::SendMany(IntrusivePtr_t<IBuffer_t>* buffers, uint32_t count, uint32_t& done)
 {
   done = 0;
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   for (;;) {
     done = FirstUnsent(buffers, count, done);
     if (done == count) return Status_t(GoodCallAgain);
@@ -156,7 +157,7 @@ Status_t TcpConnectionPlatform_t::SendMany(IntrusivePtr_t<IBuffer_t>* buffers, u
 // read that comes back short has emptied the socket, and the loop hears of the next bytes.
 Status_t TcpConnectionPlatform_t::Receive(IBuffer_t& buffer)
 {
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   if (closed_) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Receive", BadConnectionClosed);
   uint32_t total = 0;
   while (buffer.SpaceRemaining() > 0) {
@@ -193,7 +194,7 @@ Status_t TcpConnectionPlatform_t::Receive(IBuffer_t& buffer)
 // wake-up of two threads per message. Should the report fail, the next bytes make it.
 void TcpConnectionPlatform_t::RequestDataAvailableNotification()
 {
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   if (closed_) return;
   if (readable_ && core_.is_set() && core_->DataAvailable().IsGood()) {
     dataWanted_.store(false);
@@ -204,7 +205,7 @@ void TcpConnectionPlatform_t::RequestDataAvailableNotification()
 
 void TcpConnectionPlatform_t::RequestNetworkReadyNotification()
 {
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   if (closed_) return;
   if (writable_ && core_.is_set() && core_->NetworkReady().IsGood()) {
     readyWanted_ = false;
@@ -213,30 +214,61 @@ void TcpConnectionPlatform_t::RequestNetworkReadyNotification()
   readyWanted_ = true;
 }
 
-Status_t TcpConnectionPlatform_t::DataAvailable()
+// The network thread never waits here for a worker's socket call: what it reports is
+// marked, and whoever holds the lock passes it on as it lets go (Unlock).
+Status_t TcpConnectionPlatform_t::DataAvailable() { return Report(kReadable); }
+
+Status_t TcpConnectionPlatform_t::NetworkReady() { return Report(kWritable); }
+
+Status_t TcpConnectionPlatform_t::Report(uint32_t what)
 {
-  ScopedLock_t guard(lock_);
-  readable_ = true;
-  // The loop ends a closed socket itself; nobody is left to tell.
-  if (closed_) return Status_t();
-  if (!core_.is_set()) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::DataAvailable", BadInvalidState);
-  if (!dataWanted_.exchange(false)) return Status_t();
-  return core_->DataAvailable();
+  deferred_.fetch_or(what);
+  // Against the holder's unlock and look: either it sees the mark or this sees it gone.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (!lock_.TryLock()) return Status_t();
+  Status_t status = PassOnDeferredLocked();
+  Unlock();
+  return status;
 }
 
-Status_t TcpConnectionPlatform_t::NetworkReady()
+Status_t TcpConnectionPlatform_t::PassOnDeferredLocked()
 {
-  ScopedLock_t guard(lock_);
-  writable_ = true;
-  if (closed_ || !readyWanted_) return Status_t();
-  if (!core_.is_set()) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::NetworkReady", BadInvalidState);
-  readyWanted_ = false;
-  return core_->NetworkReady();
+  const uint32_t what = deferred_.exchange(0);
+  Status_t status;
+  if ((what & kWritable) != 0) {
+    writable_ = true;
+    if (!closed_ && readyWanted_) {
+      if (!core_.is_set()) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::NetworkReady", BadInvalidState);
+      readyWanted_ = false;
+      status = core_->NetworkReady();
+    }
+  }
+  if ((what & kReadable) != 0) {
+    readable_ = true;
+    // The loop ends a closed socket itself; nobody is left to tell.
+    if (closed_) return status;
+    if (!core_.is_set()) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::DataAvailable", BadInvalidState);
+    if (dataWanted_.exchange(false)) {
+      Status_t reported = core_->DataAvailable();
+      if (status.IsGood()) status = reported;
+    }
+  }
+  return status;
+}
+
+void TcpConnectionPlatform_t::Unlock()
+{
+  for (;;) {
+    lock_.Unlock();
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (deferred_.load() == 0 || !lock_.TryLock()) return;
+    PassOnDeferredLocked();
+  }
 }
 
 Status_t TcpConnectionPlatform_t::Error(Status_t status)
 {
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   if (!core_.is_set()) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::Error", BadInvalidState);
   return core_->Error(status);
 }
@@ -244,7 +276,7 @@ Status_t TcpConnectionPlatform_t::Error(Status_t status)
 void TcpConnectionPlatform_t::ClearConnectionCore()
 {
   IntrusivePtr_t<ITcpConnectionCore_t> released;  // let go after the lock
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   detached_ = true;
   released.swap(core_);
 }
@@ -252,7 +284,7 @@ void TcpConnectionPlatform_t::ClearConnectionCore()
 void TcpConnectionPlatform_t::CloseByLoop()
 {
   IntrusivePtr_t<ITcpConnectionCore_t> released;  // let go after the lock
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   closed_ = true;
   detached_ = true;
   released.swap(core_);
@@ -263,7 +295,7 @@ void TcpConnectionPlatform_t::CloseByLoop()
 
 bool TcpConnectionPlatform_t::IsClosed()
 {
-  ScopedLock_t guard(lock_);
+  Guard_t guard(*this);
   return closed_;
 }
 

@@ -61,6 +61,8 @@ public:
   void RequestNetworkReadyNotification() override;
 
   // Reports from the network loop. BadInvalidState (reported) without a core side.
+  // Neither waits for the lock: while another thread holds it, that thread passes the
+  // report on as it lets go (and a failure there goes to the error report only).
   // Bytes arrived: passed on once per arming, else kept for the next request.
   Status_t DataAvailable();
   // Room to send came back: passed on once per RequestNetworkReadyNotification, else kept.
@@ -77,6 +79,26 @@ public:
   bool IsDataWanted() const { return dataWanted_.load(); }
 
 private:
+  // What the network loop reported while another thread held the lock.
+  static constexpr uint32_t kReadable = 1;
+  static constexpr uint32_t kWritable = 2;
+
+  // Holds the lock for a block; letting go passes on what was reported meanwhile.
+  class Guard_t {
+  public:
+    explicit Guard_t(TcpConnectionPlatform_t& owner) : owner_(owner) { owner_.lock_.Lock(); }
+    ~Guard_t() { owner_.Unlock(); }
+    Guard_t(const Guard_t&) = delete;
+    Guard_t& operator=(const Guard_t&) = delete;
+
+  private:
+    TcpConnectionPlatform_t& owner_;
+  };
+
+  Status_t Report(uint32_t what);
+  Status_t PassOnDeferredLocked();
+  void Unlock();
+
   // Beyond this a gathered send stops taking buffers: the socket takes no more at once.
   static constexpr uint64_t kMostBytesPerCall = 1024 * 1024;
 
@@ -90,6 +112,7 @@ private:
   bool closed_;       // no more socket calls
   bool socketOwned_;  // the socket is still this object's to close
   bool detached_;     // the core side was let go and will not be attached again
+  std::atomic<uint32_t> deferred_;  // kReadable, kWritable: reports the lock's holder passes on
   Lock_t lock_;
 };
 

@@ -14,14 +14,6 @@ namespace {
 // The worker whose thread this is, if any.
 thread_local ThreadPoolWorker_t* tWorker = nullptr;
 
-// A worker out of work looks this many rounds before it parks (about 10 us at the
-// least): long enough to catch the next request of a busy connection, short enough
-// that an idle server does not burn a core. A look that finds work makes the next one
-// longer, one that finds none shorter, so the patience follows how often work comes
-// and falls back to the least once traffic stops.
-constexpr uint32_t kLeastLookRounds = 10;
-constexpr uint32_t kMostLookRounds = 80;
-constexpr uint32_t kPausesPerRound = 16;
 // What a worker takes itself the moment its run returns and soon after: the next slot
 // and one more (a job's notice to its director beside its answer). A wake-up costs
 // more than that wait; beyond it another worker should come for the rest.
@@ -32,17 +24,13 @@ constexpr uint32_t kNextStreakLimit = 32;
 // A worker busy with its own runnables still takes from the shared queue this often,
 // so that what the network and timer threads queue is not held back by a long chain.
 constexpr uint32_t kSharedTurn = 61;
+// Pauses between two looks of a spinning worker: the queues' lines are read about once
+// a few hundred nanoseconds, not hammered.
+constexpr uint32_t kPausesPerLook = 16;
 
 uint32_t HeldBy(const ThreadPoolWorker_t& worker)
 {
   return worker.ring.Size() + (worker.next.load(std::memory_order_relaxed) != nullptr ? 1u : 0u);
-}
-
-// The worker has work new to the pool, and may take from anyone again. Written only when
-// set: other workers read the worker's line on every take.
-void ForgetRobber(ThreadPoolWorker_t& worker)
-{
-  if (worker.robbedBy.load(std::memory_order_relaxed) >= 0) worker.robbedBy.store(-1, std::memory_order_relaxed);
 }
 
 inline void CpuRelax()
@@ -60,23 +48,26 @@ ThreadPool_t::ThreadPool_t()
   : stop_(false),
     running_(0),
     initialised_(false),
-    scheduling_(0),
+    outside_(0),
     sharedCount_(0),
-    looking_(0),
-    lookRounds_(kLeastLookRounds),
+    spinning_(0),
     idle_(0),
     awakeLimit_(1),
-    mostLookers_(1),
-    watchers_(0),
+    spinMicroseconds_(0),
     wakeUps_(0),
     idleCount_(0),
-    watchedAt_(0)
+    reliefResting_(false),
+    reliefWakeUps_(0),
+    rescues_(0),
+    guests_(nullptr),
+    guestRuns_(0),
+    watchedGuestRuns_(0)
 {
 }
 
 ThreadPool_t::~ThreadPool_t()
 {
-  StopWorkers();
+  StopThreads();
   ReleaseQueued();
 }
 
@@ -108,19 +99,19 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
   // 7 awake and 136k with 4.
   const uint32_t processors = PlatformThread_t::UsableProcessors();
   awakeLimit_ = static_cast<int32_t>((processors + 1) / 2);
-  // One looker for every three workers that may be awake: on a few cores one is enough,
-  // and on more, requests that come together would otherwise each cost a wake-up.
-  mostLookers_ = (awakeLimit_ + 2) / 3;
+  spinMicroseconds_ = processors > 1 ? kSpinMicroseconds : 0;
 
   for (uint32_t i = 0; i < count; ++i) {
     workers_[i].pool = this;
     workers_[i].index = i;
     status = workers_[i].thread.Start(&ThreadPool_t::WorkerMain, &workers_[i]);
-    if (status.IsBad()) {
-      StopWorkers();
-      shared_.reset();
-      return status;
-    }
+    if (status.IsBad()) break;
+  }
+  if (status.IsGood() && count > 0) status = relief_.Start(&ThreadPool_t::ReliefMain, this);
+  if (status.IsBad()) {
+    StopThreads();
+    shared_.reset();
+    return status;
   }
 
   {
@@ -133,11 +124,9 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
 
 Status_t ThreadPool_t::Schedule(const IntrusivePtr_t<IRunnable_t>& runnable)
 {
-  // Terminate waits until no Schedule is between its test and its add, so nothing is
-  // added behind the final release of the queues.
-  scheduling_.fetch_add(1);
-  if (!initialised_.load() || !runnable.is_set()) {
-    scheduling_.fetch_sub(1);
+  if (!BeginOutsideCall()) return Status_t();
+  if (!runnable.is_set()) {
+    EndOutsideCall();
     return Status_t();
   }
   IRunnable_t* added = IntrusivePtr_t<IRunnable_t>(runnable).detach();
@@ -148,10 +137,10 @@ Status_t ThreadPool_t::Schedule(const IntrusivePtr_t<IRunnable_t>& runnable)
     ThreadPoolGuest_t* guest = ThreadPoolGuest_t::Current();
     if (guest == nullptr || !guest->Hold(*this, added)) {
       AddShared(added);
-      WakeOneIfNoneLooks();
+      WakeForWork();
     }
   }
-  scheduling_.fetch_sub(1);
+  EndOutsideCall();
   return Status_t();
 }
 
@@ -162,16 +151,19 @@ void ThreadPool_t::ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* run
 {
   IRunnable_t* toRing = runnable;
   if (runnable != worker.current) {
-    toRing = worker.next.exchange(runnable, std::memory_order_acq_rel);
-    if (toRing == nullptr) return;
+    // Sequentially consistent, as the read of the relief's rest below: one of the two
+    // sees the other.
+    toRing = worker.next.exchange(runnable);
   }
-  if (!worker.ring.Push(toRing)) AddShared(toRing);
-  if (HeldBy(worker) > kOwnerReach) {
-    WakeOneIfNoneLooks();
-  } else if (watchers_.load(std::memory_order_relaxed) == 0 && idle_.load(std::memory_order_relaxed) > 0) {
-    // Within its own reach; should this run go on for long, the watcher takes it over.
-    SummonWatcher();
+  if (toRing != nullptr && !worker.ring.Push(toRing)) {
+    AddShared(toRing);
+    WakeForWork();
+  } else if (HeldBy(worker) > kOwnerReach) {
+    WakeForWork();
   }
+  // Held behind this run: should the run stay, the relief must be looking. The relief
+  // marks its rest before it looks at the next slots once more.
+  if (reliefResting_.load()) WakeRelief();
 }
 
 void ThreadPool_t::AddShared(IRunnable_t* runnable)
@@ -181,68 +173,89 @@ void ThreadPool_t::AddShared(IRunnable_t* runnable)
   sharedCount_.fetch_add(1);
 }
 
-// A worker that looks will find the work itself; otherwise one parked worker is woken.
-void ThreadPool_t::SummonWatcher()
+void ThreadPool_t::WakeForWork(bool pastLimit)
 {
-  uint32_t index = 0;
-  {
-    std::lock_guard<std::mutex> guard(idleMutex_);
-    if (watchers_.load() != 0 || idleCount_ == 0) return;
-    index = idleList_[--idleCount_];
-    ThreadPoolWorker_t& watcher = workers_[index];
-    watcher.idle = false;
-    watcher.summoned = true;
-    watchers_.fetch_add(1);
-    NoteWatchedRuns();
-    idle_.fetch_sub(1);
+  if (spinning_.load() > 0 || idle_.load() == 0) return;
+  if (!pastLimit && workers_.Size() - idle_.load() >= awakeLimit_) {
+    // Left to the awake; should they all stay in their runs, the relief wakes one.
+    if (reliefResting_.load()) WakeRelief();
+    return;
   }
-  workers_[index].parker.Unpark();
-}
-
-void ThreadPool_t::WakeOneIfNoneLooks()
-{
-  if (!WouldWakeForWork()) return;
   uint32_t index = 0;
   {
     std::lock_guard<std::mutex> guard(idleMutex_);
     if (idleCount_ == 0) return;
-    // The most recent to park, but not the watcher while another sleeps: the watch
-    // would end with the wake-up, and the work woken for could summon it again.
-    uint32_t at = idleCount_ - 1;
-    if (at > 0 && workers_[idleList_[at]].state == WorkerState_t::Watching) --at;
-    index = idleList_[at];
-    idleList_[at] = idleList_[--idleCount_];
+    index = idleList_[--idleCount_];
     workers_[index].idle = false;
+    // Counted as spinning from now on: the next Schedule leaves its work to this one.
+    spinning_.fetch_add(1);
     idle_.fetch_sub(1);
   }
   wakeUps_.fetch_add(1, std::memory_order_relaxed);
   workers_[index].parker.Unpark();
 }
 
-bool ThreadPool_t::WouldWakeForWork() const
+bool ThreadPool_t::BeginOutsideCall()
 {
-  const int32_t idle = idle_.load();
-  if (looking_.load() > 0 || idle == 0) return false;
-  return workers_.Size() - idle < awakeLimit_ || watchers_.load() == 0;
-}
-
-bool ThreadPool_t::BeginOutsideRun()
-{
-  scheduling_.fetch_add(1);
+  // Terminate waits until no call is between this test and its end, so nothing is
+  // added behind the final release of the queues.
+  outside_.fetch_add(1);
   if (initialised_.load()) return true;
-  scheduling_.fetch_sub(1);
+  EndOutsideCall();
   return false;
 }
 
-void ThreadPool_t::EndOutsideRun() { scheduling_.fetch_sub(1); }
+void ThreadPool_t::EndOutsideCall()
+{
+  if (outside_.fetch_sub(1) != 1 || initialised_.load()) return;
+  // The last one out while Terminate waits: told under the lock, so that Terminate's
+  // test and its sleep cannot fall between the two.
+  std::lock_guard<std::mutex> guard(outsideMutex_);
+  outsideDone_.notify_all();
+}
+
+bool ThreadPool_t::BeginGuestRun(ThreadPoolGuest_t& guest)
+{
+  if (!BeginOutsideCall()) return false;
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> guard(reliefMutex_);
+    guest.seenByRelief_ = false;
+    guest.relieved_ = false;
+    guest.nextWatched_ = guests_;
+    guests_ = &guest;
+    ++guestRuns_;
+    wake = reliefResting_.exchange(false);
+  }
+  if (wake) reliefParker_.Unpark();
+  return true;
+}
+
+void ThreadPool_t::EndGuestRun(ThreadPoolGuest_t& guest)
+{
+  {
+    std::lock_guard<std::mutex> guard(reliefMutex_);
+    for (ThreadPoolGuest_t** at = &guests_; *at != nullptr; at = &(*at)->nextWatched_) {
+      if (*at == &guest) {
+        *at = guest.nextWatched_;
+        break;
+      }
+    }
+    guest.nextWatched_ = nullptr;
+  }
+  EndOutsideCall();
+}
 
 Status_t ThreadPool_t::Operate() { return TRAVO_REPORT("travo::ThreadPool_t::Operate", BadNothingToDo); }
 
 Status_t ThreadPool_t::Terminate()
 {
   initialised_ = false;
-  while (scheduling_.load() != 0) std::this_thread::yield();
-  StopWorkers();
+  {
+    std::unique_lock<std::mutex> guard(outsideMutex_);
+    outsideDone_.wait(guard, [this] { return outside_.load() == 0; });
+  }
+  StopThreads();
   ReleaseQueued();
   return Status_t();
 }
@@ -250,9 +263,7 @@ Status_t ThreadPool_t::Terminate()
 uint32_t ThreadPool_t::QueuedRunnables()
 {
   uint32_t queued = shared_.is_set() ? shared_->Count() : 0;
-  for (int32_t i = 0; i < workers_.Size(); ++i) {
-    queued += workers_[i].ring.Size() + (workers_[i].next.load() != nullptr ? 1u : 0u);
-  }
+  for (int32_t i = 0; i < workers_.Size(); ++i) queued += HeldBy(workers_[i]);
   return queued;
 }
 
@@ -265,37 +276,53 @@ void ThreadPool_t::WorkerMain(void* worker)
 void ThreadPool_t::WorkerLoop(ThreadPoolWorker_t& worker)
 {
   tWorker = &worker;
+  // A worker starts as if just woken: it spins, then parks.
+  spinning_.fetch_add(1);
   {
     std::lock_guard<std::mutex> guard(startMutex_);
     running_.fetch_add(1);
   }
   workerEntered_.notify_all();
 
-  bool woken = false;
+  IRunnable_t* runnable = nullptr;
   while (!stop_.load()) {
-    IRunnable_t* runnable = nullptr;
-    if (worker.state == WorkerState_t::Watching) {
-      runnable = Watch(worker);
-    } else {
-      runnable = FindWork(worker);
-      if (runnable == nullptr) runnable = LookWhileIdle(worker);
+    switch (worker.state) {
+      case WorkerState_t::Running:
+        RunOne(worker, runnable);
+        runnable = FindWork(worker);
+        if (runnable == nullptr) {
+          spinning_.fetch_add(1);
+          worker.state = WorkerState_t::Spinning;
+        }
+        break;
+      case WorkerState_t::Spinning:
+        runnable = Spin(worker);
+        if (runnable != nullptr) {
+          Found(worker);
+        } else {
+          worker.state = WorkerState_t::Parked;
+        }
+        break;
+      case WorkerState_t::Parked:
+        runnable = Park(worker);
+        worker.state = WorkerState_t::Spinning;
+        if (runnable != nullptr) Found(worker);
+        break;
     }
-    if (runnable == nullptr) runnable = Park(worker, woken);
-    if (runnable == nullptr) continue;
-    if (worker.state == WorkerState_t::Watching) {
-      // Leaving the watch for work, while others are awake or stuck: they still need one.
-      watchers_.fetch_sub(1);
-      SummonWatcher();
-    }
-    worker.state = WorkerState_t::Running;
-    // A worker woken for work that found some hands the waking on while more waits,
-    // so that a burst brings in as many workers as it needs.
-    if (woken && sharedCount_.load() > 0) WakeOneIfNoneLooks();
-    woken = false;
-    RunOne(worker, runnable);
   }
+  if (worker.state == WorkerState_t::Spinning) spinning_.fetch_sub(1);
+  if (runnable != nullptr) runnable->Release();
   running_.fetch_sub(1);
   tWorker = nullptr;
+}
+
+// From Spinning to Running. A worker that found work while more waits in the shared
+// queue brings in the next one, so that a burst gets as many workers as it needs.
+void ThreadPool_t::Found(ThreadPoolWorker_t& worker)
+{
+  spinning_.fetch_sub(1);
+  worker.state = WorkerState_t::Running;
+  if (sharedCount_.load() > 0) WakeForWork();
 }
 
 // runs is odd while the worker is in a run.
@@ -309,80 +336,12 @@ void ThreadPool_t::RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable)
   worker.runs.store(worker.runs.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-void ThreadPool_t::NoteWatchedRuns()
-{
-  watchedAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
-  for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load(std::memory_order_relaxed);
-}
-
-// Everything a stuck worker holds moves to the watcher at once, its next slot first, so
-// that one worker carries on with the stuck one's chains rather than several taking
-// turns with them; the stuck one takes none of it back.
-IRunnable_t* ThreadPool_t::TakeOver(ThreadPoolWorker_t& worker, ThreadPoolWorker_t& stuck)
-{
-  IRunnable_t* runnable = nullptr;
-  if (stuck.next.load(std::memory_order_relaxed) != nullptr) {
-    runnable = stuck.next.exchange(nullptr, std::memory_order_acq_rel);
-  }
-  for (IRunnable_t* held = stuck.ring.Take(); held != nullptr; held = stuck.ring.Take()) {
-    if (runnable == nullptr) {
-      runnable = held;
-    } else if (!worker.ring.Push(held)) {
-      AddShared(held);
-    }
-  }
-  if (runnable != nullptr) stuck.robbedBy.store(static_cast<int32_t>(worker.index), std::memory_order_relaxed);
-  return runnable;
-}
-
-// Only the watcher calls this, and there is one at a time, made so under the idle lock,
-// so watchedRuns_ needs no lock of its own. A worker that has stayed in one run since
-// the last period has everything it holds taken: nothing it made ready waits for the
-// run. Past the awake limit nobody was woken for queued work, and the awake may all be
-// stuck: then the watcher takes that too. What the others hold they run themselves.
-IRunnable_t* ThreadPool_t::Watch(ThreadPoolWorker_t& worker)
-{
-  // A summoned watcher, or one back early, would take a run that merely goes on as
-  // stuck: the marks must be a whole period old.
-  const int64_t period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::milliseconds(kWatchMilliseconds)).count();
-  const int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
-  if (now - watchedAt_ < period) return TakeLeftToTheWatcher(false, worker);
-  watchedAt_ = now;
-  IRunnable_t* runnable = nullptr;
-  bool stuck = false;
-  for (int32_t i = 0; i < workers_.Size(); ++i) {
-    ThreadPoolWorker_t& other = workers_[i];
-    const uint64_t runs = other.runs.load(std::memory_order_relaxed);
-    const bool inOneRun = runs == watchedRuns_[i] && (runs & 1u) != 0;
-    watchedRuns_[i] = runs;
-    if (!inOneRun || &other == &worker) continue;
-    stuck = true;
-    if (runnable == nullptr) runnable = TakeOver(worker, other);
-  }
-  if (runnable == nullptr) runnable = stuck ? TakeShared(worker) : TakeLeftToTheWatcher(false, worker);
-  return runnable;
-}
-
-// Out of its park for a look, the watcher counts as awake, so a Schedule meanwhile may
-// have woken nobody though fewer than the limit of the others were awake: that work is
-// the watcher's, as the wake-up would have been. The watcher counts itself idle or not
-// before it reads the queue, and a Schedule adds before it counts the idle, so one of
-// the two sees the other.
-IRunnable_t* ThreadPool_t::TakeLeftToTheWatcher(bool countedIdle, ThreadPoolWorker_t& worker)
-{
-  const int32_t others = workers_.Size() - 1;
-  const int32_t othersIdle = idle_.load() - (countedIdle ? 1 : 0);
-  if (others - othersIdle >= awakeLimit_) return nullptr;
-  return TakeShared(worker);
-}
-
 IRunnable_t* ThreadPool_t::FindWork(ThreadPoolWorker_t& worker)
 {
   IRunnable_t* runnable = nullptr;
-  if (++worker.turns % kSharedTurn == 0) runnable = TakeShared(worker);
+  if (++worker.turns % kSharedTurn == 0) runnable = TakeShared();
   if (runnable == nullptr) runnable = TakeLocal(worker);
-  if (runnable == nullptr) runnable = TakeShared(worker);
+  if (runnable == nullptr) runnable = TakeShared();
   if (runnable == nullptr) runnable = TakeFromOthers(worker);
   return runnable;
 }
@@ -404,10 +363,10 @@ IRunnable_t* ThreadPool_t::TakeLocal(ThreadPoolWorker_t& worker)
   return runnable;
 }
 
-// A worker claims a runnable on the count before it takes the queue's lock, so that
-// workers that see work at the same moment do not all pile onto the lock. The count
+// A taker claims a runnable on the count before it takes the queue's lock, so that
+// threads that see work at the same moment do not all pile onto the lock. The count
 // grows only after an add, so a claimed runnable is in the queue.
-IRunnable_t* ThreadPool_t::TakeShared(ThreadPoolWorker_t& worker)
+IRunnable_t* ThreadPool_t::TakeShared()
 {
   uint32_t queued = sharedCount_.load();
   while (queued > 0 && !sharedCount_.compare_exchange_weak(queued, queued - 1)) {
@@ -415,155 +374,181 @@ IRunnable_t* ThreadPool_t::TakeShared(ThreadPoolWorker_t& worker)
   if (queued == 0) return nullptr;
   IntrusivePtr_t<IRunnable_t> runnable;
   shared_->RemoveHead(runnable);
-  ForgetRobber(worker);
   return runnable.detach();
 }
 
-// Takes from the other workers' rings, but not from the watcher that took this worker's
-// work over while it was stuck: that one has this worker's chain now, and taking its
-// next step back would have the two take turns with the chain on every step.
+// From the rings only what lies beyond the owner's reach: its next slot is the next step
+// of the chain it runs, and the ring's first entry runs right after, sooner than another
+// core could take it up. Taking those would make the chain take turns between two.
 IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker)
 {
   uint32_t count = static_cast<uint32_t>(workers_.Size());
   for (uint32_t step = 1; step < count; ++step) {
-    const uint32_t index = (worker.index + step) % count;
-    if (worker.robbedBy.load(std::memory_order_relaxed) == static_cast<int32_t>(index)) continue;
-    IRunnable_t* runnable = workers_[index].ring.Take();
+    ThreadPoolRing_t& ring = workers_[(worker.index + step) % count].ring;
+    if (ring.Size() < kOwnerReach) continue;
+    IRunnable_t* runnable = ring.Take();
     if (runnable != nullptr) return runnable;
   }
   return nullptr;
 }
 
-// A worker out of work keeps looking for a short while before it parks, while fewer
-// than mostLookers_ look: work that comes meanwhile needs no wake-up. The first of them
-// (the one that began while nobody looked; there is one such at a time) sets the next
-// look's patience, so that it has one writer.
-IRunnable_t* ThreadPool_t::LookWhileIdle(ThreadPoolWorker_t& worker)
+IRunnable_t* ThreadPool_t::Spin(ThreadPoolWorker_t& worker)
 {
-  int32_t lookers = looking_.load();
-  do {
-    if (lookers >= mostLookers_) return nullptr;
-  } while (!looking_.compare_exchange_weak(lookers, lookers + 1));
-  worker.state = WorkerState_t::Looking;
-  const bool first = lookers == 0;
-  const uint32_t rounds = lookRounds_.load(std::memory_order_relaxed);
-  IRunnable_t* runnable = nullptr;
-  for (uint32_t round = 0; round < rounds && runnable == nullptr && !stop_.load(); ++round) {
-    for (uint32_t pause = 0; pause < kPausesPerRound; ++pause) CpuRelax();
-    runnable = TakeShared(worker);
-    if (runnable == nullptr) runnable = TakeFromOthers(worker);
+  IRunnable_t* runnable = FindWork(worker);
+  if (runnable != nullptr || spinMicroseconds_ == 0) return runnable;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spinMicroseconds_);
+  while (!stop_.load()) {
+    for (uint32_t pause = 0; pause < kPausesPerLook; ++pause) CpuRelax();
+    runnable = FindWork(worker);
+    if (runnable != nullptr || std::chrono::steady_clock::now() >= until) break;
   }
-  if (first) {
-    uint32_t next = runnable != nullptr ? rounds * 2 : rounds / 2;
-    next = next < kLeastLookRounds ? kLeastLookRounds : next > kMostLookRounds ? kMostLookRounds : next;
-    lookRounds_.store(next, std::memory_order_relaxed);
-  }
-  looking_.fetch_sub(1);
-  if (runnable != nullptr) {
-    // Found: if more waits, someone else should look now.
-    if (sharedCount_.load() > 0) WakeOneIfNoneLooks();
-    return runnable;
-  }
-  // A Schedule that saw this worker looking woke nobody: look once more after the end.
-  runnable = TakeShared(worker);
-  if (runnable == nullptr) runnable = TakeFromOthers(worker);
   return runnable;
 }
 
-// One watcher is enough to notice a stuck worker; the rest sleep until woken. A watcher
-// counts as one before it counts idle, so that a waker that sees it idle sees it
-// watching.
-void ThreadPool_t::ChooseWatch(ThreadPoolWorker_t& worker)
+// Counted idle before the last look, and out of the spinning count only after: a
+// Schedule that sees neither a spinner nor this worker parked has queued before the
+// look, which then finds its work. Returns counted as spinning again: by the waker that
+// took it off the idle list, or here.
+IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker)
 {
-  const bool othersAwake = idle_.load() + 1 < workers_.Size();
-  if (worker.state == WorkerState_t::Watching) {
-    worker.quietWatches = othersAwake ? 0 : worker.quietWatches + 1;
-    if (worker.quietWatches < kQuietWatchPeriods) return;
-    watchers_.fetch_sub(1);
-    worker.state = WorkerState_t::Parked;
-    return;
-  }
-  if (othersAwake && watchers_.load() == 0) {
-    watchers_.fetch_add(1);
-    NoteWatchedRuns();
-    worker.quietWatches = 0;
-    worker.state = WorkerState_t::Watching;
-    return;
-  }
-  worker.state = WorkerState_t::Parked;
-}
-
-IRunnable_t* ThreadPool_t::Park(ThreadPoolWorker_t& worker, bool& woken)
-{
-  // A watcher that goes on watching leaves what waits to the awake: they take it
-  // themselves, and taking it here would move their chains to this worker and put one
-  // more awake thread on cores that are already full. Only what a Schedule left to its
-  // look while fewer than the limit were awake is its own.
-  const bool wasWatching = worker.state == WorkerState_t::Watching;
   {
     std::lock_guard<std::mutex> guard(idleMutex_);
     worker.idle = true;
     idleList_[idleCount_++] = worker.index;
-    ChooseWatch(worker);
     idle_.fetch_add(1);
   }
-  const bool watching = worker.state == WorkerState_t::Watching;
-  // Counted idle before this last look: a Schedule either sees this worker idle and
-  // wakes it, or queued before the look and the look finds it. A watcher that stops
-  // watching looks too: a Schedule that counted it left the work to workers that may
-  // all have parked since.
-  IRunnable_t* runnable = nullptr;
-  if (!stop_.load() && !(wasWatching && watching)) {
-    runnable = TakeShared(worker);
-    if (runnable == nullptr) runnable = TakeFromOthers(worker);
-  } else if (!stop_.load()) {
-    runnable = TakeLeftToTheWatcher(true, worker);
-  }
-  if (runnable == nullptr && !stop_.load()) worker.parker.Park(watching ? kWatchMilliseconds : 0);
-  bool passOn = false;
-  {
-    std::lock_guard<std::mutex> guard(idleMutex_);
-    woken = !worker.idle;
-    if (worker.summoned) {
-      // Taken off the list to watch, and counted a watcher by the summoner, which found
-      // it parked. One that found work in its last look passes the watch on.
-      worker.summoned = false;
-      woken = false;
-      if (runnable == nullptr) {
-        worker.state = WorkerState_t::Watching;
-        worker.quietWatches = 0;
-      } else {
-        watchers_.fetch_sub(1);
-        passOn = true;
-      }
-    } else if (woken && worker.state == WorkerState_t::Watching) {
-      watchers_.fetch_sub(1);
-      worker.state = WorkerState_t::Parked;
-    }
-    if (worker.idle) {
-      // Not taken by a waker: leave the list. A wake-up given meanwhile stays with the
-      // parker and only makes its next park return at once.
-      for (uint32_t i = 0; i < idleCount_; ++i) {
-        if (idleList_[i] == worker.index) {
-          idleList_[i] = idleList_[--idleCount_];
-          break;
-        }
-      }
-      worker.idle = false;
-      idle_.fetch_sub(1);
+  spinning_.fetch_sub(1);
+  IRunnable_t* runnable = stop_.load() ? nullptr : FindWork(worker);
+  if (runnable == nullptr && !stop_.load()) worker.parker.Park(0);
+  std::lock_guard<std::mutex> guard(idleMutex_);
+  if (!worker.idle) return runnable;
+  // Not taken by a waker: leave the list. A wake-up given meanwhile stays with the
+  // parker and only makes its next park return at once.
+  for (uint32_t i = 0; i < idleCount_; ++i) {
+    if (idleList_[i] == worker.index) {
+      idleList_[i] = idleList_[--idleCount_];
+      break;
     }
   }
-  if (passOn) SummonWatcher();
-  // Woken for work new to the pool.
-  if (woken) ForgetRobber(worker);
+  worker.idle = false;
+  spinning_.fetch_add(1);
+  idle_.fetch_sub(1);
   return runnable;
 }
 
-void ThreadPool_t::StopWorkers()
+void ThreadPool_t::ReliefMain(void* pool) { static_cast<ThreadPool_t*>(pool)->ReliefLoop(); }
+
+// Looks every period while runs go on; rests once kQuietWatches looks in a row saw none.
+// Before it rests it marks so, then looks once more: a run that holds work behind it
+// either sees the mark and wakes it, or is seen.
+void ThreadPool_t::ReliefLoop()
+{
+  uint32_t quiet = 0;
+  std::unique_lock<std::mutex> lock(reliefMutex_);
+  for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load();
+  watchedGuestRuns_ = guestRuns_;
+  while (!stop_.load()) {
+    quiet = Look() ? 0 : quiet + 1;
+    uint32_t timeout = kWatchMilliseconds;
+    if (quiet >= kQuietWatches) {
+      reliefResting_.store(true);
+      if (AnythingToWatch()) {
+        reliefResting_.store(false);
+        quiet = 0;
+      } else {
+        timeout = 0;
+      }
+    }
+    lock.unlock();
+    reliefParker_.Park(timeout);
+    reliefWakeUps_.fetch_add(1, std::memory_order_relaxed);
+    lock.lock();
+    if (timeout == 0) {
+      // Woken by a run, or by the stop: its marks are from before the rest.
+      reliefResting_.store(false);
+      quiet = 0;
+      for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load();
+      watchedGuestRuns_ = guestRuns_;
+    }
+  }
+}
+
+bool ThreadPool_t::Look()
+{
+  bool active = guestRuns_ != watchedGuestRuns_ || guests_ != nullptr;
+  watchedGuestRuns_ = guestRuns_;
+  for (ThreadPoolGuest_t* guest = guests_; guest != nullptr; guest = guest->nextWatched_) {
+    if (!guest->seenByRelief_) {
+      guest->seenByRelief_ = true;
+    } else if (!guest->relieved_) {
+      guest->relieved_ = true;
+      rescues_.fetch_add(1, std::memory_order_relaxed);
+      guest->Surrender();
+      if (guest->stuck_ != nullptr) guest->stuck_->GuestRunStuck();
+    }
+  }
+  // A worker is stuck when it has stayed in one run since the last look. Queued work
+  // that none of the awake can take meanwhile (all in runs that stay, none spinning)
+  // gets a worker beyond the awake limit. Work queued while every worker is parked is
+  // not this look's business: the parking's last look keeps that from happening.
+  int32_t inRuns = 0;
+  int32_t stuckInRuns = 0;
+  for (int32_t i = 0; i < workers_.Size(); ++i) {
+    ThreadPoolWorker_t& worker = workers_[i];
+    const uint64_t runs = worker.runs.load();
+    const bool inRun = (runs & 1u) != 0;
+    const bool stuck = inRun && runs == watchedRuns_[i];
+    if (runs != watchedRuns_[i] || inRun) active = true;
+    watchedRuns_[i] = runs;
+    if (inRun) ++inRuns;
+    if (!stuck) continue;
+    ++stuckInRuns;
+    if (HeldBy(worker) > 0) Rescue(worker);
+  }
+  if (inRuns > 0 && stuckInRuns == inRuns && spinning_.load() == 0 && sharedCount_.load() > 0) {
+    rescues_.fetch_add(1, std::memory_order_relaxed);
+    WakeForWork(true);
+  }
+  return active;
+}
+
+bool ThreadPool_t::AnythingToWatch() const
+{
+  if (guests_ != nullptr) return true;
+  for (int32_t i = 0; i < workers_.Size(); ++i) {
+    if ((workers_[i].runs.load() & 1u) != 0 && workers_[i].next.load() != nullptr) return true;
+  }
+  return false;
+}
+
+// What the stuck worker holds goes to the shared queue, its next slot first, for a
+// worker woken beyond the awake limit: the stuck one counts as awake but may be blocked.
+void ThreadPool_t::Rescue(ThreadPoolWorker_t& stuck)
+{
+  IRunnable_t* runnable = stuck.next.exchange(nullptr, std::memory_order_acq_rel);
+  if (runnable != nullptr) AddShared(runnable);
+  for (runnable = stuck.ring.Take(); runnable != nullptr; runnable = stuck.ring.Take()) AddShared(runnable);
+  rescues_.fetch_add(1, std::memory_order_relaxed);
+  WakeForWork(true);
+}
+
+void ThreadPool_t::WakeRelief()
+{
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> guard(reliefMutex_);
+    wake = reliefResting_.exchange(false);
+  }
+  if (wake) reliefParker_.Unpark();
+}
+
+void ThreadPool_t::StopThreads()
 {
   stop_ = true;
   for (int32_t i = 0; i < workers_.Size(); ++i) workers_[i].parker.Unpark();
+  reliefParker_.Unpark();
   for (int32_t i = 0; i < workers_.Size(); ++i) workers_[i].thread.Join();
+  relief_.Join();
 }
 
 // Only once no worker runs: nothing else takes from the queues then.
@@ -579,7 +564,7 @@ void ThreadPool_t::ReleaseQueued()
   workers_.Initialise(0);
   idleCount_ = 0;
   idle_ = 0;
-  watchers_ = 0;
+  spinning_ = 0;
   if (shared_.is_set()) shared_->Clear();
   sharedCount_ = 0;
 }

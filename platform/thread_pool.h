@@ -7,45 +7,64 @@
 #include <mutex>
 
 #include "platform/i_thread_pool.h"
+#include "platform/platform_thread.h"
 #include "platform/safe_intrusive_embedded_queue.h"
+#include "platform/thread_pool_parker.h"
 #include "platform/thread_pool_worker.h"
 #include "runtime/allocatable.h"
 #include "runtime/array.h"
 
 namespace travo {
 
-// A fixed set of workers. What a worker's own run makes ready stays with that worker:
-// the last runnable in its next slot, which it runs the moment the current one returns,
-// the rest in its ring. So one actor chain (a connection's request passing from actor
-// to actor) stays on one core. Other workers take from a ring only what lies beyond its
-// owner's reach (the next slot and one more, which the owner runs sooner than another
-// core could be brought in), so two awake workers never take turns with one chain. What
-// other threads schedule goes to one shared queue, first in, first out, unless the
-// thread stands in for a worker (ThreadPoolGuest_t).
+class ThreadPoolGuest_t;
+
+// A fixed set of workers, and a relief thread that watches them. Work is served on the
+// thread that already runs: what a worker's run makes ready stays with that worker (its
+// next slot, run the moment the current run returns, and its ring), and what a thread
+// that stands in for a worker schedules (ThreadPoolGuest_t: the network thread) stays
+// with that thread. Another thread is brought in only for work that would otherwise
+// queue behind a busy one: what other threads schedule, a guest's second notice of a
+// turn, a worker's ring beyond its own reach. A worker that has been brought in and
+// runs out of work spins for about a wake-up's cost before it parks, so while work keeps
+// coming it takes it without being woken; a parked worker is woken only while nobody
+// spins, and not while one worker is awake for every two processors (the other half is
+// for the network thread and the system's own network work).
 //
-// A worker out of work looks a while (one worker at a time for every three that may be
-// awake, longer while looks keep finding work), then parks; a parked worker is woken
-// only for work that would otherwise wait, and not while one worker is awake for every
-// two processors: the other half is for the network thread and the system's network
-// work, and more workers would only take turns with it on the same cores. While some
-// worker is awake, one parked worker watches: it wakes every kWatchMilliseconds, takes
-// over everything a worker holds that has stayed in one run for a whole period (a slow
-// reader, a method handler), and then queued work past the awake limit too. A worker
-// whose run makes work ready while nobody watches summons a watcher, and the watcher
-// parks without a time-out once the others have been idle for a few periods, so an idle
-// pool sleeps. WorkerState_t gives each worker's state and the rules of its changes.
+// What the pool promises, and what keeps each promise:
+// - Queued work never waits while every worker is parked. A worker counts itself parked
+//   (idle list, idle_) before its last look at the queues; a Schedule queues before it
+//   reads idle_ and spinning_. So either the Schedule sees the worker parked and wakes
+//   it, or the last look finds the work.
+// - Work queued behind workers that are all stuck in their runs still runs. Past the
+//   awake limit nobody is woken for it; the relief, which looks every kWatchMilliseconds
+//   while any run is going on, then wakes a parked worker for it beyond the limit.
+// - What a run made ready never waits for that run to end while it stays. A worker whose
+//   run has lasted a whole watch period has everything it holds moved to the shared
+//   queue by the relief, which wakes a worker for it; a guest run that has lasted a
+//   period gives up what it holds the same way and is told so (IStuckGuestListener_t:
+//   the network loop then lets another thread serve the sockets). So a blocked run
+//   never stops network input, nor other connections.
+// - Which thread may sleep when: a worker parks only after a spin of kSpinMicroseconds
+//   found nothing (at once with one processor, where a spin would only hold back the
+//   thread that makes the work); the relief parks between looks while runs go on, and
+//   without a time-out once kQuietWatches looks in a row saw none, woken by the next run
+//   that holds work behind it; a guest's thread sleeps where its owner sleeps.
+// - Terminate returns only after every Schedule and guest run under way has ended, and
+//   none of them runs anything after it; it sleeps while it waits for them.
 //
-// Lock order: whatever the scheduler holds (nothing, for the actors), then the shared
-// queue's lock or the idle list's lock (never both). No lock is held while a runnable
-// runs, and taking work from a worker locks nothing.
+// Lock order: whatever the scheduler holds (nothing, for the actors), then the relief
+// lock, a guest's lock, then the shared queue's lock or the idle lock (never both). No
+// lock is held while a runnable runs, and taking work from a worker locks nothing.
 class ThreadPool_t : public IThreadPool_t, public Allocatable_t {
 public:
-  // How often the watcher looks at the others: work a stuck run made ready waits about
+  // How long a worker out of work goes on looking before it parks: about what a wake-up
+  // costs here, so that a worker sleeps only when work really stops coming.
+  static constexpr uint32_t kSpinMicroseconds = 40;
+  // How often the relief looks while runs go on: what a stuck run made ready waits about
   // this long, and a busy pool pays one wake-up per period for it.
   static constexpr uint32_t kWatchMilliseconds = 1;
-  // Watch periods with every other worker idle before the watcher sleeps for good: a
-  // pause between requests does not cost a summons.
-  static constexpr uint32_t kQuietWatchPeriods = 8;
+  // Looks in a row that saw no run before the relief parks without a time-out.
+  static constexpr uint32_t kQuietWatches = 8;
 
   ThreadPool_t();
   // Stops and joins workers that Terminate did not; must not run on a worker.
@@ -53,8 +72,8 @@ public:
   ThreadPool_t(const ThreadPool_t&) = delete;
   ThreadPool_t& operator=(const ThreadPool_t&) = delete;
 
-  // Returns once every worker has entered its loop. A worker the system refuses
-  // stops the ones already started and yields the refusal's status.
+  // Returns once every worker has entered its loop. A thread the system refuses stops
+  // the ones already started and yields the refusal's status.
   Status_t Initialise(uint32_t count);
 
   Status_t Schedule(const IntrusivePtr_t<IRunnable_t>& runnable) override;
@@ -66,10 +85,19 @@ public:
   int32_t RunningWorkers() const { return running_.load(); }
   // Parked workers woken so far: what the pool paid in wake-ups for its work.
   uint64_t WakeUps() const { return wakeUps_.load(std::memory_order_relaxed); }
+  // Workers spinning, or woken and on their way to work.
+  int32_t SpinningWorkers() const { return spinning_.load(); }
   // Workers parked or about to park, with no work in sight.
   int32_t ParkedWorkers() const { return idle_.load(); }
-  // Workers that watch the others: 0 or 1.
-  int32_t Watchers() const { return watchers_.load(); }
+  // How long a worker out of work spins: 0 on one processor.
+  uint32_t SpinMicroseconds() const { return spinMicroseconds_; }
+  // Workers not parked: running or spinning. From any thread, also while Terminate runs.
+  int32_t AwakeWorkers() const { return running_.load() - idle_.load(); }
+  // Times the relief came out of its park, and whether it now rests without a time-out.
+  uint64_t ReliefWakeUps() const { return reliefWakeUps_.load(std::memory_order_relaxed); }
+  bool ReliefRests() const { return reliefResting_.load(); }
+  // Runs the relief found stuck with work behind them.
+  uint64_t Rescues() const { return rescues_.load(std::memory_order_relaxed); }
   // Everything scheduled and not yet taken; exact only while nothing runs.
   uint32_t QueuedRunnables();
 
@@ -80,44 +108,38 @@ private:
   void WorkerLoop(ThreadPoolWorker_t& worker);
   IRunnable_t* FindWork(ThreadPoolWorker_t& worker);
   IRunnable_t* TakeLocal(ThreadPoolWorker_t& worker);
-  IRunnable_t* TakeShared(ThreadPoolWorker_t& worker);
+  IRunnable_t* TakeShared();
   IRunnable_t* TakeFromOthers(ThreadPoolWorker_t& worker);
-  IRunnable_t* LookWhileIdle(ThreadPoolWorker_t& worker);
-  IRunnable_t* TakeOver(ThreadPoolWorker_t& worker, ThreadPoolWorker_t& stuck);
-  // The watcher's look after a period; null when every other worker got on.
-  IRunnable_t* Watch(ThreadPoolWorker_t& worker);
-  // Queued work that a Schedule left to the watcher's look, taken while fewer than the
-  // awake limit of the others are awake. countedIdle: the watcher is in the idle count.
-  IRunnable_t* TakeLeftToTheWatcher(bool countedIdle, ThreadPoolWorker_t& worker);
-  // woken: a waker ended the park for work (rather than its time-out, or work found
-  // first).
-  IRunnable_t* Park(ThreadPoolWorker_t& worker, bool& woken);
-  // Under the idle lock: whether the worker parking now watches.
-  void ChooseWatch(ThreadPoolWorker_t& worker);
-  // Brings in a parked worker to watch, as none does.
-  void SummonWatcher();
-  // Each worker's runs begun and ended, as they stand now: the watcher's mark.
-  void NoteWatchedRuns();
+  IRunnable_t* Spin(ThreadPoolWorker_t& worker);
+  void Found(ThreadPoolWorker_t& worker);
+  IRunnable_t* Park(ThreadPoolWorker_t& worker);
   void RunOne(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void ScheduleOnWorker(ThreadPoolWorker_t& worker, IRunnable_t* runnable);
   void AddShared(IRunnable_t* runnable);
-  void WakeOneIfNoneLooks();
-  // Whether work queued now would cost a wake-up: nobody looks, a worker is parked, and
-  // either fewer are awake than the limit or no parked worker will look by itself.
-  bool WouldWakeForWork() const;
-  // No worker looks for work: what is queued now waits for a wake-up or a run's end.
-  bool NobodyLooks() const { return looking_.load() == 0; }
-  // Every worker is parked (or watching): nothing else is being served at this moment.
-  bool EveryWorkerIdle() const
-  {
-    const int32_t idle = idle_.load();
-    return idle > 0 && idle == workers_.Size();
-  }
-  // A guest's run or hand-over, fenced like a Schedule so that Terminate waits for it;
-  // false (and nothing to end) once the pool no longer runs.
-  bool BeginOutsideRun();
-  void EndOutsideRun();
-  void StopWorkers();
+  // Wakes a parked worker for queued work unless one spins, or the awake limit is
+  // reached (beyond: unless pastLimit, for work the relief found stuck).
+  void WakeForWork(bool pastLimit = false);
+
+  // A guest run, fenced like a Schedule so that Terminate waits for it, and watched by
+  // the relief; false (and nothing to end) once the pool no longer runs.
+  bool BeginGuestRun(ThreadPoolGuest_t& guest);
+  void EndGuestRun(ThreadPoolGuest_t& guest);
+  // A Schedule or a guest's hand-over, fenced the same way without a watch.
+  bool BeginOutsideCall();
+  void EndOutsideCall();
+
+  static void ReliefMain(void* pool);
+  void ReliefLoop();
+  // Under the relief lock: one look at every run; whether any run went on since the last.
+  bool Look();
+  // Under the relief lock: whether a worker's run now holds work in its next slot (what
+  // a run made ready last is there until the run returns), or a guest runs.
+  bool AnythingToWatch() const;
+  void Rescue(ThreadPoolWorker_t& stuck);
+  // The relief rests: the run that now holds work behind it wakes it.
+  void WakeRelief();
+
+  void StopThreads();
   void ReleaseQueued();
 
   IntrusivePtr_t<SafeIntrusiveEmbeddedQueue_t<IRunnable_t>> shared_;
@@ -125,23 +147,33 @@ private:
   std::atomic<int32_t> running_;
   Array_t<ThreadPoolWorker_t> workers_;
   std::atomic<bool> initialised_;
-  std::atomic<int32_t> scheduling_;  // Schedule calls and guest runs between their test and their end
+  // Schedule calls and guest runs between their test of initialised_ and their end;
+  // Terminate sleeps on outsideDone_ until none is left.
+  std::atomic<int32_t> outside_;
+  std::mutex outsideMutex_;
+  std::condition_variable outsideDone_;
   // The shared queue's count, readable without its lock by workers looking for work.
   std::atomic<uint32_t> sharedCount_;
-  std::atomic<int32_t> looking_;  // workers out of work that still look before parking
-  std::atomic<uint32_t> lookRounds_;  // how long the next look lasts
-  std::atomic<int32_t> idle_;     // workers in the idle list
-  int32_t awakeLimit_;            // awake workers beyond which nobody is woken
-  int32_t mostLookers_;           // workers that may look for work at once
-  std::atomic<int32_t> watchers_; // workers in the Watching state: 0 or 1
+  std::atomic<int32_t> spinning_;  // workers in the Spinning state, or woken into it
+  std::atomic<int32_t> idle_;      // workers in the idle list
+  int32_t awakeLimit_;             // awake workers beyond which nobody is woken
+  uint32_t spinMicroseconds_;      // 0 on one processor
   std::atomic<uint64_t> wakeUps_;
-  std::mutex idleMutex_;          // guards the idle list and each worker's idle flag
-  Array_t<uint32_t> idleList_;    // parked workers, most recent last
+  std::mutex idleMutex_;           // guards the idle list and each worker's idle flag
+  Array_t<uint32_t> idleList_;     // parked workers, most recent last
   uint32_t idleCount_;
-  // Each worker's runs begun and ended when the watcher last looked; written by the
-  // watcher, or under the idle lock by whoever makes a worker the watcher.
-  Array_t<uint64_t> watchedRuns_;
-  int64_t watchedAt_;  // when they were noted, in steady clock ticks
+
+  PlatformThread_t relief_;
+  ThreadPoolParker_t reliefParker_;
+  std::mutex reliefMutex_;  // guards the watch marks and the watched guests
+  std::atomic<bool> reliefResting_;
+  std::atomic<uint64_t> reliefWakeUps_;
+  std::atomic<uint64_t> rescues_;
+  Array_t<uint64_t> watchedRuns_;  // each worker's runs begun and ended at the last look
+  ThreadPoolGuest_t* guests_;      // guest runs under way, linked through the guests
+  uint64_t guestRuns_;             // guest runs begun so far
+  uint64_t watchedGuestRuns_;      // and at the last look
+
   std::mutex startMutex_;
   std::condition_variable workerEntered_;
 };

@@ -6,12 +6,21 @@ namespace travo {
 namespace {
 
 thread_local ThreadPoolGuest_t* tGuest = nullptr;
-thread_local bool tFavoured = false;
 
 }  // namespace
 
-ThreadPoolGuest_t::ThreadPoolGuest_t()
-  : head_(0), count_(0), holding_(true), handedOn_(false), running_(false), outer_(tGuest)
+ThreadPoolGuest_t::ThreadPoolGuest_t(IStuckGuestListener_t* stuck)
+  : head_(0),
+    count_(0),
+    holding_(true),
+    tookOne_(false),
+    surrendered_(false),
+    running_(false),
+    outer_(tGuest),
+    stuck_(stuck),
+    nextWatched_(nullptr),
+    seenByRelief_(false),
+    relieved_(false)
 {
   for (IRunnable_t*& slot : held_) slot = nullptr;
   tGuest = this;
@@ -19,31 +28,20 @@ ThreadPoolGuest_t::ThreadPoolGuest_t()
 
 ThreadPoolGuest_t::~ThreadPoolGuest_t()
 {
-  Taken_t taken;
-  {
-    std::lock_guard<std::mutex> guard(mutex_);
-    handedOn_ = true;
-    TakeAll(taken);
-  }
-  HandOn(taken);
+  Surrender();
   tGuest = outer_;
 }
 
 ThreadPoolGuest_t* ThreadPoolGuest_t::Current() { return tGuest; }
 
-ThreadPoolGuest_t::Favour_t::Favour_t(bool favours) : outer_(tFavoured) { tFavoured = outer_ || favours; }
-
-ThreadPoolGuest_t::Favour_t::~Favour_t() { tFavoured = outer_; }
-
 bool ThreadPoolGuest_t::Hold(ThreadPool_t& pool, IRunnable_t* runnable)
 {
   if (tGuest != this) return false;
   std::lock_guard<std::mutex> guard(mutex_);
-  if (handedOn_ || (pool_.is_set() && pool_.get() != &pool)) return false;
-  if (running_) {
-    if (count_ >= kCapacity) return false;
-  } else if (!holding_ || count_ >= kEntries || !(pool.EveryWorkerIdle() || (tFavoured && pool.NobodyLooks()))) {
-    return false;
+  if (surrendered_ || count_ >= kCapacity || (pool_.is_set() && pool_.get() != &pool)) return false;
+  if (!running_) {
+    if (!holding_ || tookOne_) return false;
+    tookOne_ = true;
   }
   if (!pool_.is_set()) pool_ = IntrusivePtr_t<ThreadPool_t>(&pool);
   held_[(head_ + count_) % kCapacity] = runnable;
@@ -75,23 +73,21 @@ void ThreadPoolGuest_t::RunHeld(uint32_t maxRuns)
     if (count_ == 0) return;
     pool = pool_;
   }
-  if (!pool->BeginOutsideRun()) {
-    Taken_t taken;
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      TakeAll(taken);
-    }
-    HandOn(taken);
+  if (!pool->BeginGuestRun(*this)) {
+    Surrender();
     return;
   }
   running_ = true;
   for (uint32_t runs = 0; runs < maxRuns; ++runs) {
     IRunnable_t* runnable = nullptr;
+    bool surrendered = false;
     {
       std::lock_guard<std::mutex> guard(mutex_);
-      if (count_ == 0) break;
-      runnable = TakeOldest();
+      if (count_ > 0) runnable = TakeOldest();
+      surrendered = surrendered_;
     }
+    if (runnable == nullptr && !surrendered) runnable = pool->TakeShared();
+    if (runnable == nullptr) break;
     runnable->Run();
     runnable->Release();
   }
@@ -101,8 +97,8 @@ void ThreadPoolGuest_t::RunHeld(uint32_t maxRuns)
     std::lock_guard<std::mutex> guard(mutex_);
     TakeAll(taken);
   }
-  HandOn(taken);
-  pool->EndOutsideRun();
+  GiveToPool(taken, false);
+  pool->EndGuestRun(*this);
 }
 
 void ThreadPoolGuest_t::StopHolding()
@@ -111,15 +107,16 @@ void ThreadPoolGuest_t::StopHolding()
   holding_ = false;
 }
 
-void ThreadPoolGuest_t::HandOnHeld()
+void ThreadPoolGuest_t::Surrender()
 {
   Taken_t taken;
   {
     std::lock_guard<std::mutex> guard(mutex_);
-    handedOn_ = true;
+    surrendered_ = true;
     TakeAll(taken);
   }
-  HandOn(taken);
+  // Given up because it is stuck, or because it ends: nobody here runs it any more.
+  GiveToPool(taken, true);
 }
 
 uint32_t ThreadPoolGuest_t::HeldCount()
@@ -128,18 +125,18 @@ uint32_t ThreadPoolGuest_t::HeldCount()
   return count_;
 }
 
-// Inside the pool's outside-run fence only, so that nothing is added behind
-// Terminate's final release; once the pool no longer runs, what was held is let go.
-void ThreadPoolGuest_t::HandOn(Taken_t& taken)
+// Inside the pool's fence only, so that nothing is added behind Terminate's final
+// release; once the pool no longer runs, what was held is let go.
+void ThreadPoolGuest_t::GiveToPool(Taken_t& taken, bool pastLimit)
 {
   if (taken.count == 0) return;
-  if (!taken.pool->BeginOutsideRun()) {
+  if (!taken.pool->BeginOutsideCall()) {
     for (uint32_t i = 0; i < taken.count; ++i) taken.runnables[i]->Release();
     return;
   }
   for (uint32_t i = 0; i < taken.count; ++i) taken.pool->AddShared(taken.runnables[i]);
-  taken.pool->WakeOneIfNoneLooks();
-  taken.pool->EndOutsideRun();
+  taken.pool->WakeForWork(pastLimit);
+  taken.pool->EndOutsideCall();
 }
 
 }  // namespace travo

@@ -105,7 +105,7 @@ Status_t TcpBinaryConnection_t::Initialise(const IntrusivePtr_t<ServerConfigurat
   stream_->Initialise(platform, IntrusivePtr_t<IActiveObject_t>(this));
   core_ = IntrusivePtr_t<ConnectionCore_t>(new (std::nothrow) SafeRefCount_t<ConnectionCore_t>(), true);
   if (!core_.is_set()) return failure.Fail(TRAVO_REPORT("travo::TcpBinaryConnection_t::Initialise", BadOutOfMemory));
-  status = core_->Initialise(IntrusivePtr_t<TcpBinaryConnection_t>(this), platform, stream_);
+  status = core_->Initialise(IntrusivePtr_t<TcpBinaryConnection_t>(this), platform);
   if (status.IsBad()) return failure.Fail(status);
   Trace(0, "TCP Binary Connection (Address %p) opened", static_cast<void*>(this));
   return Status_t();

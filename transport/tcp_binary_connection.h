@@ -159,10 +159,8 @@ public:
   ~ConnectionCore_t() override;
 
   // Registers with the platform and asks for the first data report.
-  // The stream tells whether the connection still owes answers.
   Status_t Initialise(const IntrusivePtr_t<TcpBinaryConnection_t>& connection,
-                      const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform,
-                      const IntrusivePtr_t<OutgoingStream_t>& stream);
+                      const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform);
 
   IntrusivePtr_t<IPEndpoint_t> GetEndpoint() override;
   int32_t GetIdentifier() override { return 0; }
@@ -185,7 +183,6 @@ private:
 
   IntrusivePtr_t<TcpBinaryConnection_t> connection_;
   IntrusivePtr_t<ITcpConnectionPlatform_t> platform_;
-  IntrusivePtr_t<OutgoingStream_t> stream_;
 };
 
 }  // namespace travo

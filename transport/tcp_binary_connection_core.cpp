@@ -2,7 +2,6 @@
 #include <new>
 
 #include "core/post_event.h"
-#include "platform/thread_pool_guest.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/scoped_ptr.h"
 #include "runtime/trace.h"
@@ -11,7 +10,6 @@
 #include "transport/connection_error_event.h"
 #include "transport/data_available_event.h"
 #include "transport/network_ready_event.h"
-#include "transport/outgoing_stream.h"
 #include "transport/tcp_binary_connection.h"
 #include "types/string.h"
 
@@ -33,12 +31,10 @@ TcpBinaryConnection_t::ConnectionCore_t::ConnectionCore_t() {}
 TcpBinaryConnection_t::ConnectionCore_t::~ConnectionCore_t() {}
 
 Status_t TcpBinaryConnection_t::ConnectionCore_t::Initialise(const IntrusivePtr_t<TcpBinaryConnection_t>& connection,
-                                                             const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform,
-                                                             const IntrusivePtr_t<OutgoingStream_t>& stream)
+                                                             const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform)
 {
   connection_ = connection;
   platform_ = platform;
-  stream_ = stream;
   if (!platform_.is_set()) {
     return TRAVO_REPORT("travo::TcpBinaryConnection_t::ConnectionCore_t::Initialise", BadUnexpectedError);
   }
@@ -88,9 +84,6 @@ Status_t TcpBinaryConnection_t::ConnectionCore_t::Close()
 
 Status_t TcpBinaryConnection_t::ConnectionCore_t::DataAvailable()
 {
-  // A client with answers still owed keeps the workers busy: its next requests are read
-  // on the thread that heard of them rather than queue behind those workers.
-  ThreadPoolGuest_t::Favour_t favour(stream_.is_set() && stream_->HasMessagesInFlight());
   return PostToConnection(new (std::nothrow) DataAvailableEvent_t());
 }
 

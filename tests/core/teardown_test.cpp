@@ -98,7 +98,7 @@ TEST(TeardownTest, PoolTimersAndTickingActorsGoWithoutATrace)
       ASSERT_EQ(travo::Good, actors[i]->Initialise(registry).Value());
     }
     ASSERT_TRUE(ticked.Wait());
-    EXPECT_EQ(threadsBefore + 11, travo_test::CountThreads());
+    EXPECT_EQ(threadsBefore + 12, travo_test::CountThreads());  // ten workers, the relief, the timer
 
     EXPECT_EQ(travo::Good, pool->Terminate().Value());
     EXPECT_EQ(travo::Good, timers->Terminate().Value());

@@ -20,13 +20,13 @@ using travo_test::TestRunnable_t;
 
 namespace {
 
-// A pool whose workers have all parked and stay so: whatever is scheduled now would cost
-// a wake-up, and no watcher comes out to look meanwhile.
+// A pool whose workers have all parked and stay so: whatever is scheduled now for the
+// pool costs a wake-up.
 IntrusivePtr_t<ThreadPool_t> MakeParkedPool(uint32_t workers)
 {
   IntrusivePtr_t<ThreadPool_t> pool(new travo::SafeRefCount_t<ThreadPool_t>(), true);
   EXPECT_EQ(travo::Good, pool->Initialise(workers).Value());
-  EXPECT_TRUE(travo_test::WaitForParkedWithoutWatcher(*pool, static_cast<int32_t>(workers)));
+  EXPECT_TRUE(travo_test::WaitForParked(*pool, static_cast<int32_t>(workers)));
   return pool;
 }
 
@@ -70,9 +70,9 @@ struct GuestRuns_t {
   Latch_t ran;
 };
 
-// A lone notice that finds every worker parked is served by the thread that had it,
-// with what its run makes ready, and no worker is woken.
-TEST(ThreadPoolGuestTest, WorkMadeReadyWhileEveryWorkerIsParkedRunsOnTheGuestWithoutAWakeUp)
+// The first notice is served by the thread that had it, with what its run makes ready,
+// and no worker is woken.
+TEST(ThreadPoolGuestTest, TheFirstNoticeRunsOnTheGuestWithWhatItMakesReadyWithoutAWakeUp)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
   const uint64_t wakeUps = pool->WakeUps();
@@ -110,20 +110,22 @@ TEST(ThreadPoolGuestTest, TheBoundedRunGivesWayToTheWorkers)
   pool->Terminate();
 }
 
-// One notice from outside is held; a second in the same turn goes to a worker, so
-// that several requests at once are still served in parallel. And a guest that ends
-// without running hands on what it holds.
-TEST(ThreadPoolGuestTest, TheGuestHoldsOneFromOutsideAndHandsOnWhatItDoesNotRun)
+// One notice from outside is held; a second in the same turn would wait behind the
+// first's run, so it goes to the pool, which wakes a worker for it. And a guest that ends
+// without running gives the pool what it holds.
+TEST(ThreadPoolGuestTest, TheGuestHoldsOneFromOutsideAndGivesThePoolWhatItDoesNotRun)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
   GuestRuns_t runs(2);
   IntrusivePtr_t<TestRunnable_t> first = runs.Make();
   IntrusivePtr_t<TestRunnable_t> second = runs.Make();
+  const uint64_t wakeUps = pool->WakeUps();
   {
     ThreadPoolGuest_t guest;
     pool->Schedule(first);
     pool->Schedule(second);
     EXPECT_EQ(1u, guest.HeldCount());
+    EXPECT_EQ(wakeUps + 1, pool->WakeUps()) << "the second notice brings in a worker";
   }
   ASSERT_TRUE(runs.ran.Wait());
   EXPECT_EQ(0, runs.onGuest.load());
@@ -131,55 +133,32 @@ TEST(ThreadPoolGuestTest, TheGuestHoldsOneFromOutsideAndHandsOnWhatItDoesNotRun)
   EXPECT_EQ(1, first->RefCount());
 }
 
-// While a worker is awake, other requests are being served: a notice goes to the pool,
-// where a worker takes it in parallel, rather than waiting behind the guest's run.
-TEST(ThreadPoolGuestTest, WhileAWorkerIsAwakeANoticeGoesToThePool)
-{
-  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
-  travo_test::BusyWorker_t busy;
-  ASSERT_TRUE(busy.Start(*pool));
-  GuestRuns_t runs(1);
-  IntrusivePtr_t<TestRunnable_t> notice = runs.Make();
-  {
-    ThreadPoolGuest_t guest;
-    pool->Schedule(notice);
-    EXPECT_EQ(0u, guest.HeldCount());
-    EXPECT_TRUE(runs.ran.Wait()) << "served by the other worker while the first still runs";
-  }
-  busy.Release();
-  EXPECT_EQ(0, runs.onGuest.load());
-  pool->Terminate();
-  EXPECT_EQ(1, notice->RefCount());
-}
-
-// In favour, the guest holds what it schedules also when every worker is busy: the
-// work would otherwise wait for a worker's run to end while this thread has a core.
-TEST(ThreadPoolGuestTest, InFavourTheGuestHoldsWhatWouldQueueBehindBusyWorkers)
+// Whatever the workers do, the thread that heard of a notice serves it: here the only
+// worker is busy, and once the held notice is done the guest takes what waits for that
+// worker too, rather than leave it queued behind the worker's run.
+TEST(ThreadPoolGuestTest, TheGuestServesItsNoticeAndThenWhatWaitsBehindBusyWorkers)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(1);
   travo_test::BusyWorker_t busy;
   ASSERT_TRUE(busy.Start(*pool));
   GuestRuns_t runs(2);
-  IntrusivePtr_t<TestRunnable_t> plain = runs.Make();
-  IntrusivePtr_t<TestRunnable_t> favoured = runs.Make();
+  IntrusivePtr_t<TestRunnable_t> notice = runs.Make();
+  IntrusivePtr_t<TestRunnable_t> queued = runs.Make();
   {
     ThreadPoolGuest_t guest;
-    pool->Schedule(plain);
-    EXPECT_EQ(0u, guest.HeldCount()) << "queued for the busy worker";
-    {
-      ThreadPoolGuest_t::Favour_t favour;
-      pool->Schedule(favoured);
-    }
+    pool->Schedule(notice);
+    pool->Schedule(queued);
     EXPECT_EQ(1u, guest.HeldCount());
-    guest.RunHeld(1);
-    EXPECT_EQ(1, runs.onGuest.load());
+    EXPECT_EQ(1u, pool->QueuedRunnables());
+    guest.RunHeld(8);
+    EXPECT_EQ(0u, pool->QueuedRunnables());
   }
+  EXPECT_TRUE(runs.ran.Wait());
+  EXPECT_EQ(2, runs.onGuest.load());
   busy.Release();
-  ASSERT_TRUE(runs.ran.Wait());
-  EXPECT_EQ(1, runs.onGuest.load());
   pool->Terminate();
-  EXPECT_EQ(1, plain->RefCount());
-  EXPECT_EQ(1, favoured->RefCount());
+  EXPECT_EQ(1, notice->RefCount());
+  EXPECT_EQ(1, queued->RefCount());
 }
 
 // Holding from outside the guest's runs can be stopped: the loop's own work after its
@@ -194,12 +173,12 @@ TEST(ThreadPoolGuestTest, AfterStopHoldingOnlyWhatItsRunsMakeReadyIsHeld)
     ThreadPoolGuest_t guest;
     pool->Schedule(chain.runnable);
     guest.StopHolding();
-    ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
     pool->Schedule(outside);
     EXPECT_EQ(1u, guest.HeldCount());
+    // Run on a worker before the guest runs at all: the guest could take it otherwise.
+    ASSERT_TRUE(runs.ran.Wait());
     guest.RunHeld(8);
   }
-  ASSERT_TRUE(runs.ran.Wait());
   EXPECT_EQ(0, runs.onGuest.load());
   EXPECT_EQ(3, chain.onGuest.load());
   pool->Terminate();
@@ -208,7 +187,7 @@ TEST(ThreadPoolGuestTest, AfterStopHoldingOnlyWhatItsRunsMakeReadyIsHeld)
 // Another thread takes what a guest holds when its run blocks: whatever was held, from
 // outside or from the run, goes to a worker at once, and the guest holds nothing more,
 // so that what the blocked run makes ready later goes to the pool too.
-TEST(ThreadPoolGuestTest, HandOnHeldGivesWhatIsHeldToTheWorkersAndHoldsNothingMore)
+TEST(ThreadPoolGuestTest, SurrenderGivesWhatIsHeldToTheWorkersAndHoldsNothingMore)
 {
   enum class Held_t { Nothing, FromOutside, FromARun };
   struct Case {
@@ -237,9 +216,9 @@ TEST(ThreadPoolGuestTest, HandOnHeldGivesWhatIsHeldToTheWorkersAndHoldsNothingMo
     });
     {
       ThreadPoolGuest_t guest;
-      // From the other thread, as the network loop's relief does, then what comes after.
-      auto handOnThenScheduleLater = [&] {
-        std::thread relief([&] { guest.HandOnHeld(); });
+      // From the other thread, as the pool's relief does, then what comes after.
+      auto surrenderThenScheduleLater = [&] {
+        std::thread relief([&] { guest.Surrender(); });
         relief.join();
         EXPECT_EQ(0u, guest.HeldCount());
         if (c.held != Held_t::Nothing) {
@@ -253,16 +232,16 @@ TEST(ThreadPoolGuestTest, HandOnHeldGivesWhatIsHeldToTheWorkersAndHoldsNothingMo
       IntrusivePtr_t<TestRunnable_t> run = TestRunnable_t::Make([&] {
         pool->Schedule(held);
         EXPECT_EQ(1u, guest.HeldCount());
-        handOnThenScheduleLater();
+        surrenderThenScheduleLater();
       });
       switch (c.held) {
         case Held_t::Nothing:
-          handOnThenScheduleLater();
+          surrenderThenScheduleLater();
           break;
         case Held_t::FromOutside:
           pool->Schedule(held);
           ASSERT_EQ(1u, guest.HeldCount());
-          handOnThenScheduleLater();
+          surrenderThenScheduleLater();
           break;
         case Held_t::FromARun:
           pool->Schedule(run);
@@ -319,6 +298,83 @@ TEST(ThreadPoolGuestTest, NothingRunsOnAGuestOnceTerminateHasReturned)
     EXPECT_FALSE(ranAfterTerminate.load());
     EXPECT_EQ(1, chain.runnable->RefCount());
   }
+}
+
+
+// Told of a stuck guest run, as the network loop is.
+class StuckListener_t : public travo::IStuckGuestListener_t {
+public:
+  void GuestRunStuck() override
+  {
+    ++told;
+    toldLatch.CountDown();
+  }
+  std::atomic<int> told{0};
+  Latch_t toldLatch{1};
+};
+
+// A guest run that stays (application code that blocks) is found by the pool's relief:
+// what the guest held goes to a worker while the run still blocks, the guest's listener
+// is told once, and what the run makes ready afterwards goes to the pool too.
+TEST(ThreadPoolGuestTest, AGuestRunThatStaysGivesUpWhatItHoldsAndTellsItsListenerOnce)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
+  StuckListener_t listener;
+  GuestRuns_t runs(2);
+  IntrusivePtr_t<TestRunnable_t> before = runs.Make();
+  IntrusivePtr_t<TestRunnable_t> after = runs.Make();
+  const uint64_t rescues = pool->Rescues();
+  IntrusivePtr_t<TestRunnable_t> blocking = TestRunnable_t::Make([&] {
+    pool->Schedule(before);
+    EXPECT_TRUE(listener.toldLatch.Wait());
+    pool->Schedule(after);
+    EXPECT_TRUE(runs.ran.Wait()) << "what the blocked run made ready waits for it";
+  });
+  {
+    ThreadPoolGuest_t guest(&listener);
+    pool->Schedule(blocking);
+    guest.RunHeld(8);
+  }
+  EXPECT_EQ(1, listener.told.load());
+  EXPECT_EQ(0, runs.onGuest.load());
+  EXPECT_EQ(rescues + 1, pool->Rescues());
+  pool->Terminate();
+  blocking->SetBody(nullptr);
+}
+
+// Terminate waits for a guest run under way, and sleeps meanwhile rather than spin on
+// the processor that the run may need.
+TEST(ThreadPoolGuestTest, TerminateSleepsWhileAGuestRunBlocks)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(1);
+  Latch_t inRun(1);
+  Latch_t release(1);
+  IntrusivePtr_t<TestRunnable_t> blocking = TestRunnable_t::Make([&] {
+    inRun.CountDown();
+    release.Wait();
+  });
+  std::atomic<int32_t> terminator{0};
+  std::atomic<bool> terminated{false};
+  std::thread runner([&] {
+    ThreadPoolGuest_t guest;
+    pool->Schedule(blocking);
+    guest.RunHeld(1);
+  });
+  ASSERT_TRUE(inRun.Wait());
+  std::thread ending([&] {
+    terminator = travo_test::ThisThreadId();
+    pool->Terminate();
+    terminated = true;
+  });
+  ASSERT_TRUE(travo_test::WaitToSee([&] { return terminator.load() != 0; }));
+  EXPECT_TRUE(travo_test::WaitUntilAsleep(terminator.load()));
+  EXPECT_LT(travo_test::AwakeLooks(terminator.load(), 50), 25) << "Terminate spins while it waits";
+  EXPECT_FALSE(terminated.load());
+  release.CountDown();
+  ending.join();
+  runner.join();
+  EXPECT_TRUE(terminated.load());
+  blocking->SetBody(nullptr);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ using travo::ThreadPool_t;
 using travo_test::Latch_t;
 using travo_test::TestRunnable_t;
 using travo_test::WaitForParked;
-using travo_test::WaitForParkedWithoutWatcher;
 
 namespace {
 
@@ -238,9 +237,9 @@ namespace {
 
 // One worker is awake for every two processors. Below that many, work queued while the
 // rest sleep is worth a wake-up, given in the Schedule itself: no parked worker is
-// counted on to come by itself. With that many stuck in their runs, no other is woken
-// for what comes next (the watcher parked beside them takes it instead), yet what is
-// queued meanwhile runs.
+// counted on to come by itself. With that many stuck in their runs, the Schedule wakes
+// nobody for what comes next, yet it runs: the relief finds every awake worker stuck and
+// wakes one beyond the limit for it.
 void ExpectNoWakeUpBeyondTheAwakeLimit(int32_t processors, int32_t awakeLimit)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
@@ -250,9 +249,7 @@ void ExpectNoWakeUpBeyondTheAwakeLimit(int32_t processors, int32_t awakeLimit)
     if (!limit.Applied()) GTEST_SKIP() << "needs " << processors << " processors";
     ASSERT_EQ(travo::Good, pool->Initialise(workers).Value());  // the workers keep those processors
   }
-  // The first to park watched the others start; out of its park for a look, it would
-  // count as awake and take the work itself.
-  ASSERT_TRUE(WaitForParkedWithoutWatcher(*pool, workers));
+  ASSERT_TRUE(WaitForParked(*pool, workers));
   Latch_t release(1);
   for (int32_t i = 0; i < awakeLimit; ++i) {
     SCOPED_TRACE(testing::Message() << i << " stuck before");
@@ -266,16 +263,15 @@ void ExpectNoWakeUpBeyondTheAwakeLimit(int32_t processors, int32_t awakeLimit)
     EXPECT_EQ(before + 1, pool->WakeUps());
     ASSERT_TRUE(stuck.Wait());
   }
-  // Nobody parked yet looks by itself, so this one is worth a wake-up.
-  Latch_t firstRan(1);
-  pool->Schedule(TestRunnable_t::Make([&firstRan] { firstRan.CountDown(); }));
-  ASSERT_TRUE(firstRan.Wait());
   ASSERT_TRUE(WaitForParked(*pool, workers - awakeLimit));
+  // Every wake-up from here on is the relief's, one per rescue at most.
   const uint64_t wakeUps = pool->WakeUps();
-  Latch_t secondRan(1);
-  pool->Schedule(TestRunnable_t::Make([&secondRan] { secondRan.CountDown(); }));
-  EXPECT_TRUE(secondRan.Wait());
-  EXPECT_EQ(wakeUps, pool->WakeUps());
+  const uint64_t rescues = pool->Rescues();
+  Latch_t ran(1);
+  pool->Schedule(TestRunnable_t::Make([&ran] { ran.CountDown(); }));
+  EXPECT_TRUE(ran.Wait());
+  EXPECT_GT(pool->Rescues(), rescues);
+  EXPECT_LE(pool->WakeUps() - wakeUps, pool->Rescues() - rescues) << "the Schedule woke a worker past the limit";
   release.CountDown();
   pool->Terminate();
 }
@@ -294,16 +290,16 @@ TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanOneForEveryTwoProcessorsYetQueuedW
   }
 }
 
-// A parked worker that looks again by itself (the watcher) takes work only from a
-// worker stuck in one run. Taking from one that gets on would move its chain to another
-// core every few milliseconds and put one more awake thread on cores already full. Each
-// step of the chain below leaves the next step in its worker's ring for the rest of its
-// run, where a watcher that took whatever it found would take it. Every so often a step
-// stays in its run for longer than the watcher sleeps, so that the chain may move and
-// its former worker is awake beside it: two awake workers that took each other's ring
-// entries would move it on nearly every step from then on. A worker preempted on a
-// loaded machine looks stuck too, so some steps may move, not one in ten.
-TEST(ThreadPoolTest, TheWatcherLeavesTheChainOfAWorkerThatGetsOnToIt)
+// The relief takes work only from a worker stuck in one run, and a spinning worker takes
+// from another's ring only what lies beyond its owner's reach. Taking from one that gets
+// on would move its chain to another core on every step. Each step of the chain below
+// leaves the next step in its worker's ring for the rest of its run, where a relief or a
+// spinner that took whatever it found would take it. Every so often a step stays in its
+// run for longer than the relief's period, so that the chain may move and its former
+// worker is awake beside it: two awake workers that took each other's ring entries
+// would move it on nearly every step from then on. A worker preempted on a loaded
+// machine looks stuck too, so some steps may move, not one in ten.
+TEST(ThreadPoolTest, TheReliefAndTheSpinnersLeaveTheChainOfAWorkerThatGetsOnToIt)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
   ASSERT_EQ(travo::Good, pool->Initialise(3).Value());
@@ -383,8 +379,8 @@ TEST(ThreadPoolTest, RunnablesPassingWorkOnDoNotStarveTheRestOfTheirWorker)
 }
 
 // A run that blocks after making another ready (an application callback that waits)
-// must not hold that one back: a worker that runs out of work takes it over.
-TEST(ThreadPoolTest, WhatABlockedRunMadeReadyIsTakenOverByAnIdleWorker)
+// must not hold that one back: the relief gives it to another worker.
+TEST(ThreadPoolTest, WhatABlockedRunMadeReadyIsTakenOverByAnotherWorker)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
   ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
@@ -453,14 +449,15 @@ TEST(ThreadPoolTest, TerminateTwiceAndBeforeInitialiseAnswerGood)
   EXPECT_EQ(travo::Good, pool->Terminate().Value());
 }
 
-// A pool released without Terminate must not leave its workers running behind.
+// A pool released without Terminate must not leave its workers (and its relief) running
+// behind.
 TEST(ThreadPoolTest, DestroyingARunningPoolJoinsItsWorkers)
 {
   int32_t before = travo_test::CountThreads();
   {
     IntrusivePtr_t<ThreadPool_t> pool = MakePool();
     ASSERT_EQ(travo::Good, pool->Initialise(5).Value());
-    EXPECT_EQ(before + 5, travo_test::CountThreads());
+    EXPECT_EQ(before + 6, travo_test::CountThreads());
   }
   EXPECT_EQ(before, travo_test::WaitForThreadCount(before));
 }
@@ -483,6 +480,62 @@ TEST(ThreadPoolTest, TerminateDoesNotDrainARunnableThatReschedulesItself)
   EXPECT_EQ(0, pool->RunningWorkers());
   EXPECT_EQ(1, forever->RefCount());
   forever->SetBody(nullptr);
+}
+
+// The relief looks every period only while runs go on: once the pool is idle it rests
+// without a time-out, and nothing wakes it until a run holds work behind it again. A
+// relief that never rests would wake about a thousand times a second here.
+TEST(ThreadPoolTest, TheReliefOfAnIdlePoolRests)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    // Work that holds more work behind its run, which wakes a resting relief.
+    Latch_t done(1);
+    pool->Schedule(TestRunnable_t::Make([&] {
+      pool->Schedule(TestRunnable_t::Make([&done] { done.CountDown(); }));
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }));
+    ASSERT_TRUE(done.Wait());
+    ASSERT_TRUE(travo_test::WaitForReliefToRest(*pool));
+    const uint64_t wakeUps = pool->ReliefWakeUps();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(wakeUps, pool->ReliefWakeUps());
+    EXPECT_TRUE(pool->ReliefRests());
+  }
+  pool->Terminate();
+}
+
+// An idle pool sleeps: every worker parks and the relief rests, and none of their threads
+// stays awake. Spinning is bounded by a wake-up's cost, never open-ended.
+TEST(ThreadPoolTest, AnIdlePoolSleeps)
+{
+  std::vector<int32_t> threads;
+  std::mutex mutex;
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(3).Value());
+  Latch_t noted(3);
+  Latch_t release(1);
+  for (int i = 0; i < 3; ++i) {
+    pool->Schedule(TestRunnable_t::Make([&] {
+      {
+        std::lock_guard<std::mutex> guard(mutex);
+        threads.push_back(travo_test::ThisThreadId());
+      }
+      noted.CountDown();
+      release.Wait();
+    }));
+  }
+  ASSERT_TRUE(noted.Wait());
+  release.CountDown();
+  ASSERT_TRUE(WaitForParked(*pool, 3));
+  ASSERT_TRUE(travo_test::WaitForReliefToRest(*pool));
+  for (int32_t tid : threads) {
+    SCOPED_TRACE(tid);
+    EXPECT_LT(travo_test::AwakeLooks(tid, 50), 25);
+  }
+  pool->Terminate();
 }
 
 TEST(ThreadPoolTest, OperateIsNothingToDo)

@@ -55,8 +55,8 @@ void SpinFor(std::chrono::microseconds pause)
 }
 
 // The pause between the pair and the one alone: every microsecond up to 200, where the
-// pair's workers are still taking it, then steps of 48 up to 5 ms, where they look,
-// park, and one that parked beside an awake worker looks again by itself.
+// pair's workers are still taking it or spinning, then steps of 48 up to 5 ms, where
+// they park.
 std::chrono::microseconds PauseOfRound(int32_t round)
 {
   return std::chrono::microseconds(round <= 200 ? round : 200 + (round - 200) * 48);
@@ -67,7 +67,9 @@ constexpr int32_t kRounds = 301;
 
 // From a pool whose workers all sleep, a pair of runnables is scheduled, then after a
 // pause one alone: however the one alone meets the worker that took the pair (still in
-// the runs, looking, parking, parked), it runs. A wake-up that the one alone should
+// the runs, spinning, parking, parked), it runs. Nothing looks at the queue by itself
+// later, so work left there waits until the next Schedule, which the test gives only
+// after the bound. A wake-up that the one alone should
 // have cost, and that a worker about to park was counted on for, leaves it queued with
 // every worker asleep. Waits that ran out are counted, then ended by one more Schedule.
 TEST(ThreadPoolWakeTest, WorkQueuedAsTheOnlyAwakeWorkerParksIsNeverLeftWaiting)
@@ -92,6 +94,8 @@ TEST(ThreadPoolWakeTest, WorkQueuedAsTheOnlyAwakeWorkerParksIsNeverLeftWaiting)
       ASSERT_TRUE(ran.Wait());
     }
     EXPECT_EQ(0, stuck) << "rounds of " << kRounds << " whose work waited with every worker asleep";
+    // Nothing was left for the relief to find either: it takes no part in this.
+    EXPECT_EQ(0u, pool->Rescues());
     pool->Terminate();
   }
 }
@@ -154,6 +158,46 @@ TEST(ThreadPoolWakeTest, WorkALongRunMadeReadyRunsWhileTheRunStays)
         EXPECT_TRUE(FollowUpsRunWhileTheirMakerStays(*pool, stay.stay)) << "the follow-ups waited for the run's end";
       }
     }
+    pool->Terminate();
+  }
+}
+
+// A worker at the end of its spin counts itself parked while it still counts as
+// spinning, and a Schedule then wakes nobody: only the worker's last look after it has
+// counted itself parked finds that work. Each round schedules at a moment swept across
+// the end of the worker's spin (which the test sees begin, when the spinning count
+// rises after the worker's run); without the last look some round's work waits with the
+// worker asleep, which a bound far beyond any wake-up tells.
+TEST(ThreadPoolWakeTest, WorkQueuedAsAWorkerEndsItsSpinIsFoundByItsLastLook)
+{
+  constexpr int32_t kRoundsEach = 1000;
+  for (int32_t processors : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << processors << " processors");
+    IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+    if (!InitialiseOn(*pool, processors, 1)) continue;
+    const auto spin = std::chrono::microseconds(pool->SpinMicroseconds());
+    int32_t stuck = 0;
+    for (int32_t round = 0; round < kRoundsEach; ++round) {
+      ASSERT_TRUE(WaitForParked(*pool, 1));
+      Latch_t first(1);
+      pool->Schedule(TestRunnable_t::Make([&first] { first.CountDown(); }));
+      ASSERT_TRUE(first.Wait());
+      const auto giveUp = std::chrono::steady_clock::now() + travo_test::kHangGuard;
+      while (pool->SpinningWorkers() == 0 && pool->ParkedWorkers() == 0 && std::chrono::steady_clock::now() < giveUp) {
+      }
+      // From 5 us before the spin's end to 5 us after it, in steps of 10 ns.
+      const auto at = std::chrono::steady_clock::now() + spin - std::chrono::microseconds(5) +
+                      std::chrono::nanoseconds(10 * round);
+      while (std::chrono::steady_clock::now() < at) {
+      }
+      Latch_t caught(1);
+      pool->Schedule(TestRunnable_t::Make([&caught] { caught.CountDown(); }));
+      if (caught.WaitFor(kBound)) continue;
+      ++stuck;
+      pool->Schedule(TestRunnable_t::Make());
+      ASSERT_TRUE(caught.Wait());
+    }
+    EXPECT_EQ(0, stuck) << "of " << kRoundsEach << " rounds, the work waited with the worker asleep";
     pool->Terminate();
   }
 }

@@ -122,4 +122,29 @@ TEST_F(FileDescriptorsTest, AWakeEndsTheWaitAndIsConsumedByIt)
   waker.join();
 }
 
+// A poll never sleeps: it reports what is ready, nothing when nothing is, and tells of a
+// Wake it consumed, which a wait after it then no longer sees.
+TEST_F(FileDescriptorsTest, APollReportsWhatIsReadyAndTellsOfAWake)
+{
+  ConnectedPair_t pair;
+  ASSERT_TRUE(pair.Open());
+  ASSERT_TRUE(descriptors->Watch(pair.server, 5));
+  SocketEvent_t events[4];
+  bool woken = true;
+  ASSERT_EQ(descriptors->Poll(events, 4, woken), 1u);  // writable from the start
+  EXPECT_FALSE(woken);
+  EXPECT_EQ(descriptors->Poll(events, 4, woken), 0u);
+  EXPECT_FALSE(woken);
+
+  ASSERT_TRUE(travo_test::SendText(pair.client, "x"));
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return descriptors->Poll(events, 4, woken) == 1; }));
+  EXPECT_TRUE(events[0].readable);
+  EXPECT_EQ(events[0].token, 5u);
+
+  descriptors->Wake();
+  EXPECT_EQ(descriptors->Poll(events, 4, woken), 0u);
+  EXPECT_TRUE(woken);
+  EXPECT_TRUE(Wait(kShort).empty());
+}
+
 }  // namespace

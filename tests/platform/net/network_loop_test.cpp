@@ -256,11 +256,45 @@ TEST_F(NetworkLoopTest, ALoneNoticeIsServedOnTheLoopThreadAndAPileOfThemByTheWor
   ASSERT_TRUE(travo_test::WaitUntil([&] { return ran().size() == kPile; }));
   for (const std::thread::id& thread : ran()) EXPECT_NE(runner.get_id(), thread);
 
-  // A watcher's look counts as an awake worker, and the pile left one watching.
-  ASSERT_TRUE(travo_test::WaitForParkedWithoutWatcher(*pool, 2));
+  ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
   ASSERT_TRUE(travo_test::SendText(clients[kPile], "x"));
   ASSERT_TRUE(travo_test::WaitUntil([&] { return ran().size() == kPile + 1; }));
   EXPECT_EQ(runner.get_id(), ran().back());
+  pool->Terminate();
+}
+
+// Between lone notices served on its own thread the loop sleeps, and so does its relief,
+// which wakes only for a run that stays: a relief that looked by itself would wake about
+// a thousand times a second. With every worker of the pool beside it parked, the loop
+// does not poll before it sleeps either.
+TEST_F(NetworkLoopTest, BetweenLoneNoticesTheLoopAndItsReliefSleep)
+{
+  constexpr int kNotices = 20;
+  IntrusivePtr_t<travo::ThreadPool_t> pool(new travo::SafeRefCount_t<travo::ThreadPool_t>(), true);
+  ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+  loop.SpinBeside(pool);
+  std::atomic<int32_t> loopThread{0};
+  std::atomic<int> served{0};
+  std::atomic<int> onLoopThread{0};
+  core.onData = [&] {
+    pool->Schedule(travo_test::TestRunnable_t::Make([&] {
+      if (std::this_thread::get_id() == runner.get_id()) ++onLoopThread;
+      loopThread = travo_test::ThisThreadId();
+      ++served;
+    }));
+  };
+  StartLoop();
+  for (int i = 0; i < kNotices; ++i) ASSERT_GE(Connect(), 0);
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == kNotices; }));
+  for (int i = 0; i < kNotices; ++i) {
+    ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+    ASSERT_TRUE(travo_test::SendText(clients[i], "x"));
+    ASSERT_TRUE(travo_test::WaitUntil([&] { return served.load() == i + 1; }));
+  }
+  EXPECT_EQ(kNotices, onLoopThread.load());
+  ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
+  EXPECT_LT(travo_test::AwakeLooks(loopThread.load(), 50), 25);
+  EXPECT_EQ(0u, loop.ReliefWakeUps());
   pool->Terminate();
 }
 
@@ -314,14 +348,13 @@ protected:
     madeReady->SetBody(nullptr);
   }
 
-  // The first connection's run blocks on the loop's thread with every worker parked and
-  // none watching (a fresh pool's first worker to park watches a while); the others
-  // connected before it are idle.
+  // The first connection's run blocks on the loop's thread; the others connected before
+  // it are idle.
   void BlockTheLoopThread(size_t others = 0)
   {
     for (size_t i = 0; i <= others; ++i) ASSERT_GE(Connect(), 0);
     ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == others + 1; }));
-    ASSERT_TRUE(travo_test::WaitForParkedWithoutWatcher(*pool, 2));
+    ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
     ASSERT_TRUE(travo_test::SendText(clients[0], "x"));
     ASSERT_TRUE(travo_test::WaitUntil([&] { return blocking.load(); }));
     ASSERT_EQ(runner.get_id(), Thread(blockerThread));
@@ -410,7 +443,7 @@ TEST_F(NetworkLoopBlockedGuestTest, AfterTheBlockTheLoopThreadServesAsGuestAgain
   ASSERT_GE(Connect(), 0);
   ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == 2; }));
   ASSERT_TRUE(travo_test::WaitUntil([&] { return madeReadyRan.load(); }));
-  ASSERT_TRUE(travo_test::WaitForParkedWithoutWatcher(*pool, 2));
+  ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
   ASSERT_TRUE(travo_test::SendText(clients[1], "x"));
   ASSERT_TRUE(travo_test::WaitUntil([&] { return Served().size() == 1; }));
   EXPECT_FALSE(Served()[0].inBlock);

@@ -18,6 +18,7 @@
 #include "platform/socket_close_queue.h"
 #include "tests/platform/net/net_test_support.h"
 #include "tests/platform/support/refusing_new.h"
+#include "tests/platform/support/threads.h"
 #include "tests/support/trace_recorder.h"
 #include "types/string.h"
 
@@ -469,6 +470,45 @@ TEST_F(TcpConnectionPlatformTest, ReportsRacingSendsAndReceivesAreNeverLost)
   EXPECT_TRUE(receivedInOrder);
   EXPECT_EQ(kBytes, peerRead.load());
   EXPECT_TRUE(peerInOrder.load());
+}
+
+// The network thread never waits for a worker inside the connection (a send or a
+// receive, which on loopback runs the peer's side too): a report made while another
+// thread holds the connection is passed on by that thread as it lets go.
+TEST_F(TcpConnectionPlatformTest, AReportWhileAnotherThreadHoldsTheConnectionIsPassedOnAsItLetsGo)
+{
+  Attach();
+  int small = 4096;
+  setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+  IntrusivePtr_t<StorageBuffer_t> big = BufferWith(std::string(1024 * 1024, 'b'));
+  travo_test::TraceRecorder_t recorder;
+  ASSERT_EQ(connection->Send(IntrusivePtr_t<travo::IBuffer_t>(big)).Value(), travo::BadWouldBlock);
+  connection->RequestNetworkReadyNotification();  // full: the core waits to hear of room
+  EXPECT_EQ(core->networkReady.load(), 0);
+
+  // A worker in the connection: the core's data report, made under the connection's
+  // lock, waits until released.
+  travo_test::Latch_t inside(1);
+  travo_test::Latch_t release(1);
+  core->onData = [&] {
+    inside.CountDown();
+    release.Wait();
+  };
+  std::thread worker([&] { connection->RequestDataAvailableNotification(); });
+  ASSERT_TRUE(inside.Wait());
+  // The loop's report of room, from its own thread: it returns while the worker holds on.
+  travo_test::Latch_t reported(1);
+  std::thread loop([&] {
+    connection->NetworkReady();
+    reported.CountDown();
+  });
+  EXPECT_TRUE(reported.Wait()) << "the report waited for the worker";
+  EXPECT_EQ(core->networkReady.load(), 0) << "passed on by the holder, not by the loop";
+  release.CountDown();
+  worker.join();
+  loop.join();
+  EXPECT_EQ(core->networkReady.load(), 1);
+  EXPECT_EQ(core->dataAvailable.load(), 1);
 }
 
 TEST_F(TcpConnectionPlatformTest, ASecondCoreSideIsIgnored)

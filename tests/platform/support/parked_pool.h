@@ -26,21 +26,19 @@ inline bool WaitToSee(const std::function<bool()>& seen)
 
 }  // namespace detail
 
-// Waits until the pool has this many parked workers (or the hang guard runs out). A
-// moment's view is enough: a watcher leaves the count for a moment every period, to
-// look at the others, and a second look could catch it then. So the count may drop
-// again at once: before work that must find every worker parked (a guest's hold), wait
-// for the watcher to stop as well.
+// Waits until seen holds (or the hang guard runs out).
+inline bool WaitToSee(const std::function<bool()>& seen) { return detail::WaitToSee(seen); }
+
+// Waits until the pool has this many parked workers (or the hang guard runs out).
 inline bool WaitForParked(travo::ThreadPool_t& pool, int32_t parked)
 {
   return detail::WaitToSee([&] { return pool.ParkedWorkers() == parked; });
 }
 
-// Waits until the pool has this many parked workers and none watches: a pool idle for
-// a few watch periods.
-inline bool WaitForParkedWithoutWatcher(travo::ThreadPool_t& pool, int32_t parked)
+// Waits until the pool's relief rests: no run has gone on for a few watch periods.
+inline bool WaitForReliefToRest(travo::ThreadPool_t& pool)
 {
-  return detail::WaitToSee([&] { return pool.Watchers() == 0 && pool.ParkedWorkers() == parked; });
+  return detail::WaitToSee([&] { return pool.ReliefRests(); });
 }
 
 // Keeps one of the pool's workers in a run until Release. Release before the pool's

@@ -2,11 +2,15 @@
 #define TRAVO_TESTS_PLATFORM_SUPPORT_THREADS_H
 
 #include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace travo_test {
@@ -72,6 +76,49 @@ inline int32_t WaitForThreadCount(int32_t expected)
     count = CountThreads();
   }
   return count;
+}
+
+// The calling thread's number in the kernel's process view.
+inline int32_t ThisThreadId() { return static_cast<int32_t>(syscall(SYS_gettid)); }
+
+// A thread's state as the kernel shows it: 'R' running or ready to run, 'S' asleep
+// (waiting for a futex, a socket, a timer), and so on; '?' when it cannot be read.
+inline char ThreadState(int32_t tid)
+{
+  const std::string path = "/proc/self/task/" + std::to_string(tid) + "/stat";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return '?';
+  char text[512] = {};
+  const size_t length = std::fread(text, 1, sizeof text - 1, f);
+  std::fclose(f);
+  // The state follows the name, which is in brackets and may hold anything.
+  const std::string line(text, length);
+  const size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+// Of `samples` looks at a thread a moment apart, how many found it awake (not asleep):
+// a thread that spins where it should sleep is awake in nearly all of them whatever the
+// load on the machine, one that sleeps in nearly none.
+inline int32_t AwakeLooks(int32_t tid, int32_t samples)
+{
+  int32_t awake = 0;
+  for (int32_t i = 0; i < samples; ++i) {
+    if (ThreadState(tid) != 'S') ++awake;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return awake;
+}
+
+// Waits until the thread sleeps (or the hang guard runs out).
+inline bool WaitUntilAsleep(int32_t tid)
+{
+  auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
+  while (ThreadState(tid) != 'S') {
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return true;
 }
 
 }  // namespace travo_test
