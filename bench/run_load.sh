@@ -7,8 +7,10 @@
 # For each server: exec-to-listening time and resident memory when idle; Read at 1, 4 and
 # 16 connections with one request in flight each, pipelined (4 x 16), 3 nodes per Read,
 # Browse and Call at 4 connections, each with the server pinned to SERVER_CORES and the
-# client to CLIENT_CORES: rate, median and p99 round trip, the server's CPU time per
-# request (/proc schedstat) and its resident memory under load; 16 connections with the
+# client to CLIENT_CORES: rate, median and p99 round trip, the server's sleeps per
+# request (voluntary context switches summed over its threads, /proc/PID/task/*/status,
+# divided by the requests answered: how often a thread waited and had to be woken), the
+# server's CPU time per request (/proc schedstat) and its resident memory under load; 16 connections with the
 # server on 8 cores; syscalls per Read at 16 connections, on SERVER_CORES (strace -c -f over a fixed
 # count) and heap allocations per Read (a counting malloc shim preloaded into the
 # server, over the same count). Beside each rate, in brackets, its share of the floor of
@@ -148,12 +150,18 @@ if [ $# -gt 0 ]; then
   exit $?
 fi
 
-rows=("exec to listening, ms" "resident idle, MB" "read C=1: /s, p50/p99 us" "read C=4: /s, p50/p99 us"
-      "read C=16: /s, p50/p99 us" "read C=4 K=16 pipelined: /s" "read 3 nodes C=4: /s" "browse C=4: /s"
-      "call C=4: /s" "server CPU us/read C=1" "server CPU us/read C=16" "resident under C=16, MB"
-      "read C=16 on 8 cores: /s" "syscalls per read C=16" "heap allocations per read C=16")
+rows=("exec to listening, ms" "resident idle, MB" "read C=1: /s, p50/p99 us, sleeps" "read C=4: /s, p50/p99 us, sleeps"
+      "read C=16: /s, p50/p99 us, sleeps" "read C=4 K=16 pipelined: /s, sleeps" "read 3 nodes C=4: /s, sleeps"
+      "browse C=4: /s, sleeps" "call C=4: /s, sleeps" "server CPU us/read C=1" "server CPU us/read C=16"
+      "resident under C=16, MB" "read C=16 on 8 cores: /s, sleeps" "syscalls per read C=16"
+      "heap allocations per read C=16")
 
-rate_latency() { echo "$(echo "$1" | field "$(echo "$1" | awk '{ print $1 }')/s") $(echo "$1" | field median)/$(echo "$1" | field p99)"; }
+# The server's sleeps per request of a load client line.
+sleeps() { echo "$1" | field "server-sleeps/op"; }
+rate_latency() {
+  echo "$(echo "$1" | field "$(echo "$1" | awk '{ print $1 }')/s") $(echo "$1" | field median)/$(echo "$1" | field p99) $(sleeps "$1")"
+}
+rate_sleeps() { echo "$(echo "$1" | field "$(echo "$1" | awk '{ print $1 }')/s") $(sleeps "$1")"; }
 
 # measure NAME BINARY ROUND: one round of every row for one server, one value per line
 # in $work/values.NAME.ROUND.
@@ -168,16 +176,16 @@ measure() {
   c4=$(load -C 4 -K 1)
   c16=$(load -C 16 -K 1)
   values+=("$(rate_latency "$c1")" "$(rate_latency "$c4")" "$(rate_latency "$c16")")
-  values+=("$(load -C 4 -K 16 | field "read/s")")
-  values+=("$(load --service read3 -C 4 -K 1 | field "read3/s")")
-  values+=("$(load --service browse -C 4 -K 1 | field "browse/s")")
-  values+=("$(load --service call -C 4 -K 1 | field "call/s")")
+  values+=("$(rate_sleeps "$(load -C 4 -K 16)")")
+  values+=("$(rate_sleeps "$(load --service read3 -C 4 -K 1)")")
+  values+=("$(rate_sleeps "$(load --service browse -C 4 -K 1)")")
+  values+=("$(rate_sleeps "$(load --service call -C 4 -K 1)")")
   values+=("$(echo "$c1" | field "server-cpu-us/op")" "$(echo "$c16" | field "server-cpu-us/op")")
   values+=("$(awk -v k="$(echo "$c16" | field server-rss-kb)" 'BEGIN { printf "%.1f", k / 1024 }')")
   stop_server
 
   start_server "$binary" "$wide_cores"
-  values+=("$(load -C 16 -K 1 | field "read/s")")
+  values+=("$(rate_sleeps "$(load -C 16 -K 1)")")
   stop_server
 
   # Syscalls over a fixed count, every server thread, on the same cores as the rates:
@@ -209,8 +217,8 @@ measure() {
 }
 
 # median_of FILE...: line by line, each number the median of its place across the files
-# ("23556 38/68" stays in that shape); a line that is not numbers in every file is taken
-# from the first.
+# ("23556 38/68 0.071" stays in that shape, with as many decimals as the first file's); a
+# line that is not numbers in every file is taken from the first.
 median_of() {
   paste -d '|' "$@" | awk -F '|' '{
     n = split($1, shape, /[ \/]/); ok = 1
@@ -221,7 +229,8 @@ median_of() {
       for (f = 1; f <= NF; ++f) sorted[f] = v[f, k] + 0
       for (a = 2; a <= NF; ++a) for (b = a; b > 1 && sorted[b - 1] > sorted[b]; --b) { t = sorted[b]; sorted[b] = sorted[b - 1]; sorted[b - 1] = t }
       m = sorted[int((NF + 1) / 2)]
-      text = (shape[k] ~ /\./) ? sprintf("%.1f", m) : sprintf("%d", m)
+      dot = index(shape[k], ".")
+      text = dot > 0 ? sprintf("%." (length(shape[k]) - dot) "f", m) : sprintf("%d", m)
       at = index(substr(out, pos), shape[k]) + pos - 1
       out = substr(out, 1, at - 1) text substr(out, at + length(shape[k])); pos = at + length(text)
     }
@@ -229,8 +238,8 @@ median_of() {
   }'
 }
 
-floor_rows=("read C=1: /s, p50/p99 us" "read C=4: /s, p50/p99 us" "read C=16: /s, p50/p99 us"
-            "read C=16 on 8 cores: /s" "server CPU us/read C=1" "server CPU us/read C=16")
+floor_rows=("read C=1: /s, p50/p99 us, sleeps" "read C=4: /s, p50/p99 us, sleeps" "read C=16: /s, p50/p99 us, sleeps"
+            "read C=16 on 8 cores: /s, sleeps" "server CPU us/read C=1" "server CPU us/read C=16")
 # The floor row each rate row is set against: row number (from 0) = floor row number.
 floor_of=(2=0 3=1 4=2 5=1 6=1 7=1 8=1 12=3)
 
@@ -247,7 +256,7 @@ measure_floor() {
   wide=$(load --service echo -C 16 -K 1)
   stop_server
   printf '%s\n' "$(rate_latency "$c1")" "$(rate_latency "$c4")" "$(rate_latency "$c16")" \
-    "$(echo "$wide" | field "echo/s")" \
+    "$(rate_sleeps "$wide")" \
     "$(echo "$c1" | field "server-cpu-us/op")" "$(echo "$c16" | field "server-cpu-us/op")" >"$work/values.floor.$1"
 }
 
@@ -270,11 +279,11 @@ for round in $(seq 1 "$rounds"); do
 done
 
 report="$work/report"
-printf '%-34s' "" >"$report.head"
-for i in "${!rows[@]}"; do printf '%-34s' "${rows[$i]}" >"$report.$i"; done
+printf '%-38s' "" >"$report.head"
+for i in "${!rows[@]}"; do printf '%-38s' "${rows[$i]}" >"$report.$i"; done
 for entry in $servers; do
   name="${entry%%=*}"
-  printf '%24s' "$name" >>"$report.head"
+  printf '%28s' "$name" >>"$report.head"
   median_of $(for round in $(seq 1 "$rounds"); do echo "$work/values.$name.$round"; done) >"$work/median.$name"
   for round in $(seq 1 "$rounds"); do ratios "$name" "$round" >"$work/ratios.$name.$round"; done
   median_of $(for round in $(seq 1 "$rounds"); do echo "$work/ratios.$name.$round"; done) >"$work/median-ratios.$name"
@@ -282,7 +291,7 @@ for entry in $servers; do
     cell="$(sed -n "$((i + 1))p" "$work/median.$name")"
     ratio="$(sed -n "$((i + 1))p" "$work/median-ratios.$name")"
     [ "$ratio" != "-" ] && cell="$cell ($ratio%)"
-    printf '%24s' "$cell" >>"$report.$i"
+    printf '%28s' "$cell" >>"$report.$i"
   done
 done
 
@@ -294,9 +303,10 @@ for i in "${!rows[@]}"; do
   echo
 done
 echo "(medians of $rounds rounds; in brackets the median of each round's rate as a share of the floor's in that round;"
-echo " CPU and memory from /proc; the heap figure counts the client's session set-up too, over $count reads)"
+echo " sleeps: the server's voluntary context switches per request answered; CPU and memory from /proc; the heap"
+echo " figure counts the client's session set-up too, over $count reads)"
 median_of $(for round in $(seq 1 "$rounds"); do echo "$work/values.floor.$round"; done) >"$work/median.floor"
 echo
 echo "The floor under these figures: travo_echo_server (one thread, one epoll set) sends each Read's bytes back"
 echo "unread, on the same cores, under the same load:"
-for i in "${!floor_rows[@]}"; do printf '%-34s%16s\n' "${floor_rows[$i]}" "$(sed -n "$((i + 1))p" "$work/median.floor")"; done
+for i in "${!floor_rows[@]}"; do printf '%-38s%22s\n' "${floor_rows[$i]}" "$(sed -n "$((i + 1))p" "$work/median.floor")"; done

@@ -85,11 +85,11 @@ Status_t OutgoingStream_t::Flush()
 Status_t OutgoingStream_t::WriteForChannel(std::unique_lock<std::mutex>& lock, Status_t failure)
 {
   IntrusivePtr_t<IActiveObject_t> connection;
-  IntrusivePtr_t<IActiveObject_t> release;
+  IntrusivePtr_t<IActiveObject_t> toTell;
   bool pending = false;
   if (failure.IsGood()) failure = Write(lock, pending, false);
   if (failure.IsGood()) {
-    TakeReleaseLocked(release);
+    TakeConnectionToTellLocked(toTell);
   } else {
     // Told once: whatever comes until the connection has acted on it is dropped.
     ending_ = true;
@@ -97,7 +97,7 @@ Status_t OutgoingStream_t::WriteForChannel(std::unique_lock<std::mutex>& lock, S
   }
   lock.unlock();
   if (failure.IsBad()) return TellConnection(connection.get(), failure);
-  Release(release);
+  TellToReadAgain(toTell);
   return failure;
 }
 
@@ -106,16 +106,16 @@ Status_t OutgoingStream_t::Send(const IntrusivePtr_t<IBuffer_t>& buffer, bool& p
   pending = false;
   if (!buffer.is_set()) return TRAVO_REPORT("travo::OutgoingStream_t::Send", BadUnexpectedError);
   Status_t status;
-  IntrusivePtr_t<IActiveObject_t> release;
+  IntrusivePtr_t<IActiveObject_t> toTell;
   {
     std::unique_lock<std::mutex> lock(mutex_);
     if (ending_ || closed_) return Status_t();
     status = Queue(buffer);
     if (status.IsBad()) return status;
     status = Write(lock, pending, true);
-    TakeReleaseLocked(release);
+    TakeConnectionToTellLocked(toTell);
   }
-  Release(release);
+  TellToReadAgain(toTell);
   return status;
 }
 
@@ -123,15 +123,15 @@ Status_t OutgoingStream_t::Resume(bool& pending)
 {
   pending = false;
   Status_t status;
-  IntrusivePtr_t<IActiveObject_t> release;
+  IntrusivePtr_t<IActiveObject_t> toTell;
   {
     std::unique_lock<std::mutex> lock(mutex_);
     if (closed_) return Status_t();
     blocked_ = false;
     status = Write(lock, pending, true);
-    TakeReleaseLocked(release);
+    TakeConnectionToTellLocked(toTell);
   }
-  Release(release);
+  TellToReadAgain(toTell);
   return status;
 }
 
@@ -194,14 +194,14 @@ bool OutgoingStream_t::HoldsReading()
 
 void OutgoingStream_t::Settle(uint32_t count)
 {
-  IntrusivePtr_t<IActiveObject_t> release;
+  IntrusivePtr_t<IActiveObject_t> toTell;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     const uint32_t now = MessagesInFlight();
     inFlight_.store(now - (count < now ? count : now), std::memory_order_relaxed);
-    TakeReleaseLocked(release);
+    TakeConnectionToTellLocked(toTell);
   }
-  Release(release);
+  TellToReadAgain(toTell);
 }
 
 bool OutgoingStream_t::IsBusyLocked() const
@@ -209,7 +209,7 @@ bool OutgoingStream_t::IsBusyLocked() const
   return MessagesInFlight() >= kMostMessagesInFlight || queuedBytes_ >= kMostBytesBeforeHolding;
 }
 
-void OutgoingStream_t::TakeReleaseLocked(IntrusivePtr_t<IActiveObject_t>& connection)
+void OutgoingStream_t::TakeConnectionToTellLocked(IntrusivePtr_t<IActiveObject_t>& connection)
 {
   if (!holding_ || closed_ || IsBusyLocked()) return;
   holding_ = false;
@@ -217,12 +217,12 @@ void OutgoingStream_t::TakeReleaseLocked(IntrusivePtr_t<IActiveObject_t>& connec
 }
 
 // Should the event not be made, the connection's time-out still ends it.
-void OutgoingStream_t::Release(const IntrusivePtr_t<IActiveObject_t>& connection)
+void OutgoingStream_t::TellToReadAgain(const IntrusivePtr_t<IActiveObject_t>& connection)
 {
   if (!connection.is_set()) return;
   ScopedPtr_t<DataAvailableEvent_t> event(new (std::nothrow) DataAvailableEvent_t());
   if (!event.is_set()) {
-    TRAVO_REPORT("travo::OutgoingStream_t::Release", BadOutOfMemory);
+    TRAVO_REPORT("travo::OutgoingStream_t::TellToReadAgain", BadOutOfMemory);
     return;
   }
   PostEvent(connection.get(), event);

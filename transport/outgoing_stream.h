@@ -122,8 +122,9 @@ private:
   void AskForRoomLocked(bool& pending);
   bool IsBusyLocked() const;
   // The connection to tell, when it held its reading and may read again: told once.
-  void TakeReleaseLocked(IntrusivePtr_t<IActiveObject_t>& connection);
-  void Release(const IntrusivePtr_t<IActiveObject_t>& connection);
+  void TakeConnectionToTellLocked(IntrusivePtr_t<IActiveObject_t>& connection);
+  // Posts it a DataAvailableEvent_t, so that it reads again.
+  void TellToReadAgain(const IntrusivePtr_t<IActiveObject_t>& connection);
 
   std::mutex mutex_;
   IntrusivePtr_t<ITcpConnectionPlatform_t> platform_;
