@@ -377,16 +377,13 @@ IRunnable_t* ThreadPool_t::TakeShared()
   return runnable.detach();
 }
 
-// From the rings only what lies beyond the owner's reach: its next slot is the next step
-// of the chain it runs, and the ring's first entry runs right after, sooner than another
-// core could take it up. Taking those would make the chain take turns between two.
+// The rings only: a worker's next slot is the next step of the chain it runs, which
+// another core would take only to make that chain take turns between two.
 IRunnable_t* ThreadPool_t::TakeFromOthers(ThreadPoolWorker_t& worker)
 {
   uint32_t count = static_cast<uint32_t>(workers_.Size());
   for (uint32_t step = 1; step < count; ++step) {
-    ThreadPoolRing_t& ring = workers_[(worker.index + step) % count].ring;
-    if (ring.Size() < kOwnerReach) continue;
-    IRunnable_t* runnable = ring.Take();
+    IRunnable_t* runnable = workers_[(worker.index + step) % count].ring.Take();
     if (runnable != nullptr) return runnable;
   }
   return nullptr;

@@ -40,7 +40,9 @@ bool ThreadPoolGuest_t::Hold(ThreadPool_t& pool, IRunnable_t* runnable)
   std::lock_guard<std::mutex> guard(mutex_);
   if (surrendered_ || count_ >= kCapacity || (pool_.is_set() && pool_.get() != &pool)) return false;
   if (!running_) {
-    if (!holding_ || tookOne_) return false;
+    // A worker that spins takes it at once, with no wake-up, and this thread stays free
+    // for its sockets.
+    if (!holding_ || tookOne_ || pool.SpinningWorkers() > 0) return false;
     tookOne_ = true;
   }
   if (!pool_.is_set()) pool_ = IntrusivePtr_t<ThreadPool_t>(&pool);
@@ -86,7 +88,9 @@ void ThreadPoolGuest_t::RunHeld(uint32_t maxRuns)
       if (count_ > 0) runnable = TakeOldest();
       surrendered = surrendered_;
     }
-    if (runnable == nullptr && !surrendered) runnable = pool->TakeShared();
+    // What waits in the pool is left to a worker that spins there: this thread has its
+    // sockets to get back to.
+    if (runnable == nullptr && !surrendered && pool->SpinningWorkers() == 0) runnable = pool->TakeShared();
     if (runnable == nullptr) break;
     runnable->Run();
     runnable->Release();

@@ -14,13 +14,14 @@ class ThreadPool_t;
 
 // Lets a thread that is not one of the pool's workers (the network thread) stand in for
 // one for a bounded while. While a guest exists on a thread, the first runnable that
-// thread schedules is held here instead of going to the pool; RunHeld then runs it on
-// this thread, with what its runs make ready, so a request is served on the thread that
-// heard of it, with no wake-up and no hand-over between cores. A second one scheduled
-// from outside the runs would wait behind that run: it goes to the pool, which brings in
-// a worker for it unless one is already spinning there. Once what it holds is done, the
-// guest takes what waits in the pool's shared queue too, up to its bound, as any free
-// worker would.
+// thread schedules is held here instead of going to the pool, unless a worker spins
+// there (it takes the runnable at once, with no wake-up, and this thread stays free for
+// its own work); RunHeld then runs it on this thread, with what its runs make ready, so
+// a request is served on the thread that heard of it, with no wake-up and no hand-over
+// between cores. A second one scheduled from outside the runs would wait behind that
+// run: it goes to the pool, which brings in a worker for it unless one spins already.
+// Once what it holds is done, the guest takes what waits in the pool's shared queue too,
+// up to its bound and while no worker spins there, as a free worker would.
 //
 // A run may block for as long as it likes. The pool's relief watches guest runs: one
 // that lasts a whole watch period has what the guest holds given to the pool

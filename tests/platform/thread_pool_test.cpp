@@ -290,11 +290,10 @@ TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanOneForEveryTwoProcessorsYetQueuedW
   }
 }
 
-// The relief takes work only from a worker stuck in one run, and a spinning worker takes
-// from another's ring only what lies beyond its owner's reach. Taking from one that gets
-// on would move its chain to another core on every step. Each step of the chain below
-// leaves the next step in its worker's ring for the rest of its run, where a relief or a
-// spinner that took whatever it found would take it. Every so often a step stays in its
+// The relief takes work only from a worker stuck in one run: taking from one that gets
+// on would move its chain to another core every period and put one more awake thread on
+// cores already full. Each step of the chain below leaves the next step in its worker's
+// ring for the rest of its run, where a relief that took whatever it found would take it. Every so often a step stays in its
 // run for longer than the relief's period, so that the chain may move and its former
 // worker is awake beside it: two awake workers that took each other's ring entries
 // would move it on nearly every step from then on. A worker preempted on a loaded
