@@ -22,7 +22,6 @@ public:
     return Status_t();
   }
   void Lock() { mutex_.lock(); }
-  bool TryLock() { return mutex_.try_lock(); }
   void Unlock() { mutex_.unlock(); }
   bool IsInitialised() const { return initialised_; }
 

@@ -26,7 +26,7 @@ TcpConnectionPlatform_t::TcpConnectionPlatform_t()
     closed_(false),
     socketOwned_(false),
     detached_(false),
-    deferred_(0)
+    state_(0)
 {
 }
 
@@ -215,25 +215,47 @@ void TcpConnectionPlatform_t::RequestNetworkReadyNotification()
 }
 
 // The network thread never waits here for a worker's socket call: what it reports is
-// marked, and whoever holds the lock passes it on as it lets go (Unlock).
+// marked, and a thread that holds the connection, or waits to, passes it on as it lets go.
+// Marks and holders share one word, so that no report falls between a holder's last look
+// and its leaving.
 Status_t TcpConnectionPlatform_t::DataAvailable() { return Report(kReadable); }
 
 Status_t TcpConnectionPlatform_t::NetworkReady() { return Report(kWritable); }
 
 Status_t TcpConnectionPlatform_t::Report(uint32_t what)
 {
-  deferred_.fetch_or(what);
-  // Against the holder's unlock and look: either it sees the mark or this sees it gone.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (!lock_.TryLock()) return Status_t();
-  Status_t status = PassOnDeferredLocked();
-  Unlock();
+  const uint32_t before = state_.fetch_or(what);
+  if (before >= kHolder) return Status_t();
+  // Nobody holds it: this thread passes the report on itself, as it lets go.
+  Enter();
+  Status_t status = PassOnMarkedLocked();
+  Leave();
   return status;
 }
 
-Status_t TcpConnectionPlatform_t::PassOnDeferredLocked()
+void TcpConnectionPlatform_t::Enter()
 {
-  const uint32_t what = deferred_.exchange(0);
+  state_.fetch_add(kHolder);
+  lock_.Lock();
+}
+
+void TcpConnectionPlatform_t::Leave()
+{
+  uint32_t state = state_.load();
+  for (;;) {
+    if ((state & kMarks) != 0) {
+      PassOnMarkedLocked();
+      state = state_.load();
+      continue;
+    }
+    if (state_.compare_exchange_weak(state, state - kHolder)) break;
+  }
+  lock_.Unlock();
+}
+
+Status_t TcpConnectionPlatform_t::PassOnMarkedLocked()
+{
+  const uint32_t what = state_.fetch_and(~kMarks) & kMarks;
   Status_t status;
   if ((what & kWritable) != 0) {
     writable_ = true;
@@ -254,16 +276,6 @@ Status_t TcpConnectionPlatform_t::PassOnDeferredLocked()
     }
   }
   return status;
-}
-
-void TcpConnectionPlatform_t::Unlock()
-{
-  for (;;) {
-    lock_.Unlock();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (deferred_.load() == 0 || !lock_.TryLock()) return;
-    PassOnDeferredLocked();
-  }
 }
 
 Status_t TcpConnectionPlatform_t::Error(Status_t status)

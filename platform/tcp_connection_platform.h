@@ -79,15 +79,19 @@ public:
   bool IsDataWanted() const { return dataWanted_.load(); }
 
 private:
-  // What the network loop reported while another thread held the lock.
+  // The state word: what the network loop reported while another thread held the
+  // connection (kReadable, kWritable), and the threads that hold it or wait to, counted
+  // in kHolder.
   static constexpr uint32_t kReadable = 1;
   static constexpr uint32_t kWritable = 2;
+  static constexpr uint32_t kMarks = kReadable | kWritable;
+  static constexpr uint32_t kHolder = 4;
 
-  // Holds the lock for a block; letting go passes on what was reported meanwhile.
+  // Holds the connection for a block; letting go passes on what was reported meanwhile.
   class Guard_t {
   public:
-    explicit Guard_t(TcpConnectionPlatform_t& owner) : owner_(owner) { owner_.lock_.Lock(); }
-    ~Guard_t() { owner_.Unlock(); }
+    explicit Guard_t(TcpConnectionPlatform_t& owner) : owner_(owner) { owner_.Enter(); }
+    ~Guard_t() { owner_.Leave(); }
     Guard_t(const Guard_t&) = delete;
     Guard_t& operator=(const Guard_t&) = delete;
 
@@ -96,8 +100,9 @@ private:
   };
 
   Status_t Report(uint32_t what);
-  Status_t PassOnDeferredLocked();
-  void Unlock();
+  void Enter();
+  void Leave();
+  Status_t PassOnMarkedLocked();
 
   // Beyond this a gathered send stops taking buffers: the socket takes no more at once.
   static constexpr uint64_t kMostBytesPerCall = 1024 * 1024;
@@ -112,7 +117,7 @@ private:
   bool closed_;       // no more socket calls
   bool socketOwned_;  // the socket is still this object's to close
   bool detached_;     // the core side was let go and will not be attached again
-  std::atomic<uint32_t> deferred_;  // kReadable, kWritable: reports the lock's holder passes on
+  std::atomic<uint32_t> state_;  // marks and holders, see kHolder
   Lock_t lock_;
 };
 
