@@ -22,35 +22,40 @@ class ThreadPoolGuest_t;
 // thread that already runs: what a worker's run makes ready stays with that worker (its
 // next slot, run the moment the current run returns, and its ring), and what a thread
 // that stands in for a worker schedules (ThreadPoolGuest_t: the network thread) stays
-// with that thread. Another thread is brought in only for work that would otherwise
-// queue behind a busy one: what other threads schedule, a guest's second notice of a
-// turn, a worker's ring beyond its own reach. A worker that has been brought in and
-// runs out of work spins for about a wake-up's cost before it parks, so while work keeps
-// coming it takes it without being woken; a parked worker is woken only while nobody
-// spins, and not while one worker is awake for every two processors (the other half is
-// for the network thread and the system's own network work).
+// with that thread unless a worker spins, idle, to take it. Another thread is brought in
+// only for work that would otherwise queue behind a busy one: what other threads
+// schedule, a guest's second notice of a turn, a worker's ring beyond its own reach (the
+// next slot and one more). A worker that has been brought in and runs out of work spins
+// for about a wake-up's cost, taking from the shared queue and the others' rings, before
+// it parks, so while work keeps coming it takes it without being woken. A parked worker
+// is woken only while nobody spins, and not while one worker is awake for every two
+// processors (the other half is for the network thread and the system's network work).
 //
-// What the pool promises, and what keeps each promise:
+// The pool's promises, each with what keeps it:
 // - Queued work never waits while every worker is parked. A worker counts itself parked
-//   (idle list, idle_) before its last look at the queues; a Schedule queues before it
-//   reads idle_ and spinning_. So either the Schedule sees the worker parked and wakes
-//   it, or the last look finds the work.
+//   (idle list, idle_) before it leaves the spinning count and before its last look at
+//   the queues; a Schedule queues before it reads spinning_ and idle_. So the Schedule
+//   sees a spinner, whose last look then finds the work, or the worker parked, and wakes
+//   it.
 // - Work queued behind workers that are all stuck in their runs still runs. Past the
 //   awake limit nobody is woken for it; the relief, which looks every kWatchMilliseconds
-//   while any run is going on, then wakes a parked worker for it beyond the limit.
+//   while any run goes on, then wakes a parked worker for it beyond the limit.
 // - What a run made ready never waits for that run to end while it stays. A worker whose
-//   run has lasted a whole watch period has everything it holds moved to the shared
-//   queue by the relief, which wakes a worker for it; a guest run that has lasted a
-//   period gives up what it holds the same way and is told so (IStuckGuestListener_t:
-//   the network loop then lets another thread serve the sockets). So a blocked run
-//   never stops network input, nor other connections.
-// - Which thread may sleep when: a worker parks only after a spin of kSpinMicroseconds
-//   found nothing (at once with one processor, where a spin would only hold back the
-//   thread that makes the work); the relief parks between looks while runs go on, and
-//   without a time-out once kQuietWatches looks in a row saw none, woken by the next run
-//   that holds work behind it; a guest's thread sleeps where its owner sleeps.
+//   run lasts a whole watch period has everything it holds moved to the shared queue by
+//   the relief, which wakes a worker for it beyond the limit.
+// - A blocked run never stops network input. A guest run that lasts a watch period gives
+//   up what it holds the same way, and its listener is told (IStuckGuestListener_t): the
+//   network loop's relief thread then serves the sockets until the run returns.
+// - Which thread may sleep when. A worker parks only after a spin of kSpinMicroseconds
+//   found nothing (at once on one processor, where a spin would only hold back the
+//   thread that makes the work). The network thread beside the pool polls as long
+//   before it sleeps while any worker is awake, and sleeps at once while all are parked,
+//   so a lone request costs no spin (NetworkLoop_t::SpinBeside). The relief parks
+//   between looks while runs go on, and without a time-out once kQuietWatches looks in a
+//   row saw none; a run that holds work behind it, or a guest run, wakes it. An idle pool
+//   so has every thread asleep.
 // - Terminate returns only after every Schedule and guest run under way has ended, and
-//   none of them runs anything after it; it sleeps while it waits for them.
+//   none of them runs anything after it; it sleeps on a condition while it waits.
 //
 // Lock order: whatever the scheduler holds (nothing, for the actors), then the relief
 // lock, a guest's lock, then the shared queue's lock or the idle lock (never both). No
