@@ -1,8 +1,9 @@
 // Drives the example server with Read, Browse or Call requests over raw UA TCP (no
 // security), with C connections keeping K requests each in flight for D seconds (or for
 // N requests in all), and prints the rate and the latency spread of each configuration.
-// Given the server's process id, it also prints the server's CPU time per request and
-// its resident memory in the middle of the run, both from /proc. The echo service sends
+// Given the server's process id, it also prints the server's CPU time and sleeps
+// (voluntary context switches of all its threads) per request and its resident memory
+// in the middle of the run, all from /proc. The echo service sends
 // a Read's bytes to travo_echo_server, which sends them back unread: what a round trip
 // costs on this machine with no server work at all.
 //   travo_load_client [--host H] [--port P] [--connections C] [--in-flight K]
@@ -185,8 +186,8 @@ std::string LoadAverage()
   return cut == std::string::npos ? line : line.substr(0, cut);
 }
 
-// Nanoseconds the server's threads have run, from each thread's scheduler figures.
-uint64_t ServerCpuNanoseconds(uint32_t pid)
+// One figure summed over the server's threads, each read from the thread's own file.
+uint64_t SumOverThreads(uint32_t pid, const char* file, uint64_t (*read)(FILE*))
 {
   std::string path = "/proc/" + std::to_string(pid) + "/task";
   DIR* tasks = opendir(path.c_str());
@@ -194,41 +195,37 @@ uint64_t ServerCpuNanoseconds(uint32_t pid)
   uint64_t total = 0;
   for (dirent* entry = readdir(tasks); entry != nullptr; entry = readdir(tasks)) {
     if (entry->d_name[0] == '.') continue;
-    FILE* f = std::fopen((path + "/" + entry->d_name + "/schedstat").c_str(), "r");
+    FILE* f = std::fopen((path + "/" + entry->d_name + "/" + file).c_str(), "r");
     if (f == nullptr) continue;
-    unsigned long long ran = 0;
-    if (std::fscanf(f, "%llu", &ran) == 1) total += ran;
+    total += read(f);
     std::fclose(f);
   }
   closedir(tasks);
   return total;
 }
 
-// Times the server's threads went to sleep of their own accord (waiting for work, a
-// lock or the network), summed over the threads from each one's status.
-uint64_t ServerSleeps(uint32_t pid)
+// Nanoseconds the thread has run, from its scheduler figures.
+uint64_t RanNanoseconds(FILE* schedstat)
 {
-  std::string path = "/proc/" + std::to_string(pid) + "/task";
-  DIR* tasks = opendir(path.c_str());
-  if (tasks == nullptr) return 0;
-  uint64_t total = 0;
-  for (dirent* entry = readdir(tasks); entry != nullptr; entry = readdir(tasks)) {
-    if (entry->d_name[0] == '.') continue;
-    FILE* f = std::fopen((path + "/" + entry->d_name + "/status").c_str(), "r");
-    if (f == nullptr) continue;
-    char line[256];
-    unsigned long long switches = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-      if (std::sscanf(line, "voluntary_ctxt_switches: %llu", &switches) == 1) {
-        total += switches;
-        break;
-      }
-    }
-    std::fclose(f);
-  }
-  closedir(tasks);
-  return total;
+  unsigned long long ran = 0;
+  return std::fscanf(schedstat, "%llu", &ran) == 1 ? ran : 0;
 }
+
+// Times the thread went to sleep of its own accord (waiting for work, a lock or the
+// network), from its status.
+uint64_t VoluntarySwitches(FILE* status)
+{
+  char line[256];
+  unsigned long long switches = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "voluntary_ctxt_switches: %llu", &switches) == 1) return switches;
+  }
+  return 0;
+}
+
+uint64_t ServerCpuNanoseconds(uint32_t pid) { return SumOverThreads(pid, "schedstat", RanNanoseconds); }
+
+uint64_t ServerSleeps(uint32_t pid) { return SumOverThreads(pid, "status", VoluntarySwitches); }
 
 uint32_t ServerResidentKilobytes(uint32_t pid)
 {
