@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/timer_provider.h"
 #include "tests/host/host_fakes.h"
 #include "tests/platform/net/net_test_support.h"
+#include "tests/platform/support/threads.h"
 #include "tests/support/trace_recorder.h"
 #include "types/string.h"
 
@@ -76,6 +78,26 @@ TEST_F(UAServerTest, InitialiseStartsWorkersTimersAndCoreAndWaitsForTheCore)
   EXPECT_TRUE(travo_test::SeesEndOfStream(client));  // the fake closes what it gets
   close(client);
   EXPECT_EQ(core->connections.load(), 1);
+}
+
+// An idle server sleeps: its workers park, the pool's relief rests, and the network and
+// timer threads wake only for their periods. None of its threads stays awake, as one
+// that spun or polled where it should sleep would.
+TEST_F(UAServerTest, AnIdleServerSleeps)
+{
+  const std::vector<int32_t> before = travo_test::ThreadIds();
+  core->completionAnswer = travo::Good;
+  ASSERT_TRUE(server->Initialise(configuration, 3).IsGood());
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return server->ListeningPort() != 0; }));
+  ASSERT_TRUE(travo_test::WaitUntil([&] { return Pool()->ParkedWorkers() == 3 && Pool()->ReliefRests(); }));
+  int32_t made = 0;
+  for (int32_t tid : travo_test::ThreadIds()) {
+    if (std::find(before.begin(), before.end(), tid) != before.end()) continue;
+    ++made;
+    SCOPED_TRACE(tid);
+    EXPECT_LT(travo_test::AwakeLooks(tid, 50), 25);
+  }
+  EXPECT_GE(made, 3 + 1 + 1 + 1);  // the workers, the relief, the timer and network threads
 }
 
 TEST_F(UAServerTest, CompletionStatusOfTheCoreIsTheAnswer)

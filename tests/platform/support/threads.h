@@ -9,8 +9,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace travo_test {
@@ -64,6 +66,19 @@ inline int32_t CountEntries(const char* path)
 
 // The threads of this process, as the kernel lists them.
 inline int32_t CountThreads() { return CountEntries("/proc/self/task"); }
+
+// Their numbers in the kernel's process view.
+inline std::vector<int32_t> ThreadIds()
+{
+  std::vector<int32_t> ids;
+  ::DIR* dir = ::opendir("/proc/self/task");
+  if (dir == nullptr) return ids;
+  for (::dirent* entry = ::readdir(dir); entry != nullptr; entry = ::readdir(dir)) {
+    if (entry->d_name[0] != '.') ids.push_back(static_cast<int32_t>(std::atoi(entry->d_name)));
+  }
+  ::closedir(dir);
+  return ids;
+}
 
 // A joined thread leaves the kernel's list a moment after the join returns, so the
 // count is read until it settles at expected (or the hang guard runs out).
