@@ -38,13 +38,16 @@ class ThreadPoolGuest_t;
 // take it, and once the turn's own work is done it is run on this thread as a stand-in
 // worker, with what its runs make ready and what then waits in the pool, for a bounded
 // number of runs; a second notice goes to the pool, which brings in a worker unless one
-// spins already. A turn of more than a few notices hands them all to the pool, since this
-// thread is then what the requests wait on. While a worker of the pool beside the loop
-// is awake, requests come faster than one thread takes them, and the wait polls for as
-// long as a worker spins before it sleeps; with every worker parked it sleeps at once. Such a run is application code and may block, so the turn's own work is done
-// holding the network role, which the thread lets go of for the run: when the pool's
-// relief finds the run still going a watch period later, it gives what the guest holds
-// to the pool and tells the loop, whose relief thread then takes the role and serves the
+// spins already. A turn of more than a few notices hands them all to the pool, since
+// this thread is then what the requests wait on. While a worker of the pool beside the
+// loop is awake, requests come faster than one thread takes them, and the wait polls
+// for as long as a worker spins before it sleeps; with every worker parked it sleeps at
+// once.
+//
+// Such a run is application code and may block, so the turn's own work is done holding
+// the network role, which the thread lets go of for the run: when the pool's relief
+// finds the run still going a watch period later, it gives what the guest holds to the
+// pool and tells the loop, whose relief thread then takes the role and serves the
 // sockets (with no guest) until the run is over and the network thread takes the role
 // back. Nothing but the loop's own work and the core's notices (which only post) runs in
 // the role. The relief thread sleeps until it is told.

@@ -293,12 +293,13 @@ TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanOneForEveryTwoProcessorsYetQueuedW
 // The relief takes work only from a worker stuck in one run: taking from one that gets
 // on would move its chain to another core every period and put one more awake thread on
 // cores already full. Each step of the chain below leaves the next step in its worker's
-// ring for the rest of its run, where a relief that took whatever it found would take it. Every so often a step stays in its
-// run for longer than the relief's period, so that the chain may move and its former
-// worker is awake beside it: two awake workers that took each other's ring entries
-// would move it on nearly every step from then on. A worker preempted on a loaded
-// machine looks stuck too, so some steps may move, not one in ten.
-TEST(ThreadPoolTest, TheReliefAndTheSpinnersLeaveTheChainOfAWorkerThatGetsOnToIt)
+// ring for the rest of its run, where a relief that took whatever it found would take
+// it. Every so often a step stays in its run for longer than the relief's period, so
+// that the chain may move and its former worker is awake beside it: two awake workers
+// that took each other's ring entries would move it on nearly every step from then on.
+// A worker preempted on a loaded machine looks stuck too, so some steps may move, not
+// one in ten.
+TEST(ThreadPoolTest, TheReliefLeavesTheChainOfAWorkerThatGetsOnToIt)
 {
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
   ASSERT_EQ(travo::Good, pool->Initialise(3).Value());
