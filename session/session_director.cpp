@@ -316,6 +316,8 @@ Status_t SessionDirector_t::HandleSessionActivated(SessionActivatedEvent_t& even
   // Closed already: its notice of closing follows, or has been served.
   if (!entry.is_set()) return Status_t();
   entry->activated = true;
+  // Only a session never activated is its channel's: the channel may go now.
+  entry->channel.reset();
   // It was asked to give way too late: the request looks for another place.
   ScopedPtr_t<CreateSessionEvent_t> waiting;
   waiting.swap(entry->waiting);

@@ -52,7 +52,8 @@ public:
     IntrusivePtr_t<Session_t> session;
     IntrusivePtr_t<const NodeId_t> authenticationToken;
     IntrusivePtr_t<const NodeId_t> sessionId;
-    // The channel the session was created on; compared, never posted to.
+    // The channel the session was created on, until its first activation; compared,
+    // never posted to.
     IntrusivePtr_t<IActiveObject_t> channel;
     // The session told the director of its first activation: it is never displaced.
     bool activated;

@@ -36,6 +36,13 @@ public:
 class AdmissionBookTest : public ::testing::Test {
 protected:
   void Make(uint32_t places, uint32_t waiting) { ASSERT_TRUE(book_->Initialise(places, waiting).IsGood()); }
+  // A new book for the next case of a table.
+  void Fresh(uint32_t places, uint32_t waiting)
+  {
+    book_.reset(new AdmissionBook_t());
+    probe_.progress.clear();
+    Make(places, waiting);
+  }
   const void* KeyOf(char name) { return &names_[static_cast<unsigned char>(name)]; }
   Slot_t Add(char name, uint32_t source, uint64_t at)
   {
@@ -100,9 +107,7 @@ TEST_F(AdmissionBookTest, AFullPoolGivesUpTheLeastProgressedOldestPastTheShortes
   };
   for (const Case_t& c : kCases) {
     SCOPED_TRACE(c.name);
-    book_.reset(new AdmissionBook_t());
-    probe_.progress.clear();
-    Make(1, 4);
+    Fresh(1, 4);
     const char names[] = {'a', 'b', 'c', 'd'};
     for (int i = 0; i < 4; ++i) Add(names[i], kA, 100 * i);
     for (char name : c.begun) Begin(name);
@@ -130,9 +135,7 @@ TEST_F(AdmissionBookTest, ASourceBeyondItsShareOfThePoolGivesWayFirst)
   };
   for (const Case_t& c : kCases) {
     SCOPED_TRACE(c.name);
-    book_.reset(new AdmissionBook_t());
-    probe_.progress.clear();
-    Make(2, 8);
+    Fresh(2, 8);
     Add('a', kA, 0);
     Add('b', kA, 1);
     Add('c', kA, 2);
@@ -169,9 +172,7 @@ TEST_F(AdmissionBookTest, APlacedConnectionGivesWayOnlyAfterItsGraceAndNeverWith
   };
   for (const Case_t& c : kCases) {
     SCOPED_TRACE(c.name);
-    book_.reset(new AdmissionBook_t());
-    probe_.progress.clear();
-    Make(4, 16);
+    Fresh(4, 16);
     Placed('d', kB, 0);
     Placed('a', kA, 100);
     Placed('b', kA, 200);

@@ -140,11 +140,14 @@ async function patientClientGetsIn(pauseMs) {
         if (opn.type !== "OPN") return false;
         await withTimeout(raw.createSession(), "CreateSession/ActivateSession");
         const read = await withTimeout(raw.call(raw.readRequest(nodes.ServerStatus_State), t.ReadResponse), "Read");
+        // An activated session left behind would hold a place for its whole time-out.
+        await withTimeout(raw.call(new t.CloseSessionRequest({ deleteSubscriptions: true }), t.CloseSessionResponse),
+            "CloseSession");
         return read.results[0].statusCode.value === StatusCodes.Good.value;
     } catch (_) {
         return false;
     } finally {
-        if (raw.socket) raw.socket.destroy();
+        if (raw.socket) await raw.closeChannel(1000);
     }
 }
 
