@@ -190,7 +190,7 @@ void AdmissionBook_t::Place(Slot_t slot, uint64_t now)
 }
 
 AdmissionBook_t::Slot_t AdmissionBook_t::WaitingToGiveWay(uint32_t address, uint64_t now, uint64_t shortestWait,
-                                                          IProgressProbe_t& probe)
+                                                          IHandshakeProbe_t& probe)
 {
   static const Rank_t kWaitingRanks[] = {kWaitingNothing, kWaitingPart, kWaitingHello};
   const uint32_t source = FindSource(address);
@@ -213,7 +213,7 @@ AdmissionBook_t::Slot_t AdmissionBook_t::WaitingToGiveWay(uint32_t address, uint
   return kNoSlot;
 }
 
-AdmissionBook_t::Slot_t AdmissionBook_t::OldestWithoutHello(IProgressProbe_t& probe)
+AdmissionBook_t::Slot_t AdmissionBook_t::OldestWithoutHello(IHandshakeProbe_t& probe)
 {
   uint32_t nothing = HeadOf(kWaitingNothing, kAll, probe);
   uint32_t part = HeadOf(kWaitingPart, kAll, probe);
@@ -231,7 +231,7 @@ AdmissionBook_t::Slot_t AdmissionBook_t::NextInLine() const
 }
 
 AdmissionBook_t::Slot_t AdmissionBook_t::PlacedToGiveWay(uint32_t address, uint64_t now, uint64_t grace,
-                                                         IProgressProbe_t& probe)
+                                                         IHandshakeProbe_t& probe)
 {
   const uint32_t source = FindSource(address);
   // A source beyond its share gives way to the others first, then whoever is oldest.
@@ -244,7 +244,7 @@ AdmissionBook_t::Slot_t AdmissionBook_t::PlacedToGiveWay(uint32_t address, uint6
   return kNoSlot;
 }
 
-bool AdmissionBook_t::NextGraceEnd(uint64_t grace, IProgressProbe_t& probe, uint64_t& at)
+bool AdmissionBook_t::NextGraceEnd(uint64_t grace, IHandshakeProbe_t& probe, uint64_t& at)
 {
   uint32_t head = HeadOf(kPlacedHello, kAll, probe);
   if (head == kNoSlot) return false;
@@ -303,7 +303,7 @@ void AdmissionBook_t::Move(uint32_t slot, Rank_t rank, uint64_t stepTick)
   if (wasInLine || rank == kWaitingHello) UpdateLine(entry.source, false);
 }
 
-uint32_t AdmissionBook_t::HeadOf(Rank_t rank, uint32_t source, IProgressProbe_t& probe)
+uint32_t AdmissionBook_t::HeadOf(Rank_t rank, uint32_t source, IHandshakeProbe_t& probe)
 {
   for (;;) {
     const uint32_t head = source == kAll ? all_[rank].head : sources_[source].own[rank].head;

@@ -5,12 +5,10 @@
 
 #include "runtime/array.h"
 #include "runtime/status.h"
+#include "transport/handshake_progress.h"
+#include "transport/i_handshake_probe.h"
 
 namespace travo {
-
-// How far a connection has come in its handshake. Of two connections the one that has
-// come less far gives way first, and of equals the one whose last step is older.
-enum class HandshakeProgress_t : uint8_t { Nothing = 0, PartOfHello = 1, WholeHello = 2, Channel = 3 };
 
 // The connection director's book of what is scarce: the places of the connection limit
 // and the pool where new connections wait for them. It holds no connection, only a key
@@ -31,21 +29,15 @@ enum class HandshakeProgress_t : uint8_t { Nothing = 0, PartOfHello = 1, WholeHe
 //
 // Every operation costs the same however many connections there are, but for the ranks
 // it settles: a connection ranked by what the book last heard moves up once, when it
-// comes to the head of its rank and the probe tells that it has come further.
+// comes to the head of its rank and the probe tells that it has come further. Ranks are
+// in the order of last steps; one that moves up keeps its last step, whose own time the
+// book does not know, and joins its new rank in the order of the old.
 class AdmissionBook_t {
 public:
   typedef uint32_t Slot_t;
   static constexpr Slot_t kNoSlot = 0xFFFFFFFFu;
   // A source holds at most this fraction of what is scarce while others wait.
   static constexpr uint32_t kShareDivisor = 4;
-
-  // Tells how far a listed connection has actually come: the book hears of whole Hellos
-  // and of places, and reads first bytes and channels only when it ranks.
-  class IProgressProbe_t {
-  public:
-    virtual ~IProgressProbe_t() {}
-    virtual HandshakeProgress_t Progress(const void* key) = 0;
-  };
 
   AdmissionBook_t();
   AdmissionBook_t(const AdmissionBook_t&) = delete;
@@ -83,17 +75,17 @@ public:
 
   // The waiting connection that makes room in a full pool for a newcomer from source, or
   // kNoSlot when the newcomer is to be refused.
-  Slot_t WaitingToGiveWay(uint32_t source, uint64_t now, uint64_t shortestWait, IProgressProbe_t& probe);
+  Slot_t WaitingToGiveWay(uint32_t source, uint64_t now, uint64_t shortestWait, IHandshakeProbe_t& probe);
   // The waiting connection without its whole Hello whose last step is the oldest.
-  Slot_t OldestWithoutHello(IProgressProbe_t& probe);
+  Slot_t OldestWithoutHello(IHandshakeProbe_t& probe);
   // The connection next in line for a place, or kNoSlot.
   Slot_t NextInLine() const;
   // The placed connection that makes room for the one in line from source, or kNoSlot
   // while every place is protected.
-  Slot_t PlacedToGiveWay(uint32_t source, uint64_t now, uint64_t grace, IProgressProbe_t& probe);
+  Slot_t PlacedToGiveWay(uint32_t source, uint64_t now, uint64_t grace, IHandshakeProbe_t& probe);
   // When the first placed connection may give way (its grace over); false when every
   // placed connection has its channel.
-  bool NextGraceEnd(uint64_t grace, IProgressProbe_t& probe, uint64_t& at);
+  bool NextGraceEnd(uint64_t grace, IHandshakeProbe_t& probe, uint64_t& at);
 
 private:
   enum Zone_t : uint8_t { kWaiting = 0, kPlaced = 1, kZones = 2 };
@@ -168,7 +160,7 @@ private:
   void Move(uint32_t slot, Rank_t rank, uint64_t stepTick);
   // The head of a rank, among all or among one source's, once those the probe shows
   // further on have moved up.
-  uint32_t HeadOf(Rank_t rank, uint32_t source, IProgressProbe_t& probe);
+  uint32_t HeadOf(Rank_t rank, uint32_t source, IHandshakeProbe_t& probe);
   // The source over its share of the zone that holds most of it, or kNoSlot.
   uint32_t Biggest(Zone_t zone) const;
   void Count(uint32_t source, Zone_t zone, int32_t change);

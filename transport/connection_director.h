@@ -33,7 +33,7 @@ class ServerConfiguration_t;
 // opened its channel; nobody is displaced within a round trip of its answer, and one that
 // has opened its channel never is. Who waits and who gives way follows the book's rules
 // (AdmissionBook_t), shares of each source address among them.
-class ConnectionDirector_t : public Actor_t, private AdmissionBook_t::IProgressProbe_t {
+class ConnectionDirector_t : public Actor_t, private IHandshakeProbe_t {
 public:
   class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
   public:

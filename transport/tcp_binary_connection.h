@@ -16,7 +16,7 @@
 #include "runtime/allocatable.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
-#include "transport/admission_book.h"
+#include "transport/handshake_progress.h"
 #include "transport/outgoing_stream.h"
 #include "transport/peer_limits.h"
 #include "transport/ua_tcp_message.h"

@@ -22,7 +22,7 @@ constexpr uint32_t kB = 0x7F000002;
 constexpr uint32_t kC = 0x7F000003;
 
 // What the connections have actually done, as the director's probe would read it.
-class Probe_t : public AdmissionBook_t::IProgressProbe_t {
+class Probe_t : public travo::IHandshakeProbe_t {
 public:
   HandshakeProgress_t Progress(const void* key) override
   {
