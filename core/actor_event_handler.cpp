@@ -279,9 +279,9 @@ Status_t ActorEventHandler_t::OnDisplaceSession(DisplaceSessionEvent_t&)
   return TRAVO_REPORT("travo::ActorEventHandler_t::OnDisplaceSession", Good);
 }
 
-Status_t ActorEventHandler_t::OnReserved56(ActorEvent_t&)
+Status_t ActorEventHandler_t::OnAcknowledgeHello(AcknowledgeHelloEvent_t&)
 {
-  return TRAVO_REPORT("travo::ActorEventHandler_t::OnReserved56", Good);
+  return TRAVO_REPORT("travo::ActorEventHandler_t::OnAcknowledgeHello", Good);
 }
 
 Status_t ActorEventHandler_t::OnCreateCertificateStores(CreateCertificateStoresEvent_t&)

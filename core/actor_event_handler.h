@@ -58,6 +58,7 @@ class HelloReceivedEvent_t;
 class ConnectionTerminatedEvent_t;
 class ChannelClosedEvent_t;
 class DisplaceSessionEvent_t;
+class AcknowledgeHelloEvent_t;
 class CreateCertificateStoresEvent_t;
 class RefreshCertificateStoresEvent_t;
 class CreateSelfSignedCertificateEvent_t;
@@ -134,7 +135,7 @@ public:
   virtual Status_t OnConnectionTerminated(ConnectionTerminatedEvent_t& event);  // 53
   virtual Status_t OnChannelClosed(ChannelClosedEvent_t& event);  // 54
   virtual Status_t OnDisplaceSession(DisplaceSessionEvent_t& event);  // 55
-  virtual Status_t OnReserved56(ActorEvent_t& event);  // 56
+  virtual Status_t OnAcknowledgeHello(AcknowledgeHelloEvent_t& event);  // 56
   virtual Status_t OnCreateCertificateStores(CreateCertificateStoresEvent_t& event);  // 57
   virtual Status_t OnRefreshCertificateStores(RefreshCertificateStoresEvent_t& event);  // 58
   virtual Status_t OnCreateSelfSignedCertificate(CreateSelfSignedCertificateEvent_t& event);  // 59

@@ -63,7 +63,7 @@ enum class ActorEventId_t : uint32_t {
   ConnectionTerminated = 53,
   ChannelClosed = 54,
   DisplaceSession = 55,
-  Reserved56 = 56,
+  AcknowledgeHello = 56,
   CreateCertificateStores = 57,
   RefreshCertificateStores = 58,
   CreateSelfSignedCertificate = 59,

@@ -362,7 +362,7 @@ bool NetworkLoop_t::AcceptOne(bool& more)
     SocketClose(client);
     return true;
   }
-  status = connection->Initialise(client, closeQueue_);
+  status = connection->Initialise(client, closeQueue_, address);
   if (status.IsGood() && !descriptors_->Watch(client, TokenOf(connection.get()))) {
     status = TRAVO_REPORT("travo::NetworkLoop_t::AcceptOne", BadResourceUnavailable);
   }

@@ -10,15 +10,14 @@
 
 namespace travo {
 
-uint32_t TcpConnectionPlatform_t::DummyIPEndpoint_t::GetAddressValue() const { return 0; }
-
-IntrusivePtr_t<String_t> TcpConnectionPlatform_t::DummyIPEndpoint_t::GetAddressText() const
+IntrusivePtr_t<String_t> TcpConnectionPlatform_t::PeerEndpoint_t::GetAddressText() const
 {
   return IntrusivePtr_t<String_t>();
 }
 
 TcpConnectionPlatform_t::TcpConnectionPlatform_t()
   : socket_(kInvalidSocket),
+    peerAddress_(0),
     dataWanted_(false),
     readable_(true),
     writable_(true),
@@ -44,19 +43,24 @@ TcpConnectionPlatform_t::~TcpConnectionPlatform_t()
 
 // Until a receive finds the socket empty, bytes may wait that came before the loop
 // watched it: the socket starts readable (and writable), at the cost of one empty read.
-Status_t TcpConnectionPlatform_t::Initialise(SocketHandle_t socket, IntrusivePtr_t<SocketCloseQueue_t> closeQueue)
+Status_t TcpConnectionPlatform_t::Initialise(SocketHandle_t socket, IntrusivePtr_t<SocketCloseQueue_t> closeQueue,
+                                             const uint8_t (&peerAddress)[4])
 {
   socket_ = socket;
+  peerAddress_ = uint32_t(peerAddress[0]) << 24 | uint32_t(peerAddress[1]) << 16 | uint32_t(peerAddress[2]) << 8 |
+                 uint32_t(peerAddress[3]);
   socketOwned_ = socket != kInvalidSocket;
   closeQueue_ = closeQueue;
   dataWanted_.store(true);
   return lock_.Initialise();
 }
 
+// Null when it cannot be made.
 IntrusivePtr_t<IPEndpoint_t> TcpConnectionPlatform_t::GetRemoteEndpoint()
 {
-  static IntrusivePtr_t<IPEndpoint_t> endpoint(new (std::nothrow) SafeRefCount_t<DummyIPEndpoint_t>(), true);
-  return endpoint;
+  IntrusivePtr_t<PeerEndpoint_t> endpoint(new (std::nothrow) SafeRefCount_t<PeerEndpoint_t>(), true);
+  if (endpoint.is_set()) endpoint->SetAddressValue(peerAddress_);
+  return IntrusivePtr_t<IPEndpoint_t>(endpoint.get());
 }
 
 void TcpConnectionPlatform_t::SetConnectionCore(IntrusivePtr_t<ITcpConnectionCore_t> core)

@@ -32,11 +32,16 @@ class IBuffer_t;
 // then the close queue's.
 class TcpConnectionPlatform_t : public ITcpConnectionPlatform_t, public Allocatable_t {
 public:
-  // Peers' addresses are not kept: every connection answers this one.
-  class DummyIPEndpoint_t : public IPEndpoint_t, public Allocatable_t {
+  // The peer's IPv4 address as a number (127.0.0.2 is 0x7F000002); its text is not kept.
+  class PeerEndpoint_t : public IPEndpoint_t, public Allocatable_t {
   public:
-    uint32_t GetAddressValue() const override;
+    PeerEndpoint_t() : address_(0) {}
+    void SetAddressValue(uint32_t address) { address_ = address; }
+    uint32_t GetAddressValue() const override { return address_; }
     IntrusivePtr_t<String_t> GetAddressText() const override;
+
+  private:
+    uint32_t address_;
   };
 
   TcpConnectionPlatform_t();
@@ -45,8 +50,10 @@ public:
   TcpConnectionPlatform_t(const TcpConnectionPlatform_t&) = delete;
   TcpConnectionPlatform_t& operator=(const TcpConnectionPlatform_t&) = delete;
 
-  // Takes the socket; the data notification starts armed.
-  Status_t Initialise(SocketHandle_t socket, IntrusivePtr_t<SocketCloseQueue_t> closeQueue);
+  // Takes the socket, accepted from the peer at peerAddress (its four bytes in dotted
+  // order); the data notification starts armed.
+  Status_t Initialise(SocketHandle_t socket, IntrusivePtr_t<SocketCloseQueue_t> closeQueue,
+                      const uint8_t (&peerAddress)[4] = kNoAddress);
 
   IntrusivePtr_t<IPEndpoint_t> GetRemoteEndpoint() override;
   void SetConnectionCore(IntrusivePtr_t<ITcpConnectionCore_t> core) override;
@@ -107,7 +114,10 @@ private:
   // Beyond this a gathered send stops taking buffers: the socket takes no more at once.
   static constexpr uint64_t kMostBytesPerCall = 1024 * 1024;
 
+  static constexpr uint8_t kNoAddress[4] = {0, 0, 0, 0};
+
   SocketHandle_t socket_;
+  uint32_t peerAddress_;
   IntrusivePtr_t<ITcpConnectionCore_t> core_;
   IntrusivePtr_t<SocketCloseQueue_t> closeQueue_;
   std::atomic<bool> dataWanted_;  // armed: the next bytes go to the core side

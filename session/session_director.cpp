@@ -6,6 +6,7 @@
 #include "addressspace/i_method_node.h"
 #include "core/actor_start_guard.h"
 #include "core/server_configuration.h"
+#include "platform/clock.h"
 #include "runtime/safe_ref_count.h"
 #include "runtime/trace.h"
 #include "services/response_event.h"
@@ -70,7 +71,7 @@ Status_t SessionDirector_t::StateMachine_t::Initialise()
   return EnterInitialState<Initial_t>("travo::SessionDirector_t::StateMachine_t::Initialise");
 }
 
-SessionDirector_t::SessionDirector_t() {}
+SessionDirector_t::SessionDirector_t() : tickSource_(&PlatformGetTickCount) {}
 
 SessionDirector_t::~SessionDirector_t()
 {
@@ -135,9 +136,20 @@ Status_t NewRandomNodeId(uint16_t namespaceIndex, IntrusivePtr_t<NodeIdGuid_t>& 
 
 }  // namespace
 
-Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event)
+Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event) { return HandleCreateSession(event, Now()); }
+
+Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event, uint64_t since)
 {
   if (!configuration_.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadUnexpectedError);
+  // The channel's session never activated gives way to its next one, whatever the limit:
+  // one channel, however fast it asks, holds one such place.
+  sessions_.ResetCurrent();
+  for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
+    if (!entry->activated && !entry->waiting.is_set() && entry->channel.get() == event.ReplyTo().get() &&
+        event.ReplyTo().is_set()) {
+      return AskToGiveWay(*entry, event, true);
+    }
+  }
   if (sessions_.Count() >= configuration_->GetMaxSessions()) {
     if (!event.Request().is_set() || !event.ReplyTo().is_set()) {
       return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadUnexpectedError);
@@ -173,6 +185,8 @@ Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event)
   entry->session = session;
   entry->authenticationToken = IntrusivePtr_t<const NodeId_t>(token);
   entry->sessionId = IntrusivePtr_t<const NodeId_t>(sessionId);
+  entry->channel = event.ReplyTo();
+  entry->since = since;
   status = sessions_.AddToTail(entry);
   if (status.IsBad()) {
     session->Discard();
@@ -252,37 +266,45 @@ bool SessionDirector_t::Displace(CreateSessionEvent_t& event, Status_t& status)
 {
   // Sessions that were never activated hold their places only until the activation
   // deadline; without giving way, a stranger who keeps creating them would hold every
-  // place for good. Activated sessions belong to clients at work and keep theirs.
+  // place for good. Activated sessions belong to clients at work and keep theirs, and a
+  // session within its grace belongs to a client whose ActivateSession is on the way.
+  const uint64_t now = Now();
   sessions_.ResetCurrent();
   IntrusivePtr_t<SessionEntry_t> oldest;
   for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
-    if (!entry->activated && !entry->waiting.is_set()) {
-      oldest = entry;
-      break;
-    }
+    if (entry->activated || entry->waiting.is_set()) continue;
+    if (now < entry->since || now - entry->since < kGraceMilliseconds) continue;
+    if (!oldest.is_set() || entry->since < oldest->since) oldest = entry;
   }
   if (!oldest.is_set()) return false;
-  // The session decides, since only it knows whether it has been activated meanwhile;
-  // the request waits in its record until it has.
+  status = AskToGiveWay(*oldest, event, false);
+  return true;
+}
+
+// The session decides, since only it knows whether it has been activated meanwhile; the
+// request waits in its record until it has.
+Status_t SessionDirector_t::AskToGiveWay(SessionEntry_t& entry, CreateSessionEvent_t& event, bool replacing)
+{
   ScopedPtr_t<DisplaceSessionEvent_t> displace(new (std::nothrow) DisplaceSessionEvent_t());
   ScopedPtr_t<CreateSessionEvent_t> waiting(new (std::nothrow) CreateSessionEvent_t());
   if (!displace.is_set() || !waiting.is_set()) {
-    status = TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
-    return true;
+    return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadOutOfMemory);
   }
   waiting->CopyPayloadFrom(event);
-  oldest->waiting.swap(waiting);
-  SendEvent(oldest->session.get(), displace);
-  status = Status_t();
-  return true;
+  entry.waiting.swap(waiting);
+  entry.replacing = replacing;
+  entry.waitingSince = entry.since;
+  SendEvent(entry.session.get(), displace);
+  return Status_t();
 }
 
 Status_t SessionDirector_t::HandleSessionClosed(SessionClosedEvent_t& event)
 {
   if (!event.SessionId().is_set()) return Status_t();
   ScopedPtr_t<CreateSessionEvent_t> waiting;
-  RemoveSession(*event.SessionId(), waiting);
-  return waiting.is_set() ? HandleCreateSession(*waiting) : Status_t();
+  uint64_t since = 0;
+  RemoveSession(*event.SessionId(), waiting, since);
+  return waiting.is_set() ? HandleCreateSession(*waiting, since) : Status_t();
 }
 
 Status_t SessionDirector_t::HandleSessionActivated(SessionActivatedEvent_t& event)
@@ -294,6 +316,8 @@ Status_t SessionDirector_t::HandleSessionActivated(SessionActivatedEvent_t& even
   // Closed already: its notice of closing follows, or has been served.
   if (!entry.is_set()) return Status_t();
   entry->activated = true;
+  // Only a session never activated is its channel's: the channel may go now.
+  entry->channel.reset();
   // It was asked to give way too late: the request looks for another place.
   ScopedPtr_t<CreateSessionEvent_t> waiting;
   waiting.swap(entry->waiting);
@@ -335,12 +359,15 @@ IntrusivePtr_t<SessionDirector_t::SessionEntry_t> SessionDirector_t::FindSession
   return IntrusivePtr_t<SessionEntry_t>();
 }
 
-void SessionDirector_t::RemoveSession(const NodeId_t& sessionId, ScopedPtr_t<CreateSessionEvent_t>& waiting)
+void SessionDirector_t::RemoveSession(const NodeId_t& sessionId, ScopedPtr_t<CreateSessionEvent_t>& waiting,
+                                      uint64_t& since)
 {
   sessions_.ResetCurrent();
   for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
     if (entry->sessionId.is_set() && *entry->sessionId == sessionId) {
       waiting.swap(entry->waiting);
+      // A request from the same channel takes the place with its age; another's is new.
+      since = entry->replacing ? entry->waitingSince : Now();
       sessions_.DeleteCurrent();
       return;
     }

@@ -28,9 +28,12 @@ class SessionDirectorMethodHandler_t;
 
 // Creates the sessions and finds them again. Every CreateSession reaches it from the
 // channel that decoded it; it enforces the session limit, makes the session actor with
-// its identifiers, tells the channel and hands the request to the new session. At the
-// limit the oldest session never activated gives way to the new one, so that strangers
-// who create sessions and never use them cannot keep clients out. An
+// its identifiers, tells the channel and hands the request to the new session. A channel
+// holds at most one session never activated: its next CreateSession takes that one's
+// place, and the place keeps its age. At the limit the oldest session never activated
+// gives way to the new one once it has had a grace to be activated, so that strangers
+// who create sessions and never use them cannot keep clients out, and a client's new
+// session is not taken from it while its ActivateSession is on the way. An
 // ActivateSession comes here when the channel has no record of the session; the
 // director finds the session among all of them by its authentication token and hands it
 // the request, and the session tells the channel once it has accepted it. It also
@@ -41,7 +44,7 @@ public:
   // The director's record of one session, from its creation until it reports its closing.
   class SessionEntry_t : public IRefCount_t, public Allocatable_t {
   public:
-    SessionEntry_t() : activated(false) {}
+    SessionEntry_t() : activated(false), since(0), waitingSince(0), replacing(false) {}
     ~SessionEntry_t() override {}
     SessionEntry_t(const SessionEntry_t&) = delete;
     SessionEntry_t& operator=(const SessionEntry_t&) = delete;
@@ -49,12 +52,21 @@ public:
     IntrusivePtr_t<Session_t> session;
     IntrusivePtr_t<const NodeId_t> authenticationToken;
     IntrusivePtr_t<const NodeId_t> sessionId;
+    // The channel the session was created on, until its first activation; compared,
+    // never posted to.
+    IntrusivePtr_t<IActiveObject_t> channel;
     // The session told the director of its first activation: it is never displaced.
     bool activated;
+    // When its place was taken (the tick source's milliseconds): the grace to activate
+    // runs from then, and a session that took its own channel's place keeps that time.
+    uint64_t since;
     // The CreateSession that waits for this session's place, once it has been asked
     // to give way; served when the session closes, tried again if it turns out to
     // have been activated.
     ScopedPtr_t<CreateSessionEvent_t> waiting;
+    // The place's age for the waiting request when it comes from the same channel.
+    uint64_t waitingSince;
+    bool replacing;
   };
 
   class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
@@ -74,8 +86,16 @@ public:
   // The standard GetMonitoredItems method of the Server object (ns=0;i=11492).
   static constexpr uint32_t kGetMonitoredItemsMethodId = 11492;
 
+  // The milliseconds of a clock that never goes back.
+  typedef uint64_t (*TickSource_t)();
+  // The least a session never activated keeps its place after it was created: longer
+  // than any network's round trip, so that the client's ActivateSession arrives.
+  static constexpr uint32_t kGraceMilliseconds = 500;
+
   SessionDirector_t();
   ~SessionDirector_t() override;
+  // Before Initialise: the clock the graces are counted on.
+  void SetTickSource(TickSource_t tickSource) { tickSource_ = tickSource; }
 
   // Binds the director, enters its one state and attaches its handler to the
   // GetMonitoredItems method node, which the address space must hold.
@@ -88,6 +108,9 @@ public:
   void Terminate() override;
 
   Status_t HandleCreateSession(CreateSessionEvent_t& event);
+  // since: when the place the request takes was first taken, for a request that takes
+  // its channel's own place.
+  Status_t HandleCreateSession(CreateSessionEvent_t& event, uint64_t since);
   Status_t HandleActivateSession(ActivateSessionEvent_t& event);
   Status_t HandleGetMonitoredItems(GetMonitoredItemsEvent_t& event);
   Status_t HandleSessionClosed(SessionClosedEvent_t& event);
@@ -100,20 +123,24 @@ public:
   IntrusivePtr_t<SessionEntry_t> FindSessionById(const NodeId_t& sessionId);
   // Forgets the session; the CreateSession that waited for its place, if any, is
   // handed out.
-  void RemoveSession(const NodeId_t& sessionId, ScopedPtr_t<CreateSessionEvent_t>& waiting);
+  void RemoveSession(const NodeId_t& sessionId, ScopedPtr_t<CreateSessionEvent_t>& waiting, uint64_t& since);
   uint32_t SessionCount() const { return sessions_.Count(); }
 
 private:
-  // At the session limit: asks the oldest session never activated, and not already
-  // asked, to give way to the CreateSession, which waits for its place. False when
-  // there is none.
+  // At the session limit: asks the oldest session never activated, past its grace and
+  // not already asked, to give way to the CreateSession, which waits for its place.
+  // False when there is none.
   bool Displace(CreateSessionEvent_t& event, Status_t& status);
+  // Asks the session to give way to the CreateSession, which waits in its record.
+  Status_t AskToGiveWay(SessionEntry_t& entry, CreateSessionEvent_t& event, bool replacing);
+  uint64_t Now() const { return tickSource_(); }
 
   StateMachine_t machine_;
   IntrusivePtr_t<ServerConfiguration_t> configuration_;
   IntrusiveList_t<SessionEntry_t> sessions_;
   IntrusivePtr_t<SessionDirectorMethodHandler_t> methodHandler_;
   IntrusivePtr_t<ISubscriptionFactory_t> subscriptionFactory_;
+  TickSource_t tickSource_;
 };
 
 }  // namespace travo

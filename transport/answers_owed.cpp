@@ -2,10 +2,15 @@
 
 namespace travo {
 
-bool AnswersOwed_t::Add(uint32_t requestId, const void* target, uint32_t connection)
+bool AnswersOwed_t::Reserve()
 {
   if (entries_.IsEmpty() && entries_.Initialise(int32_t(kCapacity)).IsBad()) return false;
-  if (count_ >= uint32_t(entries_.Size())) return false;
+  return count_ < uint32_t(entries_.Size());
+}
+
+bool AnswersOwed_t::Add(uint32_t requestId, const void* target, uint32_t connection)
+{
+  if (!Reserve()) return false;
   Entry_t& entry = entries_[count_++];
   entry.requestId = requestId;
   entry.connection = connection;

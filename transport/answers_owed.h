@@ -22,8 +22,10 @@ public:
 
   AnswersOwed_t() : count_(0) {}
 
-  // False when the table is full or its storage could not be made; the request then owes
-  // the connection nothing.
+  // Whether one more entry fits: false when the table is full or its storage could not
+  // be made, and the request is then refused rather than owe the connection nothing.
+  bool Reserve();
+  // False when no entry fits (see Reserve); the request then owes the connection nothing.
   bool Add(uint32_t requestId, const void* target, uint32_t connection);
   // Whether an entry with this request id came on this connection; it is gone either way.
   bool Remove(uint32_t requestId, uint32_t connection);

@@ -36,6 +36,7 @@ Status_t TellConnection(IActiveObject_t* connection, Status_t failure)
 OutgoingStream_t::OutgoingStream_t()
   : takenCount_(0),
     queuedBytes_(0),
+    takenBytes_(0),
     backlog_(0),
     inFlight_(0),
     holding_(false),
@@ -206,7 +207,7 @@ void OutgoingStream_t::Settle(uint32_t count)
 
 bool OutgoingStream_t::IsBusyLocked() const
 {
-  return MessagesInFlight() >= kMostMessagesInFlight || queuedBytes_ >= kMostBytesBeforeHolding;
+  return MessagesInFlight() >= kMostMessagesInFlight || queuedBytes_ + takenBytes_ >= kMostBytesBeforeHolding;
 }
 
 void OutgoingStream_t::TakeConnectionToTellLocked(IntrusivePtr_t<IActiveObject_t>& connection)
@@ -231,7 +232,10 @@ void OutgoingStream_t::TellToReadAgain(const IntrusivePtr_t<IActiveObject_t>& co
 Status_t OutgoingStream_t::Queue(const IntrusivePtr_t<IBuffer_t>& buffer)
 {
   uint64_t size = buffer->UnreadCount();
-  if (queuedBytes_ + size > backlog_) return TRAVO_REPORT("travo::OutgoingStream_t::Queue", BadResourceUnavailable);
+  // What waits for a blocked socket call counts as much as what waits behind it.
+  if (queuedBytes_ + takenBytes_ + size > backlog_) {
+    return TRAVO_REPORT("travo::OutgoingStream_t::Queue", BadResourceUnavailable);
+  }
   Status_t status = queue_.AddToTail(buffer);
   if (status.IsGood()) queuedBytes_ += size;
   return status;
@@ -271,6 +275,7 @@ Status_t OutgoingStream_t::Write(std::unique_lock<std::mutex>& lock, bool& pendi
     writing_ = false;
     if (written > takenCount_) written = takenCount_;
     DropWrittenLocked(written);
+    CountTakenLocked();
     if (closed_) {
       // Closed meanwhile: the platform may be ours alone now, and goes after the mutex.
       DropTakenLocked();
@@ -305,6 +310,7 @@ void OutgoingStream_t::TakeUpLocked()
     if (!buffer.is_set()) continue;
     uint64_t size = buffer->UnreadCount();
     queuedBytes_ -= size < queuedBytes_ ? size : queuedBytes_;
+    takenBytes_ += size;
     taken_[takenCount_++] = buffer;
   }
 }
@@ -330,12 +336,20 @@ void OutgoingStream_t::DropUnbegunLocked()
   }
   for (uint32_t i = kept; i < takenCount_; ++i) taken_[i].reset();
   takenCount_ = kept;
+  CountTakenLocked();
 }
 
 void OutgoingStream_t::DropTakenLocked()
 {
   for (uint32_t i = 0; i < takenCount_; ++i) taken_[i].reset();
   takenCount_ = 0;
+  takenBytes_ = 0;
+}
+
+void OutgoingStream_t::CountTakenLocked()
+{
+  takenBytes_ = 0;
+  for (uint32_t i = 0; i < takenCount_; ++i) takenBytes_ += taken_[i]->UnreadCount();
 }
 
 void OutgoingStream_t::AskForRoomLocked(bool& pending)

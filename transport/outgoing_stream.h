@@ -119,6 +119,8 @@ private:
   // After the Error is queued: what the peer has not begun to receive goes.
   void DropUnbegunLocked();
   void DropTakenLocked();
+  // takenBytes_ once the taken-up buffers are the writer's no more.
+  void CountTakenLocked();
   void AskForRoomLocked(bool& pending);
   bool IsBusyLocked() const;
   // The connection to tell, when it held its reading and may read again: told once.
@@ -136,6 +138,7 @@ private:
   IntrusiveList_t<IBuffer_t> queue_;
   IntrusivePtr_t<IBuffer_t> last_;     // the Error
   uint64_t queuedBytes_;               // in queue_, not yet taken up for writing
+  uint64_t takenBytes_;                // taken up and not yet written, as of the last count
   uint64_t backlog_;
   std::atomic<uint32_t> inFlight_;  // changed under the mutex, read without it
   bool holding_;  // the connection waits to be told to read again

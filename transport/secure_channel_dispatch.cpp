@@ -131,7 +131,13 @@ Status_t SecureChannel_t::Route(IntrusivePtr_t<RequestMessage_t>& request)
 template <typename E>
 Status_t SecureChannel_t::PostRequest(IntrusivePtr_t<RequestMessage_t>& request, IActiveObject_t* target)
 {
-  if (answersOwed_ >= kMaxAnswersOwed) {
+  // A Publish may wait for a notification for as long as the client keeps it out; the
+  // session bounds how many it keeps, so it does not hold the connection's reading.
+  const bool paced = !std::is_same<E, PublishRequestEvent_t>::value;
+  // Entries of earlier connections of the channel may fill the table of owed answers:
+  // a request it cannot take would be settled at once, and its connection read on
+  // beyond the bound of requests in flight.
+  if (answersOwed_ >= kMaxAnswersOwed || (paced && !pacedAnswers_.Reserve())) {
     return SendResponse(BadResourceUnavailable, request->GetRequestId(), request->GetRequestHeader());
   }
   ScopedPtr_t<E> event(new (std::nothrow) E());
@@ -139,9 +145,7 @@ Status_t SecureChannel_t::PostRequest(IntrusivePtr_t<RequestMessage_t>& request,
   event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(this);
   event->Request() = IntrusivePtr_t<typename E::Request_t>(static_cast<typename E::Request_t*>(request.get()));
   SendEvent(target, event);
-  // A Publish may wait for a notification for as long as the client keeps it out; the
-  // session bounds how many it keeps, so it does not hold the connection's reading.
-  OweAnswer(request->GetRequestId(), target, !std::is_same<E, PublishRequestEvent_t>::value);
+  OweAnswer(request->GetRequestId(), target, paced);
   return Status_t();
 }
 

@@ -45,8 +45,9 @@ TcpBinaryConnection_t::TcpBinaryConnection_t()
     awaitingChannel_(false),
     finalOpenHandedOver_(false),
     handshakeComplete_(false),
-    counted_(false),
-    startTick_(0)
+    helloBegun_(false),
+    helloComplete_(false),
+    counted_(false)
 {
 }
 
@@ -61,7 +62,6 @@ Status_t TcpBinaryConnection_t::Initialise(const IntrusivePtr_t<ServerConfigurat
                                            const IntrusivePtr_t<ITcpConnectionPlatform_t>& platform)
 {
   ActorStartGuard_t guard(this);
-  startTick_ = PlatformGetTickCount();
   config_ = configuration;
   Status_t status = Actor_t::Initialise(IntrusivePtr_t<IActorRegistry_t>(configuration.get()));
   if (status.IsBad()) return status;
@@ -215,26 +215,37 @@ Status_t TcpBinaryConnection_t::StartMessage(bool& messageComplete)
   return Status_t();
 }
 
-Status_t TcpBinaryConnection_t::ProcessHello(bool& complete)
+Status_t TcpBinaryConnection_t::ProcessHello(bool& complete, bool& placing)
 {
   complete = false;
+  placing = false;
   bool messageComplete = false;
   Status_t status = StartMessage(messageComplete);
+  if (receiveBuffer_.is_set() && receiveBuffer_->WriteIndex() > 0) helloBegun_.store(true);
   if (status.IsBad() || !messageComplete) return status;
   if (!config_.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessHello", BadUnexpectedError);
   status = UaTcpMessage_t::ReadHello(*receiveBuffer_, config_->GetMaxBufferSize(), receiveBufferSize_, peerLimits_);
   if (status.IsBad()) return status;
   receiveBuffer_.reset();
   complete = true;
-  // Until now the connection waited outside the limit; the director gives it a place of
-  // the limit, or closes it.
+  helloComplete_.store(true);
+  // Until now the connection waited outside the limit; it is answered once the director
+  // has given it a place of the limit, and closed if it gets none.
   IntrusivePtr_t<IActiveObject_t> director = config_->GetConnectionDirector();
   if (!director.is_set()) return Status_t();
   ScopedPtr_t<HelloReceivedEvent_t> event(
       new (std::nothrow) HelloReceivedEvent_t(IntrusivePtr_t<IActiveObject_t>(this)));
   if (!event.is_set()) return TRAVO_REPORT("travo::TcpBinaryConnection_t::ProcessHello", BadOutOfMemory);
   SendEvent(director.get(), event);
+  placing = true;
   return Status_t();
+}
+
+HandshakeProgress_t TcpBinaryConnection_t::Progress() const
+{
+  if (handshakeComplete_.load()) return HandshakeProgress_t::Channel;
+  if (helloComplete_.load()) return HandshakeProgress_t::WholeHello;
+  return helloBegun_.load() ? HandshakeProgress_t::PartOfHello : HandshakeProgress_t::Nothing;
 }
 
 // Everything the socket holds goes into the inbound buffer in one receive, and every

@@ -16,6 +16,7 @@
 #include "runtime/allocatable.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/intrusive_ptr.h"
+#include "transport/handshake_progress.h"
 #include "transport/outgoing_stream.h"
 #include "transport/peer_limits.h"
 #include "transport/ua_tcp_message.h"
@@ -41,11 +42,13 @@ class TcpBinaryConnection_t : public Actor_t {
 public:
   class ConnectionCore_t;
 
-  // AwaitingHello_t (initial), SendingAcknowledge_t, Active_t, Closing_t, Closed_t.
+  // AwaitingHello_t (initial), AwaitingPlace_t, SendingAcknowledge_t, Active_t, Closing_t,
+  // Closed_t.
   class StateMachine_t : public StateMachineBase_t<StateMachine_t> {
   public:
     class Common_t;
     class AwaitingHello_t;
+    class AwaitingPlace_t;
     class SendingAcknowledge_t;
     class Active_t;
     class Closing_t;
@@ -76,8 +79,8 @@ public:
   // Whether the connection has a channel and has handed it a whole OpenSecureChannel.
   // Read by the connection director on its own worker, hence atomic.
   bool HandshakeComplete() const { return handshakeComplete_.load(); }
-  // When the connection was made (PlatformGetTickCount), for the director's waiting pool.
-  uint64_t StartTick() const { return startTick_; }
+  // How far the handshake has come, for the director's ranks; read on its worker.
+  HandshakeProgress_t Progress() const;
 
 private:
   // Part of the connection's reading and writing, used by the states.
@@ -89,7 +92,8 @@ private:
   Status_t ResumeSending(bool& pending);
   // Queues the Error as the last thing the peer will receive.
   Status_t SendError(Status_t status, bool& pending);
-  Status_t ProcessHello(bool& complete);
+  // placing: the director has been told of the whole Hello, and answers with a place.
+  Status_t ProcessHello(bool& complete, bool& placing);
   Status_t ProcessMessage();
   Status_t TakeInboundMessage(bool& complete);
   Status_t StartMessage(bool& messageComplete);
@@ -137,6 +141,8 @@ private:
   // A final OpenSecureChannel chunk has been handed over.
   bool finalOpenHandedOver_;
   std::atomic<bool> handshakeComplete_;
+  std::atomic<bool> helloBegun_;
+  std::atomic<bool> helloComplete_;
   // While the Hello arrives: an 8-byte buffer for its header, then the whole Hello.
   // After it: the message being handed over.
   IntrusivePtr_t<StorageBuffer_t> receiveBuffer_;
@@ -148,7 +154,6 @@ private:
   IntrusivePtr_t<TimerEventAdapter_t<ConnectionTimeoutEvent_t>> timer_;
   IntrusivePtr_t<ServerConfiguration_t> config_;
   bool counted_;
-  uint64_t startTick_;
 };
 
 // The listener the connection registers with its platform connection. Its reports

@@ -1,6 +1,7 @@
 // The states of a TCP connection and what each does with the events it accepts.
 #include "core/transition.h"
 #include "runtime/trace.h"
+#include "transport/acknowledge_hello_event.h"
 #include "transport/channel_assigned_event.h"
 #include "transport/channel_closed_event.h"
 #include "transport/channel_send_event.h"
@@ -65,14 +66,35 @@ public:
     Machine_t* machine = Machine();
     connection->RestartTimer();
     bool complete = false;
-    Status_t status = connection->ProcessHello(complete);
+    bool placing = false;
+    Status_t status = connection->ProcessHello(complete, placing);
     if (status.IsBad()) return Fail(machine, status);
     if (!complete) return Status_t();
+    if (placing) return Transition_t<Machine_t, Machine_t::AwaitingPlace_t>(machine).Execute();
+    return Acknowledge(machine);
+  }
+
+  // The Acknowledge, then the messages that follow it.
+  static Status_t Acknowledge(Machine_t* machine)
+  {
     bool pending = false;
-    status = connection->SendAcknowledge(pending);
+    Status_t status = machine->connection->SendAcknowledge(pending);
     if (status.IsBad()) return Fail(machine, status);
     if (!pending) return Transition_t<Machine_t, Machine_t::Active_t>(machine).Execute();
     return Transition_t<Machine_t, Machine_t::SendingAcknowledge_t>(machine).Execute();
+  }
+};
+
+// The whole Hello has come and the director decides: a place, and the Acknowledge, or
+// the close. Nothing more is read meanwhile; what the client sends waits in its socket.
+class TcpBinaryConnection_t::StateMachine_t::AwaitingPlace_t : public Common_t {
+public:
+  explicit AwaitingPlace_t(Machine_t* machine) : Common_t(machine) {}
+
+  Status_t OnAcknowledgeHello(AcknowledgeHelloEvent_t&) override
+  {
+    TRAVO_CONNECTION_OR_FAIL("travo::TcpBinaryConnection_t::StateMachine_t::AwaitingPlace_t::OnAcknowledgeHello");
+    return AwaitingHello_t::Acknowledge(Machine());
   }
 };
 

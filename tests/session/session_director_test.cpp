@@ -21,6 +21,10 @@ using namespace travo_test;
 
 namespace {
 
+// The director's clock, moved by the tests alone.
+uint64_t gNow = 1000;
+uint64_t FakeNow() { return gNow; }
+
 // The director over the bed's configuration, with the standard GetMonitoredItems method
 // in the address space and itself registered, so that closing sessions reach it.
 class SessionDirectorTest : public ::testing::Test {
@@ -35,7 +39,9 @@ protected:
     method = addressSpace->CreateMethodNode(IntrusivePtr_t<const NodeId_t>(methodId), status);
     ASSERT_EQ(status, Good);
     bed.configuration->SetAddressSpace(addressSpace);
+    gNow = 1000;
     director = Make<SessionDirector_t>();
+    director->SetTickSource(&FakeNow);
     director->SetSubscriptionFactory(bed.factory);
     bed.configuration->SetSessionDirector(director);
     ASSERT_EQ(director->Initialise(bed.configuration), Good);
@@ -61,20 +67,29 @@ protected:
   struct Made_t {
     IntrusivePtr_t<Session_t> session;
     IntrusivePtr_t<const NodeId_t> token;
+    IntrusivePtr_t<EventSink_t> channel;
   };
-  Made_t MadeSession(uint32_t requestId)
+  Made_t MadeSession(uint32_t requestId) { return MadeSession(requestId, bed.channel); }
+  Made_t MadeSession(uint32_t requestId, const IntrusivePtr_t<EventSink_t>& channel)
   {
-    CreateSession(*bed.channel, requestId);
-    SessionCreatedEvent_t* created = LastCreated(*bed.channel);
+    channel->Clear();
+    CreateSession(*channel, requestId);
+    SessionCreatedEvent_t* created = LastCreated(*channel);
     EXPECT_NE(created, nullptr);
     if (created == nullptr) return Made_t();
     return Made_t{IntrusivePtr_t<Session_t>(static_cast<Session_t*>(created->Session().get())),
-                  created->AuthenticationToken()};
+                  created->AuthenticationToken(), channel};
+  }
+  // A channel of its own for each stranger.
+  IntrusivePtr_t<EventSink_t> NewChannel()
+  {
+    channels.push_back(Make<EventSink_t>());
+    return channels.back();
   }
   void ActivationOf(const Made_t& made, uint32_t requestId, ScopedPtr_t<ActivateSessionEvent_t>& event)
   {
     event.reset(new ActivateSessionEvent_t());
-    event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(bed.channel);
+    event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(made.channel.is_set() ? made.channel : bed.channel);
     event->Request() = Activation(requestId, *made.token, SessionTestBed_t::kChannelId);
   }
   void Activate(const Made_t& made, uint32_t requestId)
@@ -124,6 +139,7 @@ protected:
   }
 
   SessionTestBed_t bed;
+  std::vector<IntrusivePtr_t<EventSink_t>> channels;
   IntrusivePtr_t<AddressSpace_t> addressSpace;
   IntrusivePtr_t<IMethodNode_t> method;
   IntrusivePtr_t<SessionDirector_t> director;
@@ -203,46 +219,93 @@ TEST_F(SessionDirectorTest, TheSessionLimitCountsEveryActivatedSessionUntilItRep
   EXPECT_EQ(director->SessionCount(), 2u);
 }
 
-TEST_F(SessionDirectorTest, AtTheLimitANewSessionDisplacesTheOldestNeverActivated)
+TEST_F(SessionDirectorTest, AtTheLimitANewSessionDisplacesTheOldestNeverActivatedOnceItsGraceIsOver)
 {
-  // Three places: one activated session and two that never were, oldest first.
+  // Three places: one activated session and two that never were, oldest first, each on
+  // a channel of its own.
   bed.configuration->SetMaxSessions(3);
   Made_t working = MadeSession(1);
   Activate(working, 11);
-  Made_t older = MadeSession(2);
-  Made_t newer = MadeSession(3);
-  // Each newcomer is served at once, in the place of the oldest session never activated.
+  Made_t older = MadeSession(2, NewChannel());
+  gNow += 10;
+  Made_t newer = MadeSession(3, NewChannel());
+  // Within the grace of both the newcomer is refused, and both keep their places.
+  gNow += SessionDirector_t::kGraceMilliseconds - 11;
+  IntrusivePtr_t<EventSink_t> refused = NewChannel();
+  CreateSession(*refused, 4);
+  EXPECT_EQ(SessionTestBed_t::LastResult(*refused), BadTooManySessions);
+  EXPECT_EQ(older.session->CurrentStateId(), Session_t::kCreated);
+  // Past a grace, each newcomer is served at once, in the place of the oldest session
+  // never activated whose grace is over.
   auto newcomer = [this](uint32_t requestId) {
-    bed.channel->Clear();
-    Made_t made = MadeSession(requestId);
-    EXPECT_EQ(SessionTestBed_t::LastResult(*bed.channel), Good);
+    IntrusivePtr_t<EventSink_t> channel = NewChannel();
+    Made_t made = MadeSession(requestId, channel);
+    EXPECT_EQ(SessionTestBed_t::LastResult(*channel), Good);
     EXPECT_EQ(director->SessionCount(), 3u);
     return made;
   };
-
-  Made_t first = newcomer(4);
+  gNow += 1;
+  Made_t first = newcomer(5);
   EXPECT_EQ(older.session->CurrentStateId(), Session_t::kClosed);
   EXPECT_EQ(newer.session->CurrentStateId(), Session_t::kCreated);
-  Made_t second = newcomer(5);
+  gNow += 10;
+  Made_t second = newcomer(6);
   EXPECT_EQ(newer.session->CurrentStateId(), Session_t::kClosed);
-  Made_t third = newcomer(6);
+  gNow += SessionDirector_t::kGraceMilliseconds;
+  Made_t third = newcomer(7);
   EXPECT_EQ(first.session->CurrentStateId(), Session_t::kClosed);
   EXPECT_EQ(working.session->CurrentStateId(), Session_t::kActive);
 
   // With every place held by an activated session the newcomer is refused.
   Activate(second, 12);
   Activate(third, 13);
-  CreateSession(*bed.otherChannel, 7);
+  gNow += 10 * SessionDirector_t::kGraceMilliseconds;
+  CreateSession(*bed.otherChannel, 8);
   EXPECT_EQ(SessionTestBed_t::LastResult(*bed.otherChannel), BadTooManySessions);
   EXPECT_EQ(LastCreated(*bed.otherChannel), nullptr);
   EXPECT_EQ(director->SessionCount(), 3u);
+}
+
+// A channel holds one session never activated: its next CreateSession takes that one's
+// place, below the limit as at it, never another channel's; and the place keeps its age,
+// so that a channel that creates sessions back to back holds no place for good.
+TEST_F(SessionDirectorTest, AChannelsNewSessionTakesThePlaceOfItsOwnNeverActivatedOneAndItsAge)
+{
+  bed.configuration->SetMaxSessions(2);
+  Made_t first = MadeSession(1);
+  gNow += 300;
+  Made_t other = MadeSession(2, bed.otherChannel);
+  for (uint32_t i = 0; i < 5; ++i) {
+    gNow += SessionDirector_t::kGraceMilliseconds / 4;
+    Made_t next = MadeSession(3 + i);
+    EXPECT_EQ(SessionTestBed_t::LastResult(*bed.channel), Good);
+    EXPECT_EQ(first.session->CurrentStateId(), Session_t::kClosed);
+    EXPECT_EQ(director->SessionCount(), 2u);
+    first = next;
+  }
+  EXPECT_EQ(other.session->CurrentStateId(), Session_t::kCreated);
+  // The channel's place is the older, though its session is new: another channel's
+  // newcomer takes it.
+  IntrusivePtr_t<EventSink_t> channel = NewChannel();
+  Made_t newcomer = MadeSession(9, channel);
+  EXPECT_EQ(SessionTestBed_t::LastResult(*channel), Good);
+  EXPECT_EQ(first.session->CurrentStateId(), Session_t::kClosed);
+  EXPECT_EQ(other.session->CurrentStateId(), Session_t::kCreated);
+  // An activated session of a channel stays: the next one is a session of its own.
+  Activate(other, 20);
+  gNow += SessionDirector_t::kGraceMilliseconds;
+  Made_t more = MadeSession(10, bed.otherChannel);
+  EXPECT_EQ(other.session->CurrentStateId(), Session_t::kActive);
+  EXPECT_EQ(newcomer.session->CurrentStateId(), Session_t::kClosed);
+  EXPECT_EQ(more.session->CurrentStateId(), Session_t::kCreated);
 }
 
 TEST_F(SessionDirectorTest, ASessionActivatedBeforeItHeardItWasDisplacedStaysAndTheNextOneGivesWay)
 {
   bed.configuration->SetMaxSessions(2);
   Made_t first = MadeSession(1);
-  Made_t second = MadeSession(2);
+  Made_t second = MadeSession(2, NewChannel());
+  gNow += SessionDirector_t::kGraceMilliseconds;
   // The client's activation is on its way to the first session when the director,
   // which has not heard of it yet, asks that session to give way.
   ScopedPtr_t<ActivateSessionEvent_t> activation;

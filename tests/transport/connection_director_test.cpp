@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "core/new_tcp_connection_event.h"
@@ -23,12 +21,18 @@ using travo_test::Make;
 
 namespace {
 
+// The director's clock, moved by the tests alone.
+uint64_t gNow = 1000;
+uint64_t FakeNow() { return gNow; }
+
 class ConnectionDirectorTest : public travo_test::TransportTest {
 protected:
   void SetUp() override
   {
     TransportTest::SetUp();
+    gNow = 1000;
     director_ = Make<ConnectionDirector_t>();
+    director_->SetTickSource(&FakeNow);
     config_->SetConnectionDirector(IntrusivePtr_t<travo::IActiveObject_t>(director_.get()));
     ASSERT_EQ(travo::Good, director_->Initialise(config_).Value());
   }
@@ -42,9 +46,10 @@ protected:
   }
 
   // The network thread accepted a connection.
-  FakePlatformConnection_t& Accept()
+  FakePlatformConnection_t& Accept(uint32_t address = 0x7F000001)
   {
     IntrusivePtr_t<FakePlatformConnection_t> platform = Make<FakePlatformConnection_t>();
+    platform->address = address;
     int index = static_cast<int>(platforms_.size());
     platform->onClose = [this, index] { closeOrder_.push_back(index); };
     platforms_.push_back(platform);
@@ -83,6 +88,17 @@ protected:
     channelDirector_->Clear();
   }
 
+  // Time passes; the director's timer falls due once its wait is over.
+  void Wait(uint64_t milliseconds)
+  {
+    gNow += milliseconds;
+    for (travo_test::ManualTimerProvider_t::Timer_t* timer : timers_->Live()) {
+      if (timer->interval <= ConnectionDirector_t::kGraceMilliseconds) timers_->Fire(*timer);
+    }
+    Run();
+  }
+  static bool Acknowledged(const FakePlatformConnection_t& platform) { return !platform.sent.empty(); }
+
   IntrusivePtr_t<ConnectionDirector_t> director_;
   std::vector<IntrusivePtr_t<travo_test::CapturingActor_t>> channels_;
   std::vector<IntrusivePtr_t<FakePlatformConnection_t>> platforms_;
@@ -106,35 +122,41 @@ TEST_F(ConnectionDirectorTest, AdmittedConnectionWaitsForItsHelloAndIsServedUnti
   EXPECT_EQ(0u, config_->GetTcpConnectionCount());
 }
 
-TEST_F(ConnectionDirectorTest, LimitOfHandshakenConnectionsRefusesUntilOneHasEnded)
+// At the limit a whole Hello waits in line, unanswered, and takes the first place that
+// frees.
+TEST_F(ConnectionDirectorTest, AHelloAtAFullLimitWaitsInLineUntilAPlaceFrees)
 {
   config_->SetMaxTcpConnections(2);
   FakePlatformConnection_t& first = Accept();
   CompleteHandshake(first);
   CompleteHandshake(Accept());
-  FakePlatformConnection_t& refused = Accept();
-  SendHello(refused);
-  EXPECT_EQ(1, refused.closes);
-  EXPECT_FALSE(refused.HasCore());
+  FakePlatformConnection_t& waiting = Accept();
+  SendHello(waiting);
+  Wait(10 * ConnectionDirector_t::kGraceMilliseconds);
+  EXPECT_EQ(0, waiting.closes);
+  EXPECT_FALSE(Acknowledged(waiting));
   EXPECT_EQ(2u, director_->ConnectionCount());
+  EXPECT_EQ(1u, director_->WaitingCount());
   CloseConnection(first);
-  FakePlatformConnection_t& admitted = Accept();
-  SendHello(admitted);
-  EXPECT_EQ(0, admitted.closes);
+  EXPECT_TRUE(Acknowledged(waiting));
   EXPECT_EQ(2u, director_->ConnectionCount());
+  EXPECT_EQ(0u, director_->WaitingCount());
 }
 
-// Progress decides who goes. Connections that have sent nothing, or less than a whole
-// Hello, hold no place at all, however many of them there are; at the limit a connection
-// with its Hello takes the place of the oldest one with no more than a Hello, and one
-// that has opened its channel is never displaced.
-TEST_F(ConnectionDirectorTest, AtTheLimitAHelloDisplacesTheOldestUnfinishedHandshakeAndSilentOnesHoldNoPlace)
+// Progress decides who goes, and nobody goes within its grace after its Hello was
+// answered. Connections that have sent nothing, or less than a whole Hello, hold no place
+// at all, however many of them there are; at the limit the Hello in line takes the place
+// of the oldest one with no more than a Hello once its grace is over, and one that has
+// opened its channel is never displaced.
+TEST_F(ConnectionDirectorTest, AtTheLimitAHelloDisplacesTheOldestUnfinishedHandshakeOnlyAfterItsGrace)
 {
+  const uint64_t grace = ConnectionDirector_t::kGraceMilliseconds;
   config_->SetMaxTcpConnections(3);
   FakePlatformConnection_t& done = Accept();
   CompleteHandshake(done);
   FakePlatformConnection_t& older = Accept();
   SendHello(older);
+  Wait(10);
   FakePlatformConnection_t& old = Accept();
   SendHello(old);
   std::vector<FakePlatformConnection_t*> crowd;
@@ -145,17 +167,32 @@ TEST_F(ConnectionDirectorTest, AtTheLimitAHelloDisplacesTheOldestUnfinishedHands
   EXPECT_EQ(3u, director_->ConnectionCount());
   EXPECT_EQ(10u, director_->WaitingCount());
 
+  // Within the grace of both: the newcomer waits, and both keep their places.
   FakePlatformConnection_t& fresh = Accept();
   SendHello(fresh);
-  EXPECT_EQ(0, fresh.closes);
+  Wait(grace - 11);
+  EXPECT_FALSE(Acknowledged(fresh));
+  EXPECT_EQ(0, older.closes);
+  EXPECT_EQ(0, old.closes);
+  // The older one's grace ends first.
+  Wait(1);
+  EXPECT_TRUE(Acknowledged(fresh));
   EXPECT_EQ(1, older.closes);
   EXPECT_EQ(0, old.closes);
   EXPECT_EQ(3u, director_->ConnectionCount());
   // Then the next oldest; a finished handshake is never displaced.
-  SendHello(Accept());
+  FakePlatformConnection_t& next = Accept();
+  SendHello(next);
+  EXPECT_FALSE(Acknowledged(next));
+  Wait(10);
   EXPECT_EQ(1, old.closes);
-  SendHello(Accept());
+  EXPECT_TRUE(Acknowledged(next));
+  FakePlatformConnection_t& last = Accept();
+  SendHello(last);
+  Wait(grace);
   EXPECT_EQ(1, fresh.closes);
+  EXPECT_EQ(0, next.closes);
+  Wait(grace);
   EXPECT_EQ(0, done.closes);
   for (FakePlatformConnection_t* waiting : crowd) EXPECT_EQ(0, waiting->closes);
   EXPECT_EQ(3u, director_->ConnectionCount());
@@ -163,25 +200,52 @@ TEST_F(ConnectionDirectorTest, AtTheLimitAHelloDisplacesTheOldestUnfinishedHands
 
 // The waiting pool is bounded, and a newcomer gets a round trip in it: a full pool
 // refuses newcomers while everyone in it is younger than the shortest wait, and then
-// gives its oldest up for each.
+// gives up its oldest of the least progress for each.
 TEST_F(ConnectionDirectorTest, AFullWaitingPoolRefusesNewcomersUntilItsOldestHasHadTheShortestWait)
 {
   config_->SetMaxTcpConnections(1);
   const uint32_t capacity = travo::WaitingCapacity(1);
   std::vector<FakePlatformConnection_t*> waiting;
   for (uint32_t i = 0; i < capacity; ++i) waiting.push_back(&Accept());
+  // The first has begun its Hello: the second is the oldest that has sent nothing.
+  waiting.front()->Feed(Bytes_t(3, 'H'));
+  waiting.front()->ReportReadable();
+  Run();
   EXPECT_EQ(capacity, director_->WaitingCount());
+  gNow += ConnectionDirector_t::kShortestWaitMilliseconds - 1;
   FakePlatformConnection_t& refused = Accept();
   EXPECT_EQ(1, refused.closes);
   EXPECT_EQ(0, refused.setCoreCalls);
-  EXPECT_EQ(0, waiting.front()->closes);
+  EXPECT_EQ(0, waiting[1]->closes);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(ConnectionDirector_t::kShortestWaitMilliseconds + 50));
+  gNow += 1;
   FakePlatformConnection_t& admitted = Accept();
   EXPECT_TRUE(admitted.HasCore());
-  EXPECT_EQ(1, waiting.front()->closes);
+  EXPECT_EQ(0, waiting[0]->closes);
+  EXPECT_EQ(1, waiting[1]->closes);
   EXPECT_EQ(0, waiting.back()->closes);
-  EXPECT_LE(director_->WaitingCount(), capacity);
+  EXPECT_EQ(capacity, director_->WaitingCount());
+}
+
+// One address holds at most a quarter of the pool while others wait: a newcomer from
+// elsewhere takes the place of the crowd's oldest, however young; the crowd's own
+// newcomers are refused while the rest of it is younger than the shortest wait.
+TEST_F(ConnectionDirectorTest, AFullPoolMakesRoomForAnotherAddressAtTheExpenseOfTheAddressThatHoldsMost)
+{
+  config_->SetMaxTcpConnections(1);
+  const uint32_t capacity = travo::WaitingCapacity(1);
+  const uint32_t crowdAddress = 0x7F000002;
+  std::vector<FakePlatformConnection_t*> crowd;
+  for (uint32_t i = 0; i < capacity; ++i) crowd.push_back(&Accept(crowdAddress));
+  EXPECT_EQ(1, Accept(crowdAddress).closes);
+  FakePlatformConnection_t& client = Accept(0x7F000001);
+  EXPECT_TRUE(client.HasCore());
+  EXPECT_EQ(1, crowd.front()->closes);
+  EXPECT_EQ(0, crowd[1]->closes);
+  EXPECT_EQ(1, Accept(crowdAddress).closes);
+  EXPECT_EQ(0, client.closes);
+  SendHello(client);
+  EXPECT_TRUE(Acknowledged(client));
 }
 
 TEST_F(ConnectionDirectorTest, ConnectionsAreRefusedUnlessTheServerRuns)

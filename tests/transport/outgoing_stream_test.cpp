@@ -400,3 +400,23 @@ TEST_F(OutgoingStreamTest, ReadingIsHeldWhileTooMuchIsInTheServerAndReleasedOnce
   EXPECT_EQ(1u, connection_->CountOf(kDataAvailable));
   EXPECT_FALSE(stream_->HoldsReading());
 }
+
+// What was taken up for a socket call that would block still waits for the socket: it
+// counts towards holding the reading and towards the backlog, as what waits behind it does.
+TEST_F(OutgoingStreamTest, BytesTakenUpForABlockedSocketCallCountAsWaiting)
+{
+  const uint32_t kChannelSend = 60;
+  const uint64_t mark = travo::OutgoingStream_t::kMostBytesBeforeHolding;
+  stream_->SetBacklog(mark + 16);
+  platform_->sendBudget = 0;
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('a', static_cast<uint32_t>(mark))).Value());
+  EXPECT_TRUE(stream_->HoldsReading());
+  EXPECT_EQ(0u, connection_->CountOf(kChannelSend));
+  ASSERT_EQ(travo::Good, stream_->SendChunk(Chunk('b', 32)).Value());
+  EXPECT_EQ(1u, connection_->CountOf(kChannelSend));
+  // Once the socket has taken part of it, only the rest counts.
+  platform_->sendBudget = mark - 100;
+  bool pending = false;
+  ASSERT_EQ(travo::Good, stream_->Resume(pending).Value());
+  EXPECT_FALSE(stream_->HoldsReading());
+}

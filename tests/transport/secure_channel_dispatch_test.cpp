@@ -9,6 +9,7 @@
 #include "session/create_session_event.h"
 #include "tests/support/trace_recorder.h"
 #include "tests/transport/support/secure_channel_fixture.h"
+#include "transport/answers_owed.h"
 #include "types/read_messages.h"
 
 using travo_test::Bytes_t;
@@ -168,14 +169,40 @@ TEST_F(SecureChannelDispatchTest, RequestsBeyondTheUnansweredBoundAreRefusedAtOn
   // One answer makes room for one more request.
   connection_->Clear();
   travo::ResponseEvent_t* answer = new travo::ResponseEvent_t();
-  answer->GetResponse() =
-      travo::IntrusivePtr_t<travo::ResponseMessage_t>(travo_test::Make<travo::ServiceFault_t>().get());
+  travo::IntrusivePtr_t<travo::ServiceFault_t> answered = travo_test::Make<travo::ServiceFault_t>();
+  answered->GetRequestId() = 9;
+  answer->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(answered.get());
   Post(answer);
   EXPECT_EQ(1u, Chunks().size());
   Request(body);
   EXPECT_EQ(travo::SecureChannel_t::kMaxAnswersOwed + 1, discoveryDirector_->Count());
   Request(body);
   EXPECT_EQ(travo::SecureChannel_t::kMaxAnswersOwed + 1, discoveryDirector_->Count());
+}
+
+// The table of answers owed may be full while fewer answers are owed than the bound, as
+// when answers owed elsewhere come back on this channel (a session's PublishResponses
+// follow it to its new channel): a request the table cannot take is refused, not taken
+// and settled at once, which would let its connection read on past its bound.
+TEST_F(SecureChannelDispatchTest, ARequestTheTableOfOwedAnswersCannotTakeIsRefused)
+{
+  const Bytes_t body = travo_test::WithHeader(travo_test::Fixture("request_findservers.bin"), 1, 0);
+  for (uint32_t i = 0; i < travo::AnswersOwed_t::kCapacity; ++i) Request(body, 100 + i);
+  for (uint32_t i = 0; i < 8; ++i) {
+    travo::ResponseEvent_t* answer = new travo::ResponseEvent_t();
+    travo::IntrusivePtr_t<travo::ServiceFault_t> fault = travo_test::Make<travo::ServiceFault_t>();
+    fault->GetRequestId() = 5000 + i;
+    answer->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(fault.get());
+    Post(answer);
+  }
+  connection_->Clear();
+  const size_t posted = discoveryDirector_->Count();
+  Request(travo_test::WithHeader(travo_test::Fixture("request_findservers.bin"), 98, 0), 30);
+  EXPECT_EQ(posted, discoveryDirector_->Count());
+  travo_test::ResponseHeaderFields_t fault = Fault();
+  EXPECT_EQ(travo::BadResourceUnavailable, fault.serviceResult);
+  EXPECT_EQ(98u, fault.requestHandle);
+  EXPECT_FALSE(Closed());
 }
 
 TEST_F(SecureChannelDispatchTest, CreateSessionAlwaysGoesToTheSessionDirector)

@@ -10,6 +10,7 @@
 #include "tests/support/test_memory.h"
 #include "tests/support/trace_recorder.h"
 #include "tests/transport/support/transport_test_support.h"
+#include "transport/acknowledge_hello_event.h"
 #include "transport/channel_assigned_event.h"
 #include "transport/channel_closed_event.h"
 #include "transport/channel_send_event.h"
@@ -110,6 +111,40 @@ TEST_F(TcpBinaryConnectionTest, HelloIsAnsweredWithTheNegotiatedSizes)
   EXPECT_FALSE(Terminated());
   // The director gives it a place of the limit now.
   EXPECT_EQ(std::vector<uint32_t>{52}, connectionDirector_->Ids());
+}
+
+// The Hello is answered only once the director has given the connection a place; until
+// then nothing more is read, and what the client sent after its Hello waits in its socket.
+TEST_F(TcpBinaryConnectionTest, HelloWaitsForItsPlaceBeforeItIsAnsweredAndNothingMoreIsRead)
+{
+  connectionDirector_->acknowledgesHellos = false;
+  Bytes_t bytes = travo_test::Hello(8192, 8192);
+  Bytes_t open = travo_test::OpenMessage({}, travo_test::OpenRequestBody());
+  bytes.insert(bytes.end(), open.begin(), open.end());
+  Deliver(bytes);
+  EXPECT_EQ(travo::HandshakeProgress_t::WholeHello, connection_->Progress());
+  EXPECT_TRUE(platform_->sent.empty());
+  EXPECT_EQ(open.size(), platform_->inbound.size());
+  EXPECT_FALSE(platform_->dataWanted);
+  EXPECT_EQ(0u, channelDirector_->Count());
+  EXPECT_EQ(std::vector<uint32_t>{52}, connectionDirector_->Ids());
+
+  Post(new travo::AcknowledgeHelloEvent_t());
+  Pump();
+  EXPECT_EQ(28u, platform_->sent.size());
+  EXPECT_TRUE(platform_->inbound.empty());
+  EXPECT_EQ(1u, channelDirector_->CountOf(45));
+}
+
+// What the director reads of the handshake's progress, step by step.
+TEST_F(TcpBinaryConnectionTest, ProgressFollowsTheHandshake)
+{
+  EXPECT_EQ(travo::HandshakeProgress_t::Nothing, connection_->Progress());
+  Bytes_t hello = travo_test::Hello(8192, 8192);
+  Deliver(Bytes_t(hello.begin(), hello.begin() + 3));
+  EXPECT_EQ(travo::HandshakeProgress_t::PartOfHello, connection_->Progress());
+  Deliver(Bytes_t(hello.begin() + 3, hello.end()));
+  EXPECT_EQ(travo::HandshakeProgress_t::WholeHello, connection_->Progress());
 }
 
 TEST_F(TcpBinaryConnectionTest, AcknowledgeCarriesTheConfigurationAsItIsNow)

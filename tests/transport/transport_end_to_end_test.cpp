@@ -200,8 +200,9 @@ TEST_F(TransportEndToEndTest, HalfOpenedChannelsGoWithTheirConnections)
   travo_test::OpenChunk_t first;
   first.chunkType = 'C';
   Bytes_t half = travo_test::OpenMessage(first, body);
-  travo_test::ResetMemoryStats();
-  for (int i = 0; i < 1000; ++i) {
+  // The first connection also has the director make its book of places, kept for good.
+  for (int i = 0; i <= 1000; ++i) {
+    if (i == 1) travo_test::ResetMemoryStats();
     IntrusivePtr_t<FakePlatformConnection_t> platform = Accept();
     Exchange(*platform, travo_test::Hello(65536, 65536));
     Exchange(*platform, half);

@@ -4,9 +4,14 @@
 // crowds many times the limit that re-open as soon as they are closed while a real client
 // a network round trip away tries to get in. Every crowded connection must be answered
 // or closed, never left hanging; the real client must keep being served throughout; and
-// once the crowd is gone a new client gets in. TRAVO_CROWDS (200), TRAVO_CROWD_TRIES (10)
-// and TRAVO_CROWD_PAUSE_MS (0) set the crowds' sizes, the real client's tries and the
-// pause between them (bench/run_hostile.sh runs the full figures).
+// once the crowd is gone a new client gets in. Beside them: crowds whose connections
+// each send a whole Hello and then nothing, a stranger opening such connections one after
+// the other while a client takes 50 ms before its OpenSecureChannel, and crowds from
+// another address (127.0.0.2). TRAVO_CROWDS (200), TRAVO_CROWD_TRIES (10) and
+// TRAVO_CROWD_PAUSE_MS (0) set the silent and trickling crowds' sizes, the real client's
+// tries and the pause between them; TRAVO_HELLO_CROWDS (100:20,400:5, sizes and tries),
+// TRAVO_PATIENT_TRIES (10), TRAVO_SOURCE_CROWD (1000) and TRAVO_SOURCE_TRIES (20) those of
+// the others (bench/run_hostile.sh runs the full figures).
 
 const assert = require("node:assert/strict");
 const { describe, it } = require("node:test");
@@ -17,6 +22,9 @@ const { HOST, PORT, delay } = require("./lib/endpoint");
 const { ENDPOINT_URL } = require("./lib/endpoint");
 const { hello, parseMessages } = require("./lib/uatcp");
 const nodes = require("./lib/nodes");
+const { delayingRelay } = require("./lib/relay");
+const { RawClient } = require("./lib/raw_client");
+const t = require("node-opcua-types");
 
 let client;
 let session;
@@ -42,59 +50,32 @@ async function assertNewClientServed() {
     }
 }
 
-// One crowded connection that sends a Hello: resolves once it is acknowledged or closed
-// (reset included), and goes on recording whether it was closed later; never rejects.
-// A relay on a port of its own that holds every chunk 10 ms each way, as if the server
-// were on another host. Resolves to { port, close }.
-function delayingRelay(ms = 10) {
-    const sockets = new Set();
-    const relay = net.createServer((near) => {
-        const far = net.connect({ host: HOST, port: PORT });
-        for (const socket of [near, far]) {
-            sockets.add(socket);
-            socket.on("error", () => {});
-            socket.on("close", () => sockets.delete(socket));
-        }
-        const forward = (from, to) => {
-            from.on("data", (chunk) => setTimeout(() => to.write(chunk), ms));
-            from.on("close", () => setTimeout(() => to.destroy(), ms));
-        };
-        forward(near, far);
-        forward(far, near);
-    });
-    return new Promise((resolve) => {
-        relay.listen(0, HOST, () => resolve({
-            port: relay.address().port,
-            close: () => {
-                for (const socket of sockets) socket.destroy();
-                return new Promise((done) => relay.close(done));
-            }
-        }));
-    });
-}
-
 // Connections that re-open as soon as the server closes them: silent ones send nothing,
-// trickling ones one byte of a Hello at once and then one every 2 s. Resolves to a
+// trickling ones one byte of a Hello at once and then one every 2 s, "hello" ones a whole
+// Hello and then nothing. localAddress: the address they come from. Resolves to a
 // function that stops them and gives the number of connections made.
-function reconnectingCrowd(size, trickle) {
+function reconnectingCrowd(size, kind, localAddress = HOST) {
     const bytes = hello();
     let running = true;
     let made = 0;
     const live = new Set();
     const open = () => {
         if (!running) return;
-        const socket = net.connect({ host: HOST, port: PORT });
+        const socket = net.connect({ host: HOST, port: PORT, localAddress });
         live.add(socket);
         let timer = null;
         let sent = 0;
         socket.on("connect", () => {
             made++;
-            if (!trickle) return;
+            if (kind === "hello") socket.write(bytes);
+            if (kind !== "trickling") return;
             socket.write(bytes.subarray(0, ++sent));
             timer = setInterval(() => {
                 if (sent < bytes.length) socket.write(bytes.subarray(sent, ++sent));
             }, 2000);
         });
+        // What the server sends is read and dropped, so that its close is seen.
+        socket.resume();
         socket.on("error", () => {});
         socket.on("close", () => {
             clearInterval(timer);
@@ -111,12 +92,77 @@ function reconnectingCrowd(size, trickle) {
     };
 }
 
-// A real client behind the relay: a channel, a session and one Read, or a failure.
-async function realClientGetsIn(relayPort) {
+// A stranger that opens connections one after the other as fast as the server answers
+// them, each a whole Hello and then nothing, and keeps them open until the server closes
+// them. Resolves to a function that stops it and gives the number of connections made.
+function helloThenIdleStranger() {
+    let running = true;
+    let made = 0;
+    const live = new Set();
+    const loop = (async () => {
+        while (running) {
+            await new Promise((resolve) => {
+                const socket = net.connect({ host: HOST, port: PORT });
+                live.add(socket);
+                let received = Buffer.alloc(0);
+                socket.on("connect", () => {
+                    made++;
+                    socket.write(hello());
+                });
+                socket.on("data", (chunk) => {
+                    received = Buffer.concat([received, chunk]);
+                    if (parseMessages(received).some((m) => m.type === "ACK")) resolve();
+                });
+                socket.on("error", resolve);
+                socket.on("close", () => {
+                    live.delete(socket);
+                    resolve();
+                });
+            });
+        }
+    })();
+    return async () => {
+        running = false;
+        for (const socket of live) socket.destroy();
+        await loop;
+        return made;
+    };
+}
+
+// A client that waits pauseMs between the Acknowledge of its Hello and its
+// OpenSecureChannel, then activates a session and reads; true when served.
+async function patientClientGetsIn(pauseMs) {
+    const raw = new RawClient();
+    try {
+        await withTimeout(raw.connectSocket(), "Hello");
+        await delay(pauseMs);
+        const opn = await withTimeout(raw.openChannel(), "OpenSecureChannel");
+        if (opn.type !== "OPN") return false;
+        await withTimeout(raw.createSession(), "CreateSession/ActivateSession");
+        const read = await withTimeout(raw.call(raw.readRequest(nodes.ServerStatus_State), t.ReadResponse), "Read");
+        // An activated session left behind would hold a place for its whole time-out.
+        await withTimeout(raw.call(new t.CloseSessionRequest({ deleteSubscriptions: true }), t.CloseSessionResponse),
+            "CloseSession");
+        return read.results[0].statusCode.value === StatusCodes.Good.value;
+    } catch (_) {
+        return false;
+    } finally {
+        if (raw.socket) await raw.closeChannel(1000);
+    }
+}
+
+// Served at least 19 times in 20: one miss in 10 or 20 tries.
+function assertMostlyServed(gotIn, tries, what) {
+    assert.ok(gotIn >= tries - Math.ceil(tries / 20), `${what}: the real client got in ${gotIn} of ${tries} times`);
+}
+
+// A real client, behind the relay when given its endpoint: a channel, a session and one
+// Read, or a failure.
+async function realClientGetsIn(endpointUrl = ENDPOINT_URL) {
     let client;
     let session;
     try {
-        client = await connect({ endpointUrl: ENDPOINT_URL.replace(`:${PORT}`, `:${relayPort}`) });
+        client = await connect({ endpointUrl });
         session = await withTimeout(client.createSession(), "CreateSession/ActivateSession");
         await assertReadServed(session);
         return true;
@@ -131,6 +177,8 @@ async function realClientGetsIn(relayPort) {
     }
 }
 
+// One crowded connection that sends a Hello: resolves once it is acknowledged or closed
+// (reset included), and goes on recording whether it was closed later; never rejects.
 function crowdMember() {
     return new Promise((resolve) => {
         const socket = net.connect({ host: HOST, port: PORT });
@@ -188,18 +236,17 @@ describe("crowds of connections", () => {
     // crowd that the server has closed and that has come back.
     const pause = Number(process.env.TRAVO_CROWD_PAUSE_MS || 0);
     for (const size of sizes) {
-        for (const trickle of [false, true]) {
-            const kind = trickle ? "trickling" : "silent";
+        for (const kind of ["silent", "trickling"]) {
             it(`lets a client 10 ms away in beside ${size} ${kind} connections that re-open at once`, async () => {
                 const relay = await delayingRelay();
-                const stop = reconnectingCrowd(size, trickle);
+                const stop = reconnectingCrowd(size, kind);
                 let gotIn = 0;
                 let made = 0;
                 try {
                     // The crowd is at its full strength before the first try.
                     await delay(1000);
                     for (let i = 0; i < tries; i++) {
-                        if (await realClientGetsIn(relay.port)) gotIn++;
+                        if (await realClientGetsIn(relay.endpointUrl)) gotIn++;
                         await assertReadServed(session);
                         await delay(pause);
                     }
@@ -212,6 +259,76 @@ describe("crowds of connections", () => {
                 await assertNewClientServed();
             });
         }
+    }
+
+    // A whole Hello gives a connection no place before the limit has one for it: the
+    // crowd's waiting Hellos queue with the client's, and a placed connection gives way
+    // only after a round trip's grace. Without it a client's place went to the next Hello
+    // while its OpenSecureChannel was on the way.
+    // size:tries; the client waits its turn in line behind the crowd's Hellos, 50 places
+    // each grace of 500 ms, so the larger crowd takes seconds a try.
+    const helloCrowds = (process.env.TRAVO_HELLO_CROWDS || "100:20,400:5").split(",").map((c) => c.split(":").map(Number));
+    for (const [size, helloTries = 10] of helloCrowds) {
+        it(`lets a client 10 ms away in beside ${size} connections that re-open at once, each a whole Hello and then nothing`, async () => {
+            const relay = await delayingRelay();
+            const stop = reconnectingCrowd(size, "hello");
+            let gotIn = 0;
+            let made = 0;
+            try {
+                await delay(1000);
+                for (let i = 0; i < helloTries; i++) {
+                    if (await realClientGetsIn(relay.endpointUrl)) gotIn++;
+                    await assertReadServed(session);
+                }
+            } finally {
+                made = await stop();
+                await relay.close();
+            }
+            console.log(`crowd: ${size} hello-then-nothing, ${made} connections made, the real client got in ${gotIn} of ${helloTries}`);
+            assertMostlyServed(gotIn, helloTries, `beside ${size} hello-then-nothing`);
+            await assertNewClientServed();
+        });
+    }
+
+    it("keeps a client's place while it waits 50 ms after its Acknowledge beside a stranger opening Hello-then-idle connections", async () => {
+        const tries = Number(process.env.TRAVO_PATIENT_TRIES || 10);
+        const stop = helloThenIdleStranger();
+        let gotIn = 0;
+        let made = 0;
+        try {
+            await delay(500);
+            for (let i = 0; i < tries; i++) {
+                if (await patientClientGetsIn(50)) gotIn++;
+            }
+        } finally {
+            made = await stop();
+        }
+        console.log(`crowd: 1 hello-then-idle stranger, ${made} connections made, the patient client got in ${gotIn} of ${tries}`);
+        assertMostlyServed(gotIn, tries, "beside a hello-then-idle stranger");
+        await assertNewClientServed();
+    });
+
+    // No address holds more than a quarter of the waiting pool while others wait: the
+    // crowd from 127.0.0.2 gives way to the client from 127.0.0.1, however young it is.
+    const sourceCrowd = Number(process.env.TRAVO_SOURCE_CROWD || 1000);
+    const sourceTries = Number(process.env.TRAVO_SOURCE_TRIES || 20);
+    for (const kind of ["silent", "trickling"]) {
+        it(`lets a client in beside ${sourceCrowd} ${kind} connections from another address that re-open at once`, async () => {
+            const stop = reconnectingCrowd(sourceCrowd, kind, "127.0.0.2");
+            let gotIn = 0;
+            let made = 0;
+            try {
+                await delay(1000);
+                for (let i = 0; i < sourceTries; i++) {
+                    if (await realClientGetsIn()) gotIn++;
+                }
+            } finally {
+                made = await stop();
+            }
+            console.log(`crowd: ${sourceCrowd} ${kind} from 127.0.0.2, ${made} connections made, the real client got in ${gotIn} of ${sourceTries}`);
+            assertMostlyServed(gotIn, sourceTries, `beside ${sourceCrowd} ${kind} from another address`);
+            await assertNewClientServed();
+        });
     }
 
     it("keeps serving a client while connections come and go in a flood", async () => {

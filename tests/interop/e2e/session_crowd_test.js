@@ -10,12 +10,15 @@ const t = require("node-opcua-types");
 const { StatusCodes } = require("node-opcua");
 const { useServer, withTimeout } = require("./lib/client");
 const { RawClient } = require("./lib/raw_client");
-const { MAX_SESSIONS, strangers, recreating, visit, closeAll } = require("./lib/session_crowd");
+const { MAX_SESSIONS, stranger, strangers, recreating, backToBack, visit, closeAll } = require("./lib/session_crowd");
+const { delayingRelay } = require("./lib/relay");
 const nodes = require("./lib/nodes");
 
 // "Within a few seconds": a served client takes milliseconds, a crowded-out one waits
 // for the crowd's sessions to time out, a minute or more.
 const SERVED_WITHIN_MS = 5000;
+// The least a session never activated keeps its place at the limit.
+const GRACE_MS = 500;
 
 useServer();
 
@@ -63,8 +66,11 @@ describe("sessions never activated", () => {
         let crowd = [];
         try {
             // One more than there is room for beside the working client: the last of
-            // them already displaces the first.
-            crowd = await strangers(MAX_SESSIONS);
+            // them, once the first have had their grace to be activated, already
+            // displaces the first.
+            crowd = await strangers(MAX_SESSIONS - 1);
+            await new Promise((resolve) => setTimeout(resolve, GRACE_MS + 100));
+            crowd.push(await stranger(`stranger ${MAX_SESSIONS}`));
             await assertServedSoon("client beside a crowd that keeps its channels");
             await assertRead(working, "the activated session after the crowd came");
 
@@ -83,9 +89,12 @@ describe("sessions never activated", () => {
     });
 
     it("re-created as they go leave a real client served at least 19 times in 20", async () => {
-        // Every place held by a stranger, each of whom creates another session every 2 s.
+        // Every place held by a stranger, each of whom creates another session every 2 s
+        // on its channel, in the place of its last one. Within their grace to be
+        // activated the places are nobody's to take: the client comes after it.
         const crowd = await strangers(MAX_SESSIONS);
         const stop = recreating(crowd, 2000);
+        await new Promise((resolve) => setTimeout(resolve, GRACE_MS + 100));
         const failures = [];
         try {
             for (let i = 0; i < 20; i++) {
@@ -98,5 +107,31 @@ describe("sessions never activated", () => {
             await closeAll(crowd);
         }
         assert.ok(failures.length <= 1, `served ${20 - failures.length} times in 20: ${failures.join("; ")}`);
+    });
+
+    // One channel holds one session never activated, whatever its pace: its next
+    // CreateSession takes its own earlier one's place. Without it the stranger filled
+    // every place within milliseconds and then took the client's new session before its
+    // ActivateSession, 10 ms away, arrived.
+    it("created back to back on one channel leave a client 10 ms away served at least 9 times in 10", async () => {
+        const tries = Number(process.env.TRAVO_BACK_TO_BACK_TRIES || 10);
+        const crowd = await strangers(1);
+        const stop = backToBack(crowd);
+        const relay = await delayingRelay();
+        const failures = [];
+        let created = 0;
+        try {
+            await new Promise((resolve) => setTimeout(resolve, 200));
+            for (let i = 0; i < tries; i++) {
+                const failure = await visit(relay.endpointUrl);
+                if (failure !== null) failures.push(failure);
+            }
+        } finally {
+            created = await stop();
+            await relay.close();
+            await closeAll(crowd);
+        }
+        console.log(`sessions: 1 channel created ${created} back to back, the client 10 ms away was served ${tries - failures.length} of ${tries}`);
+        assert.ok(failures.length <= Math.ceil(tries / 20), `served ${tries - failures.length} times in ${tries}: ${failures.join("; ")}`);
     });
 });

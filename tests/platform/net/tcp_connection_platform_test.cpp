@@ -589,15 +589,19 @@ TEST_F(TcpConnectionPlatformTest, CloseByTheLoopClosesAndDetachesWithoutTellingT
   EXPECT_EQ(closeQueue->Count(), 0u);
 }
 
-TEST(TcpConnectionPlatformEndpointTest, EveryConnectionAnswersTheSameAddresslessEndpoint)
+TEST(TcpConnectionPlatformEndpointTest, EachConnectionAnswersItsPeersAddress)
 {
   IntrusivePtr_t<TcpConnectionPlatform_t> first = travo_test::MakeShared<TcpConnectionPlatform_t>();
   IntrusivePtr_t<TcpConnectionPlatform_t> second = travo_test::MakeShared<TcpConnectionPlatform_t>();
+  const uint8_t loopback[4] = {127, 0, 0, 2};
+  ASSERT_TRUE(first->Initialise(travo::kInvalidSocket, IntrusivePtr_t<travo::SocketCloseQueue_t>(), loopback).IsGood());
+  ASSERT_TRUE(second->Initialise(travo::kInvalidSocket, IntrusivePtr_t<travo::SocketCloseQueue_t>()).IsGood());
   IntrusivePtr_t<travo::IPEndpoint_t> endpoint = first->GetRemoteEndpoint();
   ASSERT_TRUE(endpoint.is_set());
-  EXPECT_EQ(endpoint.get(), second->GetRemoteEndpoint().get());
-  EXPECT_EQ(endpoint->GetAddressValue(), 0u);
+  EXPECT_EQ(0x7F000002u, endpoint->GetAddressValue());
   EXPECT_FALSE(endpoint->GetAddressText().is_set());
+  ASSERT_TRUE(second->GetRemoteEndpoint().is_set());
+  EXPECT_EQ(0u, second->GetRemoteEndpoint()->GetAddressValue());
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 
 #include "core/actor_event.h"
 #include "core/i_active_object.h"
+#include "core/post_event.h"
 #include "runtime/intrusive_ptr.h"
 #include "tests/transport/support/event_id_probe.h"
+#include "transport/acknowledge_hello_event.h"
+#include "transport/hello_received_event.h"
 
 namespace travo_test {
 
@@ -22,8 +25,13 @@ public:
   void Post(travo::ScopedPtr_t<travo::ActorEvent_t>& event) override
   {
     if (!event.is_set()) return;
-    ids_.push_back(EventIdProbe_t::IdOf(*event));
+    const uint32_t id = EventIdProbe_t::IdOf(*event);
+    ids_.push_back(id);
     events_.emplace_back(event.release());
+    if (acknowledgesHellos && id == static_cast<uint32_t>(travo::HelloReceivedEvent_t::kId)) {
+      travo::ScopedPtr_t<travo::AcknowledgeHelloEvent_t> acknowledge(new travo::AcknowledgeHelloEvent_t());
+      travo::PostEvent(static_cast<travo::HelloReceivedEvent_t*>(events_.back().get())->Connection().get(), acknowledge);
+    }
   }
   void Terminate() override { ++terminations; }
 
@@ -58,6 +66,8 @@ public:
     events_.clear();
   }
   int terminations = 0;
+  // As the connection director: every whole Hello gets a place at once.
+  bool acknowledgesHellos = false;
 
 private:
   travo::IntrusivePtr_t<travo::IRunnable_t> link_;

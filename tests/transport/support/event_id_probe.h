@@ -69,6 +69,7 @@ public:
   travo::Status_t OnHelloReceived(travo::HelloReceivedEvent_t&) override { return Seen(52); }
   travo::Status_t OnConnectionTerminated(travo::ConnectionTerminatedEvent_t&) override { return Seen(53); }
   travo::Status_t OnChannelClosed(travo::ChannelClosedEvent_t&) override { return Seen(54); }
+  travo::Status_t OnAcknowledgeHello(travo::AcknowledgeHelloEvent_t&) override { return Seen(56); }
   travo::Status_t OnCreateCertificateStores(travo::CreateCertificateStoresEvent_t&) override { return Seen(57); }
   travo::Status_t OnRefreshCertificateStores(travo::RefreshCertificateStoresEvent_t&) override { return Seen(58); }
   travo::Status_t OnCreateSelfSignedCertificate(travo::CreateSelfSignedCertificateEvent_t&) override { return Seen(59); }

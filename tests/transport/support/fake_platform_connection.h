@@ -8,6 +8,8 @@
 
 #include "encoding/i_buffer.h"
 #include "platform/i_tcp_connection_platform.h"
+#include "platform/tcp_connection_platform.h"
+#include "runtime/safe_ref_count.h"
 #include "runtime/intrusive_ptr.h"
 
 namespace travo_test {
@@ -19,10 +21,15 @@ typedef std::vector<uint8_t> Bytes_t;
 // the connection asked for it, as the network loop does.
 class FakePlatformConnection_t : public travo::ITcpConnectionPlatform_t {
 public:
+  // The peer's address, as the network loop would have it.
   travo::IntrusivePtr_t<travo::IPEndpoint_t> GetRemoteEndpoint() override
   {
-    return travo::IntrusivePtr_t<travo::IPEndpoint_t>();
+    travo::IntrusivePtr_t<travo::TcpConnectionPlatform_t::PeerEndpoint_t> endpoint(
+        new travo::SafeRefCount_t<travo::TcpConnectionPlatform_t::PeerEndpoint_t>(), true);
+    endpoint->SetAddressValue(address);
+    return travo::IntrusivePtr_t<travo::IPEndpoint_t>(endpoint.get());
   }
+  uint32_t address = 0x7F000001;
   void SetConnectionCore(travo::IntrusivePtr_t<travo::ITcpConnectionCore_t> core) override;
   travo::Status_t Close() override;
   travo::Status_t Send(travo::IntrusivePtr_t<travo::IBuffer_t> buffer) override;

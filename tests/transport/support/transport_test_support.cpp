@@ -287,6 +287,7 @@ void TransportTest::SetUp()
   config_->SetTimerProvider(travo::IntrusivePtr_t<travo::ITimerProvider_t>(timers_.get()));
   config_->SetServerState(travo::ServerState::Running);
   connectionDirector_ = Make<CapturingActor_t>();
+  connectionDirector_->acknowledgesHellos = true;
   channelDirector_ = Make<CapturingActor_t>();
   sessionDirector_ = Make<CapturingActor_t>();
   discoveryDirector_ = Make<CapturingActor_t>();

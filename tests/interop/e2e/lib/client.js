@@ -34,9 +34,10 @@ function createClient(options = {}) {
     });
 }
 
-async function connect(options = {}) {
+// endpointUrl: where to connect (a relay's), the example's own endpoint by default.
+async function connect({ endpointUrl = ENDPOINT_URL, ...options } = {}) {
     const client = createClient(options);
-    await withTimeout(client.connect(ENDPOINT_URL), "connect");
+    await withTimeout(client.connect(endpointUrl), "connect");
     return client;
 }
 

@@ -57,12 +57,35 @@ function recreating(crowd, periodMs) {
     };
 }
 
-// One real client's whole visit: a channel, an activated session, a Read, the goodbye.
-// Resolves to null when served, else to why not.
-async function visit() {
+// Channels that each create a session as soon as the last CreateSession is answered,
+// never activating one, until stop() is called; stop resolves to the number created.
+function backToBack(crowd) {
+    let running = true;
+    let created = 0;
+    const loops = crowd.map(async (raw) => {
+        while (running) {
+            try {
+                await withTimeout(raw.call(createRequest(), t.CreateSessionResponse), "session created back to back");
+                created++;
+            } catch (err) {
+                if (!err.serviceResult) throw err;
+            }
+        }
+    });
+    return async () => {
+        running = false;
+        await Promise.all(loops);
+        return created;
+    };
+}
+
+// One real client's whole visit: a channel, an activated session, a Read, the goodbye;
+// through the endpoint given (a relay's) or straight. Resolves to null when served, else
+// to why not.
+async function visit(endpointUrl) {
     let fresh = null;
     try {
-        fresh = await connectWithSession();
+        fresh = await connectWithSession(endpointUrl ? { endpointUrl } : {});
         const value = await withTimeout(
             fresh.session.read({ nodeId: nodes.ServerStatus_State, attributeId: AttributeIds.Value }), "Read");
         return value.statusCode === StatusCodes.Good ? null : `Read ${value.statusCode.toString()}`;
@@ -79,4 +102,4 @@ async function closeAll(crowd) {
     await Promise.all(crowd.map((raw) => raw.closeChannel()));
 }
 
-module.exports = { MAX_SESSIONS, stranger, strangers, recreating, visit, closeAll };
+module.exports = { MAX_SESSIONS, stranger, strangers, recreating, backToBack, visit, closeAll };
