@@ -41,12 +41,15 @@ if(NOT TRAVO_FUZZ)
   add_link_options(-Wl,--gc-sections)
 endif()
 
-# An SDK library: no exceptions, no RTTI (values carry their own type tags).
+# An SDK library: no exceptions (every result is a status). RTTI stays on, though the SDK
+# asks no typeinfo of its values (they carry their own type tags): a program compiled
+# with the compiler's defaults that derives from an SDK class or instantiates one of its
+# templates needs the typeinfo of the SDK's classes, which only their own sources emit.
 function(travo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS} -fno-exceptions -fno-rtti)
+    target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS} -fno-exceptions)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   else()
@@ -60,9 +63,7 @@ endfunction()
 function(travo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # Without RTTI like the libraries: a test deriving from an SDK class needs the base's
-  # typeinfo, which the libraries never emit.
-  target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS} -fno-rtti)
+  target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} travo_test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
