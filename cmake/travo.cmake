@@ -45,18 +45,22 @@ endif()
 # asks no typeinfo of its values (they carry their own type tags): a program compiled
 # with the compiler's defaults that derives from an SDK class or instantiates one of its
 # templates needs the typeinfo of the SDK's classes, which only their own sources emit.
+# Installed, a library is travo::<name without travo_>; its headers are found from the
+# source tree while it builds and under include/travo once installed.
 function(travo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS} -fno-exceptions)
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+    set(scope INTERFACE)
   endif()
+  target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  target_link_libraries(${name} ${scope} ${ARG_DEPENDS})
+  string(REGEX REPLACE "^travo_" "" export_name ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${export_name})
 endfunction()
 
 # A unit-test binary of one subsystem, registered with CTest.
