@@ -7,90 +7,44 @@
 // tests/consumer/consumer_test.sh the ones that projects of their own built.
 
 const assert = require("node:assert/strict");
-const { after, before, describe, it } = require("node:test");
-const { spawn } = require("child_process");
-const path = require("path");
+const { describe, it } = require("node:test");
 const { AttributeIds, DataType, StatusCodes } = require("node-opcua");
 
-const { createClient, closeQuietly, withTimeout } = require("../e2e/lib/client");
+const { createClient, closeQuietly, useServer, withTimeout } = require("../e2e/lib/client");
 const { delay } = require("../e2e/lib/endpoint");
-const { listensOn } = require("../e2e/lib/listening");
 
 const PORT = 4840;
 const ENDPOINT_URL = `opc.tcp://localhost:${PORT}`;
-const SERVING = `serving ${ENDPOINT_URL}\n`;
 const SETPOINT = "ns=1;s=Plant/Setpoint";
 const PLANT = "ns=1;s=Plant";
 const ADJUST = "ns=1;s=Plant/Adjust";
-// Bounds on waits, far above what a healthy run takes.
-const START_TIMEOUT_MS = 30000;
-const EXIT_TIMEOUT_MS = 20000;
+// A hang guard only.
+const LINE_TIMEOUT_MS = 10000;
 
-function startServer() {
-    const binary = process.env.TRAVO_MINIMAL_SERVER;
-    if (!binary) throw new Error("TRAVO_MINIMAL_SERVER must name the minimal server's binary");
-    const cwd = process.env.TRAVO_MINIMAL_FOLDER || path.resolve(__dirname, "..", "..", "..");
-    const child = spawn(binary, [], { cwd, stdio: ["ignore", "pipe", "pipe"] });
-    const run = { child, stdout: "", stderr: "", exit: null };
-    child.stdout.on("data", (chunk) => { run.stdout += chunk.toString("utf8"); });
-    child.stderr.on("data", (chunk) => { run.stderr += chunk.toString("utf8"); });
-    run.exited = new Promise((resolve) => {
-        child.once("close", (code, signal) => {
-            run.exit = { code, signal };
-            resolve(run.exit);
-        });
-    });
-    return run;
-}
-
-// It says where it serves once started; by then it listens.
-async function waitUntilServing(run) {
-    const deadline = Date.now() + START_TIMEOUT_MS;
-    while (!(run.stdout === SERVING && listensOn(PORT))) {
-        assert.equal(run.exit, null, `exited during start-up: ${JSON.stringify(run.exit)}\n${run.stderr}`);
-        assert.ok(Date.now() < deadline, `not serving after ${START_TIMEOUT_MS} ms\n${run.stdout}${run.stderr}`);
-        await delay(20);
-    }
-}
-
-async function stopServer(run) {
-    run.child.kill("SIGTERM");
-    let timer;
-    const timeout = new Promise((resolve) => { timer = setTimeout(() => resolve(null), EXIT_TIMEOUT_MS); });
-    const exit = await Promise.race([run.exited, timeout]);
-    clearTimeout(timer);
-    if (exit === null) {
-        run.child.kill("SIGKILL");
-        await run.exited;
-        assert.fail(`still running ${EXIT_TIMEOUT_MS} ms after SIGTERM\n${run.stderr}`);
-    }
-    return exit;
-}
+if (!process.env.TRAVO_MINIMAL_SERVER) throw new Error("TRAVO_MINIMAL_SERVER must name the minimal server's binary");
+let client;
+let session;
+const server = useServer({
+    binary: process.env.TRAVO_MINIMAL_SERVER,
+    cwd: process.env.TRAVO_MINIMAL_FOLDER,
+    port: PORT,
+    setup: async () => {
+        client = createClient();
+        await withTimeout(client.connect(ENDPOINT_URL), "connect");
+        session = await withTimeout(client.createSession(), "CreateSession/ActivateSession");
+    },
+    teardown: () => closeQuietly(client, session)
+});
 
 const double = (value) => ({ dataType: DataType.Double, value });
 
 describe("the minimal server", () => {
-    let run;
-    let client;
-    let session;
-
-    before(async () => {
-        run = startServer();
-        await waitUntilServing(run);
-        client = createClient();
-        await withTimeout(client.connect(ENDPOINT_URL), "connect");
-        session = await withTimeout(client.createSession(), "CreateSession/ActivateSession");
-    });
-
-    after(async () => {
-        if (!run) return;
-        try {
-            await closeQuietly(client, session);
-        } finally {
-            const exit = run.exit === null ? await stopServer(run) : run.exit;
-            assert.deepEqual(exit, { code: 0, signal: null }, `did not stop cleanly on SIGTERM\n${run.stderr}`);
-            assert.equal(run.stderr, "");
-        }
+    it("says where it serves, and nothing else", async () => {
+        // It listens from its Initialise on and says so after its Start: the line may
+        // come a moment after the first client.
+        const deadline = Date.now() + LINE_TIMEOUT_MS;
+        while (!server.output.endsWith("\n") && Date.now() < deadline) await delay(20);
+        assert.equal(server.output, `serving ${ENDPOINT_URL}\n`);
     });
 
     async function readSetpoint() {
