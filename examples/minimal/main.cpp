@@ -25,7 +25,7 @@ using namespace travo;
 
 namespace {
 
-constexpr uint32_t kPort = 4840, kObjectsFolder = 85, kOrganizes = 35, kHasComponent = 47, kDouble = 11;
+constexpr uint32_t kPort = 4840, kWorkers = 4, kObjectsFolder = 85, kOrganizes = 35, kHasComponent = 47, kDouble = 11;
 constexpr int32_t kScalar = -1;
 
 // The application's own state, which the variable serves and the method changes.
@@ -38,6 +38,7 @@ IntrusivePtr_t<T> New()
   return IntrusivePtr_t<T>(new (std::nothrow) SafeRefCount_t<T>(), true);
 }
 
+// Setpoint's value, read and written on the worker that asks.
 class Setpoint_t : public SynchronousValueReaderWriter_t {
   Status_t ReadValue(const IVariableNode_t&, IntrusivePtr_t<BaseDataType_t>& value) override
   {
@@ -63,8 +64,9 @@ class Adjust_t : public SynchronousMethodHandler_t {
   Status_t Call(const ArrayUA_t<BaseDataType_t>& inputs, ArrayUA_t<BaseDataType_t>& outputs) override
   {
     IntrusivePtr_t<Double_t> delta, adjusted = New<Double_t>();
+    if (!adjusted.is_set()) return BadOutOfMemory;
     Status_t status = AddressSpaceUtilities_t::CastInputArguments(inputs, delta);
-    if (status.IsGood()) status = adjusted.is_set() ? outputs.Initialise(1) : Status_t(BadOutOfMemory);
+    if (status.IsGood()) status = outputs.Initialise(1);
     if (status.IsBad()) return status;
     std::lock_guard<std::mutex> guard(setpointLock);
     setpoint += delta->Value();
@@ -160,7 +162,7 @@ int main()
   IntrusivePtr_t<UAServer_t> server = New<UAServer_t>();
   if (!server.is_set()) return Fail("cannot create the server", BadOutOfMemory);
   String_t unused;
-  status = server->Initialise(configuration, 4);
+  status = server->Initialise(configuration, kWorkers);
   if (status.IsGood()) status = server->Start(unused);
   if (status.IsGood()) {
     std::printf("serving opc.tcp://localhost:%u\n", unsigned(kPort));
