@@ -1,6 +1,9 @@
 # Shared build rules for every travo target.
 
-set(TRAVO_WARNINGS -Wall -Wextra -Werror)
+set(TRAVO_WARNINGS -Wall -Wextra)
+if(TRAVO_WARNINGS_AS_ERRORS)
+  list(APPEND TRAVO_WARNINGS -Werror)
+endif()
 
 if(TRAVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

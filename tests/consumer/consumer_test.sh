@@ -57,6 +57,11 @@ if [ "$way" = add_subdirectory ]; then
       exit 1
     fi
   done
+  # A user's newer compiler may warn where ours does not: that must not fail their build.
+  if grep -q -e '-Werror' "$work/build/build.ninja"; then
+    echo "FAIL: taken in as a subproject, travo compiles with -Werror" >&2
+    exit 1
+  fi
 fi
 quietly cmake --build "$work/build" -j "${TRAVO_CONSUMER_JOBS:-6}"
 
