@@ -32,6 +32,7 @@ case "$way" in
     folder="$repo"
     ;;
   find_package)
+    # As users install it; --strip would change nothing, as CMake never strips static libraries.
     quietly cmake --install "${2:?the build tree to install}" --prefix "$work/prefix"
     unwanted=$(cd "$work/prefix" && find . -path '*example*' -o -path '*test*' -o -path '*bench*' -o -path '*fuzz*')
     if [ -n "$unwanted" ]; then
