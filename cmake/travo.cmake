@@ -1,6 +1,9 @@
 # Shared build rules for every travo target.
 
-set(TRAVO_WARNINGS -Wall -Wextra -Werror)
+set(TRAVO_WARNINGS -Wall -Wextra)
+if(TRAVO_WARNINGS_AS_ERRORS)
+  list(APPEND TRAVO_WARNINGS -Werror)
+endif()
 
 if(TRAVO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -41,28 +44,33 @@ if(NOT TRAVO_FUZZ)
   add_link_options(-Wl,--gc-sections)
 endif()
 
-# An SDK library: no exceptions, no RTTI (values carry their own type tags).
+# An SDK library: no exceptions (every result is a status). RTTI stays on, though the SDK
+# asks no typeinfo of its values (they carry their own type tags): a program compiled
+# with the compiler's defaults that derives from an SDK class or instantiates one of its
+# templates needs the typeinfo of the SDK's classes, which only their own sources emit.
+# Installed, a library is travo::<name without travo_>; its headers are found from the
+# source tree while it builds and under include/travo once installed.
 function(travo_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS} -fno-exceptions -fno-rtti)
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS} -fno-exceptions)
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+    set(scope INTERFACE)
   endif()
+  target_include_directories(${name} ${scope} $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  target_link_libraries(${name} ${scope} ${ARG_DEPENDS})
+  string(REGEX REPLACE "^travo_" "" export_name ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${export_name})
 endfunction()
 
 # A unit-test binary of one subsystem, registered with CTest.
 function(travo_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # Without RTTI like the libraries: a test deriving from an SDK class needs the base's
-  # typeinfo, which the libraries never emit.
-  target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS} -fno-rtti)
+  target_compile_options(${name} PRIVATE ${TRAVO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} travo_test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)

@@ -25,7 +25,8 @@ struct Journal_t {
 };
 
 // A machine of two states that logs every Enter, Exit and Action. A timeout moves
-// Idle to Busy.
+// Idle to Busy. The states count themselves in the journal, not through the machine: the
+// last one goes in the machine base's destructor, when the machine itself is gone.
 class LoggingMachine_t : public travo::StateMachineBase_t<LoggingMachine_t> {
 public:
   class Idle_t;
@@ -39,8 +40,8 @@ public:
 
   class Idle_t : public travo::State_t<LoggingMachine_t> {
   public:
-    explicit Idle_t(LoggingMachine_t* machine) : State_t(machine) { ++machine->journal->idleStates; }
-    ~Idle_t() override { --Machine()->journal->idleStates; }
+    explicit Idle_t(LoggingMachine_t* machine) : State_t(machine), journal(machine->journal) { ++journal->idleStates; }
+    ~Idle_t() override { --journal->idleStates; }
     Status_t Enter() override { return Machine()->Step("Idle.Enter"); }
     Status_t Exit() override { return Machine()->Step("Idle.Exit"); }
     Status_t OnTimeout(travo::ConnectionTimeoutEvent_t&) override
@@ -48,15 +49,21 @@ public:
       ToBusy_t transition(Machine());
       return transition.Execute();
     }
+
+  private:
+    Journal_t* journal;
   };
 
   class Busy_t : public travo::State_t<LoggingMachine_t> {
   public:
-    explicit Busy_t(LoggingMachine_t* machine) : State_t(machine) { ++machine->journal->busyStates; }
-    ~Busy_t() override { --Machine()->journal->busyStates; }
+    explicit Busy_t(LoggingMachine_t* machine) : State_t(machine), journal(machine->journal) { ++journal->busyStates; }
+    ~Busy_t() override { --journal->busyStates; }
     Status_t Enter() override { return Machine()->Step("Busy.Enter"); }
     Status_t Exit() override { return Machine()->Step("Busy.Exit"); }
     Status_t OnSamplingTimer(travo::SamplingTickEvent_t&) override { return Machine()->Step("Busy.OnSamplingTimer"); }
+
+  private:
+    Journal_t* journal;
   };
 
   explicit LoggingMachine_t(Journal_t* journal) : journal(journal) {}

@@ -95,9 +95,10 @@ async function closeQuietly(client, session) {
 // One server per test file: started before its first case, checked alive after each,
 // and stopped at the end, where it must exit with code 0 as after any orderly stop.
 // The file's own set-up and tear-down run inside the same hooks, since the runner does
-// not wait for one root hook before it starts the next.
-function useServer({ setup, teardown } = {}) {
-    const server = new ServerProcess();
+// not wait for one root hook before it starts the next. The example unless binary,
+// folder and port name another server (ServerProcess).
+function useServer({ setup, teardown, binary, cwd, port } = {}) {
+    const server = new ServerProcess(binary, { cwd, port });
     before(async () => {
         await server.start();
         if (setup) await setup(server);

@@ -42,19 +42,22 @@ function findServerBinary() {
     return candidates[0].file;
 }
 
-async function waitForFreePort() {
+async function waitForFreePort(port) {
     const deadline = Date.now() + PORT_FREE_TIMEOUT_MS;
-    while (listensOn(PORT)) {
+    while (listensOn(port)) {
         if (Date.now() > deadline) {
-            throw new Error(`port ${PORT} is in use by another process: stop it before running the interop tests`);
+            throw new Error(`port ${port} is in use by another process: stop it before running the interop tests`);
         }
         await delay(200);
     }
 }
 
+// Another server than the example names its binary, the folder it starts in and its port.
 class ServerProcess {
-    constructor(binary) {
+    constructor(binary, { cwd = REPO_ROOT, port = PORT } = {}) {
         this.binary = binary || findServerBinary();
+        this.cwd = cwd;
+        this.port = port;
         this.child = null;
         this.output = "";
         this.exit = null;
@@ -71,9 +74,9 @@ class ServerProcess {
     }
 
     async start() {
-        await waitForFreePort();
+        await waitForFreePort(this.port);
         // stdin stays an open pipe: the example ends on a key press, and we never press one.
-        this.child = spawn(this.binary, [], { cwd: REPO_ROOT, stdio: ["pipe", "pipe", "pipe"] });
+        this.child = spawn(this.binary, [], { cwd: this.cwd, stdio: ["pipe", "pipe", "pipe"] });
         const collect = (chunk) => {
             this.output += chunk.toString("utf8");
             if (this.output.length > 4 * OUTPUT_TAIL_BYTES) this.output = this.output.slice(-2 * OUTPUT_TAIL_BYTES);
@@ -92,10 +95,10 @@ class ServerProcess {
                 throw new Error(`server exited during start-up (${JSON.stringify(this.exit)}):\n${this.tail()}`);
             }
             // It listens a moment before it serves: until then connections are dropped.
-            if (await answersHello()) return;
+            if (await answersHello(this.port)) return;
             if (Date.now() > deadline) {
                 await this.kill();
-                throw new Error(`server did not listen on ${PORT} within ${START_TIMEOUT_MS} ms:\n${this.tail()}`);
+                throw new Error(`server did not listen on ${this.port} within ${START_TIMEOUT_MS} ms:\n${this.tail()}`);
             }
             await delay(50);
         }

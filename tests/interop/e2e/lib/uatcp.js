@@ -111,9 +111,9 @@ function exchange(buffers, { idleMs = 1500, totalMs = 8000, host = HOST, port = 
 
 // True once the server acknowledges a Hello: it listens before it serves. No connection
 // is tried before something listens, so the try cannot take the port for itself.
-async function answersHello() {
-    if (!listensOn(PORT)) return false;
-    const result = await exchange([hello()], { idleMs: 500, totalMs: 2000 });
+async function answersHello(port = PORT) {
+    if (!listensOn(port)) return false;
+    const result = await exchange([hello()], { idleMs: 500, totalMs: 2000, port });
     return result.messages.some((m) => m.type === "ACK");
 }
 
