@@ -101,7 +101,8 @@ public:
   template <typename X>
   Status_t DecodeVariantValue(IBuffer_t& buffer, IntrusivePtr_t<BaseDataType_t>& value);
 
-  // The raw little-endian bytes of a number. A full buffer is always reported as
+  // The raw little-endian bytes of a number, through the buffer's typed copy of its
+  // width. A full buffer is always reported as
   // BadTcpMessageTooLarge, a short one as BadDecodingError; on failure value is unchanged.
   template <typename T>
   Status_t EncodeNumber(const T& value, IBuffer_t& buffer);
@@ -147,7 +148,7 @@ private:
 template <typename T>
 Status_t UABinaryCodec_t::EncodeNumber(const T& value, IBuffer_t& buffer)
 {
-  Status_t status = buffer.Write(reinterpret_cast<const uint8_t*>(&value), sizeof(T));
+  Status_t status = buffer.Write(value);
   if (status.IsBad()) return TRAVO_REPORT("travo::UABinaryCodec_t::EncodeNumber", BadTcpMessageTooLarge);
   return status;
 }
@@ -156,7 +157,7 @@ template <typename T>
 Status_t UABinaryCodec_t::DecodeNumber(IBuffer_t& buffer, T& value)
 {
   T read;
-  Status_t status = buffer.Read(reinterpret_cast<uint8_t*>(&read), sizeof(T), true);
+  Status_t status = buffer.Read(read);
   if (status.IsBad()) return TRAVO_REPORT("travo::UABinaryCodec_t::DecodeNumber", BadDecodingError);
   value = read;
   return status;
