@@ -5,7 +5,7 @@
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
 #include "addressspace/i_variable_node.h"
-#include "addressspace/subtype_cache.h"
+#include "addressspace/type_tree.h"
 #include "helpers/address_space_utilities.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/trace.h"
@@ -111,6 +111,55 @@ bool WalkFindsSupertype(const NodeId_t& type, const NodeId_t& supertype, const I
     if (parentId.is_set() && *parentId == supertype) return true;
   }
   return false;
+}
+
+// The link from the type with this key to its supertype, walked in the address space:
+// the first inverse HasSubtype reference's target, as the walk above takes it.
+uint64_t WalkParent(uint64_t type, const IAddressSpace_t& addressSpace)
+{
+  const NodeIdNumeric_t typeId(uint16_t(type >> 32), uint32_t(type));
+  Status_t status;
+  IntrusivePtr_t<const INode_t> node = addressSpace.FindNode(typeId, status);
+  if (!node.is_set()) return TypeTree_t::kTop;
+  IntrusivePtr_t<const INode_t> parent =
+      AddressSpaceUtilities_t::GetTarget(*node, addressSpace, AddressSpaceUtilities_t::kHasSubtype, false);
+  if (!parent.is_set()) return TypeTree_t::kTop;
+  IntrusivePtr_t<const NodeId_t> parentId = parent->NodeId();
+  if (!parentId.is_set()) return TypeTree_t::kNotKept;
+  const uint64_t key = TypeTree_t::Key(*parentId);
+  return key == 0 ? TypeTree_t::kNotKept : key;
+}
+
+// Whether the climb up the type tree from the type meets the supertype, along the links
+// the tree keeps and those walked (and then kept) where it has none. False when the
+// tree cannot answer: a NodeId on the way that it does not keep. A cycle ends the climb
+// as it ends the walk, by a remembered key moved at doubling distances.
+bool ClimbFindsSupertype(TypeTree_t& tree, const NodeId_t& type, const NodeId_t& supertype,
+                         const IAddressSpace_t& addressSpace, bool& answer)
+{
+  const uint64_t version = TypeTree_t::Version();
+  const uint64_t wanted = TypeTree_t::Key(supertype);
+  uint64_t current = TypeTree_t::Key(type);
+  if (wanted == 0 || current == 0) return false;
+  uint64_t remembered = current;
+  uint32_t distance = 0;
+  uint32_t limit = 1;
+  for (;;) {
+    uint64_t parent = TypeTree_t::kTop;
+    if (!tree.FindParent(current, version, parent)) {
+      parent = WalkParent(current, addressSpace);
+      tree.KeepParent(current, parent, version);
+    }
+    if (parent == TypeTree_t::kNotKept) return false;
+    answer = parent == wanted;
+    if (answer || parent == TypeTree_t::kTop || parent == remembered) return true;
+    current = parent;
+    if (++distance == limit) {
+      remembered = current;
+      distance = 0;
+      limit = limit < 0x40000000u ? limit * 2 : limit;
+    }
+  }
 }
 
 }  // namespace
@@ -281,13 +330,10 @@ bool AddressSpaceUtilities_t::IsSubtypeOf(const NodeId_t& type, const NodeId_t& 
   if (type == supertype) return true;
   NodeIdNumeric_t references(0, kReferences);
   if (type == references) return true;
-  SubtypeCache_t* cache = addressSpace.SubtypeCache();
+  TypeTree_t* tree = addressSpace.TypeTree();
   bool answer = false;
-  uint64_t version = 0;
-  if (cache != nullptr && cache->Find(type, supertype, answer, version)) return answer;
-  answer = WalkFindsSupertype(type, supertype, addressSpace);
-  if (cache != nullptr) cache->Keep(type, supertype, answer, version);
-  return answer;
+  if (tree != nullptr && ClimbFindsSupertype(*tree, type, supertype, addressSpace, answer)) return answer;
+  return WalkFindsSupertype(type, supertype, addressSpace);
 }
 
 bool AddressSpaceUtilities_t::IsAttributeValidForNodeClass(uint32_t attributeId, int32_t nodeClass)

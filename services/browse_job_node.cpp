@@ -162,7 +162,7 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
     if (!anyType) {
       IntrusivePtr_t<const NodeId_t> type = reference->ReferenceTypeId();
       if (!type.is_set()) continue;
-      bool matches = includeSubtypes ? subtypes.IsSubtype(type) : *type == *wantedType;
+      bool matches = includeSubtypes ? subtypes.IsSubtype(*type) : *type == *wantedType;
       if (!matches) continue;
     }
     if (direction == BrowseDirection_t::Forward && reference->IsInverse()) continue;
