@@ -89,6 +89,8 @@ public:
 
   IntrusivePtr_t<const IIterator_t<IReference_t>> ReferencesIterator(Status_t& status) const override;
   IntrusivePtr_t<IIterator_t<IReference_t>> ReferencesMutableIterator(Status_t& status) override;
+  using INode_t::VisitReferences;
+  Status_t VisitReferences(IReferenceVisitor_t& visitor) const override;
   Status_t ReferencesRemoveAllReferences() override;
   Status_t ReferencesRemoveReference(const IntrusivePtr_t<IReference_t>& reference) override;
   Status_t ReferencesChangedListenerAdd(const IntrusivePtr_t<INodeReferencesChangedListener_t>& listener) override;

@@ -158,6 +158,23 @@ IntrusivePtr_t<IReference_t> Node_t::ReferencesFindReference(const NodeId_t& ref
   return found;
 }
 
+// The list is held and counted among the open iterators while it is walked, as
+// ReferencesFindReference holds it: no change then touches it in place.
+Status_t Node_t::VisitReferences(IReferenceVisitor_t& visitor) const
+{
+  IntrusivePtr_t<const References_t> references;
+  {
+    ScopedLock_t lock(lock_);
+    if (!references_.is_set()) return TRAVO_REPORT("travo::Node_t::VisitReferences", BadUnexpectedError);
+    references = references_;
+    openIterators_.fetch_add(1);
+  }
+  auto visit = [&visitor](IReference_t& reference) { return visitor.Visit(reference); };
+  references->VisitItems(visit);
+  openIterators_.fetch_sub(1);
+  return Status_t();
+}
+
 Status_t Node_t::OwnReferences(const char* functionName)
 {
   if (!references_.is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);

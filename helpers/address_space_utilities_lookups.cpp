@@ -49,16 +49,14 @@ bool HasName(const INode_t& node, const String_t& browseName)
 // Whether the node has a forward HasComponent reference to the NodeId.
 bool HasComponent(const INode_t& node, const NodeId_t& componentId)
 {
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
-  if (!references.is_set()) return false;
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (!IsOfType(*reference, AddressSpaceUtilities_t::kHasComponent, true)) continue;
-    IntrusivePtr_t<const NodeId_t> target = reference->TargetNodeId();
-    if (target.is_set() && *target == componentId) return true;
-  }
-  return false;
+  bool found = false;
+  node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, AddressSpaceUtilities_t::kHasComponent, true)) return true;
+    IntrusivePtr_t<const NodeId_t> target = reference.TargetNodeId();
+    found = target.is_set() && *target == componentId;
+    return !found;
+  });
+  return found;
 }
 
 // Walks a type's supertypes one by one along inverse HasSubtype references. The
@@ -234,16 +232,15 @@ Status_t AddressSpaceUtilities_t::GetProperty(const INode_t& node, const IAddres
 Status_t AddressSpaceUtilities_t::GetReference(const INode_t& node, uint32_t referenceTypeId, bool forward,
                                                IntrusivePtr_t<IReference_t>& result)
 {
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
-  if (!references.is_set()) return status;
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (!IsOfType(*reference, referenceTypeId, forward)) continue;
-    result = reference;
-    return Status_t();
-  }
-  return BadNotFound;
+  bool found = false;
+  Status_t status = node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, referenceTypeId, forward)) return true;
+    result = IntrusivePtr_t<IReference_t>(&reference);
+    found = true;
+    return false;
+  });
+  if (status.IsBad()) return status;
+  return found ? Status_t() : Status_t(BadNotFound);
 }
 
 Status_t AddressSpaceUtilities_t::GetReference(const INode_t& node, uint32_t referenceTypeId, bool forward,
