@@ -136,12 +136,15 @@ Status_t SecureChannel_t::PostRequest(IntrusivePtr_t<RequestMessage_t>& request,
   }
   ScopedPtr_t<E> event(new (std::nothrow) E());
   if (!event.is_set()) return TRAVO_REPORT("travo::SecureChannel_t::PostRequest", BadOutOfMemory);
+  const uint32_t requestId = request->GetRequestId();
   event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(this);
-  event->Request() = IntrusivePtr_t<typename E::Request_t>(static_cast<typename E::Request_t*>(request.get()));
+  // The request goes with the event: the channel keeps nothing of it.
+  event->Request() =
+      IntrusivePtr_t<typename E::Request_t>(static_cast<typename E::Request_t*>(request.detach()), false);
   SendEvent(target, event);
   // A Publish may wait for a notification for as long as the client keeps it out; the
   // session bounds how many it keeps, so it does not hold the connection's reading.
-  OweAnswer(request->GetRequestId(), target, !std::is_same<E, PublishRequestEvent_t>::value);
+  OweAnswer(requestId, target, !std::is_same<E, PublishRequestEvent_t>::value);
   return Status_t();
 }
 
