@@ -151,6 +151,22 @@ protected:
     NotifyAttributeChanged(attributeId);
     return Status_t();
   }
+  // The same for a small field that every Read of the node asks for (a variable's access
+  // level): an atomic of its own, so that the many readers of a node never take its lock,
+  // which would move between their cores at every read.
+  template <typename T>
+  T ReadAttribute(const std::atomic<T>& field, uint32_t attributeId) const
+  {
+    NotifyAttributeAboutToBeRead(attributeId);
+    return field.load(std::memory_order_acquire);
+  }
+  template <typename T>
+  Status_t WriteAttribute(std::atomic<T>& field, const T& value, uint32_t attributeId)
+  {
+    field.store(value, std::memory_order_release);
+    NotifyAttributeChanged(attributeId);
+    return Status_t();
+  }
   // A setter that refuses an empty value and changes nothing then.
   template <typename T>
   Status_t WriteRequiredAttribute(IntrusivePtr_t<T>& field, const IntrusivePtr_t<T>& value, uint32_t attributeId,

@@ -1,6 +1,7 @@
 #ifndef TRAVO_ADDRESSSPACE_VARIABLE_NODE_H
 #define TRAVO_ADDRESSSPACE_VARIABLE_NODE_H
 
+#include <atomic>
 #include <cstdint>
 
 #include "addressspace/i_node_value_attribute_reader_writer.h"
@@ -76,7 +77,7 @@ private:
   IntrusivePtr_t<INodeValueAttributeReaderWriter_t> readerWriter_;
   double minimumSamplingInterval_;
   int32_t valueRank_;
-  uint8_t accessLevel_;
+  std::atomic<uint8_t> accessLevel_;
   bool historizing_;
   bool disableSampling_;
 };
