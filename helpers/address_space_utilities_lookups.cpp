@@ -24,8 +24,8 @@ bool IsOfType(const IReference_t& reference, uint32_t referenceTypeId, bool forw
   if (reference.IsInverse() == forward) return false;
   IntrusivePtr_t<const NodeId_t> type = reference.ReferenceTypeId();
   if (!type.is_set()) return false;
-  NodeIdNumeric_t wanted(0, referenceTypeId);
-  return wanted == *type;
+  const NodeIdNumeric_t* numeric = RuntimeCast<const NodeIdNumeric_t*>(type.get());
+  return numeric != nullptr && numeric->NamespaceIndex().Value() == 0 && numeric->Identifier().Value() == referenceTypeId;
 }
 
 // The node's references for a read-only walk. A node that gives none without saying
@@ -166,41 +166,38 @@ Status_t AddressSpaceUtilities_t::GetNodeWithReferenceType(INode_t& node, IAddre
                                                            const String_t& browseName, uint32_t referenceTypeId,
                                                            IntrusivePtr_t<INode_t>& result)
 {
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
-  if (!references.is_set()) return status;
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (!IsOfType(*reference, referenceTypeId, true)) continue;
-    IntrusivePtr_t<INode_t> target = reference->TargetNode(addressSpace);
-    if (!target.is_set() || !HasName(*target, browseName)) continue;
+  Status_t outcome = BadNotFound;
+  Status_t status = node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, referenceTypeId, true)) return true;
+    IntrusivePtr_t<INode_t> target = reference.TargetNode(addressSpace);
+    if (!target.is_set() || !HasName(*target, browseName)) return true;
     IntrusivePtr_t<IVariableNode_t> variable = RuntimeCast<IVariableNode_t>(target.get());
     if (!variable.is_set()) {
-      return TRAVO_REPORT("travo::AddressSpaceUtilities_t::GetNodeWithReferenceType", BadTypeMismatch);
+      outcome = TRAVO_REPORT("travo::AddressSpaceUtilities_t::GetNodeWithReferenceType", BadTypeMismatch);
+      return false;
     }
     result = IntrusivePtr_t<INode_t>(variable);
-    return Status_t();
-  }
-  return BadNotFound;
+    outcome = Status_t();
+    return false;
+  });
+  return status.IsBad() ? status : outcome;
 }
 
 Status_t AddressSpaceUtilities_t::GetNodeWithReferenceType(const INode_t& node, const IAddressSpace_t& addressSpace,
                                                            const String_t& browseName, uint32_t referenceTypeId,
                                                            IntrusivePtr_t<const INode_t>& result)
 {
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
-  if (!references.is_set()) return status;
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (!IsOfType(*reference, referenceTypeId, true)) continue;
-    const IReference_t& constReference = *reference;
+  Status_t outcome = BadNotFound;
+  Status_t status = node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, referenceTypeId, true)) return true;
+    const IReference_t& constReference = reference;
     IntrusivePtr_t<const INode_t> target = constReference.TargetNode(addressSpace);
-    if (!target.is_set() || !HasName(*target, browseName)) continue;
+    if (!target.is_set() || !HasName(*target, browseName)) return true;
     result = target;
-    return Status_t();
-  }
-  return BadNotFound;
+    outcome = Status_t();
+    return false;
+  });
+  return status.IsBad() ? status : outcome;
 }
 
 Status_t AddressSpaceUtilities_t::GetProperty(INode_t& node, IAddressSpace_t& addressSpace,
