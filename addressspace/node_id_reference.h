@@ -20,6 +20,7 @@ public:
                       const IntrusivePtr_t<const NodeId_t>& targetId, bool isInverse);
 
   IntrusivePtr_t<const NodeId_t> ReferenceTypeId() const override { return referenceTypeId_; }
+  const NodeId_t* LentReferenceTypeId() const override { return referenceTypeId_.get(); }
   IntrusivePtr_t<IReferenceTypeNode_t> ReferenceTypeNode(IAddressSpace_t& addressSpace,
                                                          const IUserPermissions_t& userPermissions,
                                                          bool secureChannel, Status_t& status) override;

@@ -22,6 +22,7 @@ public:
                       bool isInverse);
 
   IntrusivePtr_t<const NodeId_t> ReferenceTypeId() const override;
+  const NodeId_t* LentReferenceTypeId() const override { return referenceTypeId_.get(); }
   IntrusivePtr_t<IReferenceTypeNode_t> ReferenceTypeNode(IAddressSpace_t& addressSpace,
                                                          const IUserPermissions_t& userPermissions,
                                                          bool secureChannel, Status_t& status) override;
@@ -40,6 +41,8 @@ public:
 
 private:
   IntrusivePtr_t<IReferenceTypeNode_t> referenceType_;
+  // The type node's NodeId as it was made with: a node's NodeId never changes.
+  IntrusivePtr_t<const NodeId_t> referenceTypeId_;
   IntrusivePtr_t<INode_t> target_;
 };
 

@@ -4,6 +4,7 @@
 #include "addressspace/i_method_node.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
+#include "addressspace/reference_type_id.h"
 #include "addressspace/i_variable_node.h"
 #include "addressspace/type_tree.h"
 #include "helpers/address_space_utilities.h"
@@ -22,9 +23,10 @@ namespace {
 bool IsOfType(const IReference_t& reference, uint32_t referenceTypeId, bool forward)
 {
   if (reference.IsInverse() == forward) return false;
-  IntrusivePtr_t<const NodeId_t> type = reference.ReferenceTypeId();
-  if (!type.is_set()) return false;
-  const NodeIdNumeric_t* numeric = RuntimeCast<const NodeIdNumeric_t*>(type.get());
+  IntrusivePtr_t<const NodeId_t> held;
+  const NodeId_t* type = ReferenceTypeIdOf(reference, held);
+  if (type == nullptr) return false;
+  const NodeIdNumeric_t* numeric = RuntimeCast<const NodeIdNumeric_t*>(type);
   return numeric != nullptr && numeric->NamespaceIndex().Value() == 0 && numeric->Identifier().Value() == referenceTypeId;
 }
 

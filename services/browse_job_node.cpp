@@ -5,6 +5,7 @@
 #include "addressspace/i_iterator.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
+#include "addressspace/reference_type_id.h"
 #include "addressspace/i_view_node.h"
 #include "helpers/address_space_utilities.h"
 #include "helpers/subtype_answers.h"
@@ -154,8 +155,9 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
     if (at < startPosition) return true;
     if (viewId.is_set() && !reference.IsInView(*viewId)) return true;
     if (!anyType) {
-      IntrusivePtr_t<const NodeId_t> type = reference.ReferenceTypeId();
-      if (!type.is_set()) return true;
+      IntrusivePtr_t<const NodeId_t> held;
+      const NodeId_t* type = ReferenceTypeIdOf(reference, held);
+      if (type == nullptr) return true;
       bool matches = includeSubtypes ? subtypes.IsSubtype(*type) : *type == *wantedType;
       if (!matches) return true;
     }
