@@ -37,7 +37,7 @@ public:
   Status_t Encode(const NodeIdGuid_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const NodeIdOpaque_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const NodeIdString_t& value, IBuffer_t& buffer) override;
-  Status_t Encode(IntrusivePtr_t<const NodeId_t> value, IBuffer_t& buffer) override;
+  Status_t Encode(const NodeId_t* value, IBuffer_t& buffer) override;
   Status_t Encode(const XmlElement_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const ByteString_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const Guid_t& value, IBuffer_t& buffer) override;
@@ -55,9 +55,9 @@ public:
   Status_t Encode(const SByte_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const Boolean_t& value, IBuffer_t& buffer) override;
   Status_t EncodeExtensionObject(const Structure_t& value, IBuffer_t& buffer) override;
-  Status_t EncodeExtensionObject(IntrusivePtr_t<const Structure_t> value, IBuffer_t& buffer) override;
+  Status_t EncodeExtensionObject(const Structure_t* value, IBuffer_t& buffer) override;
   Status_t EncodeVariant(const BaseDataType_t& value, IBuffer_t& buffer) override;
-  Status_t EncodeVariant(IntrusivePtr_t<const BaseDataType_t> value, IBuffer_t& buffer) override;
+  Status_t EncodeVariant(const BaseDataType_t* value, IBuffer_t& buffer) override;
 
   // The server never decodes a message other than a request.
   Status_t Decode(IBuffer_t& buffer, IntrusivePtr_t<MessageUA_t>& message) override;

@@ -93,9 +93,9 @@ Status_t UABinaryCodec_t::Encode(const NodeIdOpaque_t& value, IBuffer_t& buffer)
 }
 
 // A missing NodeId is written as the null NodeId (00 00).
-Status_t UABinaryCodec_t::Encode(IntrusivePtr_t<const NodeId_t> value, IBuffer_t& buffer)
+Status_t UABinaryCodec_t::Encode(const NodeId_t* value, IBuffer_t& buffer)
 {
-  if (value.is_set()) return value->Encode(*this, buffer);
+  if (value != nullptr) return value->Encode(*this, buffer);
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
   return Encode(NodeIdNumeric_t(), buffer);
@@ -110,7 +110,7 @@ Status_t UABinaryCodec_t::Encode(const ExpandedNodeId_t& value, IBuffer_t& buffe
   const bool hasUri = !value.NamespaceUri().IsNull();
   const bool hasServerIndex = value.ServerIndex().Value() != 0;
   expandedFlags_ = uint8_t((hasUri ? kNamespaceUriFlag : 0) | (hasServerIndex ? kServerIndexFlag : 0));
-  Status_t status = Encode(value.NodeId(), buffer);
+  Status_t status = Encode(value.LentNodeId(), buffer);
   // Flags a failed NodeId did not take must not reach the next one.
   expandedFlags_ = 0;
   if (status.IsBad()) return status;
