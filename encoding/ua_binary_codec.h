@@ -91,6 +91,10 @@ public:
   // Reads a NodeId's encoding byte (handed back whole, flags included) and creates the
   // NodeId of the kind it names; nodeId changes only on success.
   Status_t DecodeNodeId(IBuffer_t& buffer, uint32_t& encodingByte, IntrusivePtr_t<NodeId_t>& nodeId);
+  // The identifier of a message's encoding id, which must be numeric (BadDecodingError
+  // otherwise). The usual plain numeric forms are read into a local NodeId; any other
+  // goes through the whole ExpandedNodeId, as a NodeId on the heap.
+  Status_t DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifier);
   // The body of the two-byte (0), four-byte (1) or numeric (2) form.
   Status_t DecodeNumericNodeId(IBuffer_t& buffer, uint32_t form, NodeIdNumeric_t& nodeId);
   // Builds the structure an extension object's encoding id names from its body; an id

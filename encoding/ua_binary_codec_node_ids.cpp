@@ -240,6 +240,36 @@ Status_t UABinaryCodec_t::DecodeNodeId(IBuffer_t& buffer, uint32_t& encodingByte
   }
 }
 
+Status_t UABinaryCodec_t::DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifier)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  uint8_t first = 0;
+  const bool plain = buffer.UnreadCount() > 0 && buffer.Read(&first, 1, false).IsGood() &&
+                     (first & (kNamespaceUriFlag | kServerIndexFlag)) == 0;
+  const uint8_t form = first & kFormMask;
+  if (plain && (form == kTwoByteForm || form == kFourByteForm || form == kNumericForm)) {
+    Status_t status = buffer.IncrementReadIndex(1);
+    if (status.IsBad()) return status;
+    NodeIdNumeric_t numeric;
+    status = DecodeNumericNodeId(buffer, form, numeric);
+    if (status.IsBad()) return status;
+    identifier = numeric.Identifier().Value();
+    return status;
+  }
+  ExpandedNodeId_t typeId;
+  Status_t status = Decode(buffer, typeId);
+  if (status.IsBad()) return status;
+  IntrusivePtr_t<const NodeId_t> nodeId = typeId.NodeId();
+  if (!nodeId.is_set() || nodeId->IdentifierType() != NodeId_t::kNumericIdentifier) {
+    return TRAVO_REPORT(kDecode, BadDecodingError);
+  }
+  const NodeIdNumeric_t* numeric = RuntimeCast<const NodeIdNumeric_t*>(nodeId.get());
+  if (numeric == nullptr) return TRAVO_REPORT(kDecode, BadDecodingError);
+  identifier = numeric->Identifier().Value();
+  return status;
+}
+
 // The flags of an expanded NodeId mean nothing here: no URI or server index follows.
 Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, IntrusivePtr_t<NodeId_t>& nodeId)
 {
