@@ -32,12 +32,13 @@ bool TypeTree_t::FindParent(uint64_t type, uint64_t version, uint64_t& parent) c
 {
   for (uint32_t probe = 0, slot = Home(type); probe < kProbes; ++probe, slot = (slot + 1) % kSlots) {
     const Slot_t& entry = slots_[slot];
+    // Acquire loads throughout: a field written after the slot was marked odd shows
+    // the mark to the second look at the sequence number.
     const uint32_t before = entry.sequence.load(std::memory_order_acquire);
-    const uint64_t heldType = entry.type.load(std::memory_order_relaxed);
-    const uint64_t heldParent = entry.parent.load(std::memory_order_relaxed);
-    const uint64_t heldVersion = entry.version.load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if ((before & 1) != 0 || entry.sequence.load(std::memory_order_relaxed) != before) return false;
+    const uint64_t heldType = entry.type.load(std::memory_order_acquire);
+    const uint64_t heldParent = entry.parent.load(std::memory_order_acquire);
+    const uint64_t heldVersion = entry.version.load(std::memory_order_acquire);
+    if ((before & 1) != 0 || entry.sequence.load(std::memory_order_acquire) != before) return false;
     if (heldType == 0) return false;
     if (heldType != type) continue;
     if (heldVersion != version) return false;
@@ -63,11 +64,11 @@ void TypeTree_t::KeepParent(uint64_t type, uint64_t parent, uint64_t version)
   }
   Slot_t& entry = slots_[chosen];
   const uint32_t sequence = entry.sequence.load(std::memory_order_relaxed);
-  entry.sequence.store(sequence + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  entry.type.store(type, std::memory_order_relaxed);
-  entry.parent.store(parent, std::memory_order_relaxed);
-  entry.version.store(version, std::memory_order_relaxed);
+  // Release stores throughout: none of the fields is seen before the odd mark.
+  entry.sequence.store(sequence + 1, std::memory_order_release);
+  entry.type.store(type, std::memory_order_release);
+  entry.parent.store(parent, std::memory_order_release);
+  entry.version.store(version, std::memory_order_release);
   entry.sequence.store(sequence + 2, std::memory_order_release);
 }
 
