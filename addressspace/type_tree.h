@@ -67,7 +67,7 @@ private:
   };
   // Enough for every type of the standard nodes and an application's own; a type that
   // finds its probes taken by others displaces the first of them.
-  static constexpr uint32_t kSlots = 2048;
+  static constexpr uint32_t kSlots = 1024;
   static constexpr uint32_t kProbes = 8;
 
   static uint32_t Home(uint64_t type);
