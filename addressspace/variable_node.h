@@ -78,6 +78,9 @@ private:
   double minimumSamplingInterval_;
   int32_t valueRank_;
   std::atomic<uint8_t> accessLevel_;
+  // Whether value_ is set, for the question every Read asks first (can it be answered
+  // at once) without the node's lock; value_ itself changes under the lock.
+  std::atomic<bool> holdsValue_;
   bool historizing_;
   bool disableSampling_;
 };
