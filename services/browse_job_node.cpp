@@ -101,6 +101,52 @@ Status_t Describe(const IReference_t& reference, const INode_t* target, int32_t 
   return Status_t();
 }
 
+// The descriptions of one walk, in their order: the first few in place, the rest in a
+// list, so that a node with the few references most have costs no list element per
+// reference. They are moved, not counted, into the result.
+class FoundDescriptions_t {
+public:
+  FoundDescriptions_t() : count_(0) {}
+  FoundDescriptions_t(const FoundDescriptions_t&) = delete;
+  FoundDescriptions_t& operator=(const FoundDescriptions_t&) = delete;
+
+  uint32_t Count() const { return count_; }
+  // The holder is empty afterwards when the description was kept.
+  Status_t Add(IntrusivePtr_t<ReferenceDescription_t>& described)
+  {
+    if (count_ < kInPlace) {
+      first_[count_++] = static_cast<IntrusivePtr_t<ReferenceDescription_t>&&>(described);
+      return Status_t();
+    }
+    Status_t status = rest_.AddToTail(described);
+    if (status.IsGood()) ++count_;
+    return status;
+  }
+  Status_t MoveInto(ArrayUA_t<ReferenceDescription_t>& references)
+  {
+    Status_t status = references.Initialise(static_cast<int32_t>(count_));
+    if (status.IsBad()) return status;
+    rest_.ResetCurrent();
+    for (uint32_t i = 0; i < count_; ++i) {
+      if (i < kInPlace) {
+        references[i] = static_cast<IntrusivePtr_t<ReferenceDescription_t>&&>(first_[i]);
+        continue;
+      }
+      IntrusivePtr_t<ReferenceDescription_t> next = rest_.GetNext();
+      if (!next.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+      references[i] = static_cast<IntrusivePtr_t<ReferenceDescription_t>&&>(next);
+    }
+    return Status_t();
+  }
+
+private:
+  static constexpr uint32_t kInPlace = 16;
+
+  IntrusivePtr_t<ReferenceDescription_t> first_[kInPlace];
+  IntrusiveList_t<ReferenceDescription_t> rest_;
+  uint32_t count_;
+};
+
 }  // namespace
 
 Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewNode_t>& view, uint32_t startPosition,
@@ -147,7 +193,7 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
   // The position counts every reference of the node, matching or not; a node that has
   // no reference (left) at the start position has nothing (more) to give. The walk
   // lends each reference; only a description keeps anything of it.
-  IntrusiveList_t<ReferenceDescription_t> found;
+  FoundDescriptions_t found;
   uint32_t position = 0;
   Status_t status;
   Status_t walked = node->VisitReferences([&](IReference_t& reference) {
@@ -207,22 +253,14 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
     IntrusivePtr_t<ReferenceDescription_t> described;
     status = Describe(reference, target.get(), nodeClass, resultMask, *context.localeIds, addressSpace, described);
     if (status.IsBad()) return false;
-    status = found.AddToTail(described);
+    status = found.Add(described);
     return status.IsGood();
   });
   if (walked.IsBad()) return walked;
   if (status.IsBad()) return status;
 
   if (found.Count() == 0) return Status_t();
-  status = result.References().Initialise(static_cast<int32_t>(found.Count()));
-  if (status.IsBad()) return status;
-  found.ResetCurrent();
-  for (uint32_t i = 0; i < result.References().Count(); ++i) {
-    IntrusivePtr_t<ReferenceDescription_t> next = found.GetNext();
-    if (!next.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-    result.References()[i] = next;
-  }
-  return Status_t();
+  return found.MoveInto(result.References());
 }
 
 }  // namespace travo
