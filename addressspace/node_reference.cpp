@@ -15,6 +15,7 @@ Status_t NodeReference_t::Initialise(const IntrusivePtr_t<IReferenceTypeNode_t>&
   referenceType_ = referenceType;
   referenceTypeId_ = referenceType->NodeId();
   target_ = target;
+  targetId_ = target->NodeId();
   return InitialiseBase(isInverse);
 }
 

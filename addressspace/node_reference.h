@@ -32,6 +32,7 @@ public:
   IntrusivePtr_t<const IReferenceTypeNode_t> ReferenceTypeNode() const override;
 
   IntrusivePtr_t<const NodeId_t> TargetNodeId() const override;
+  const NodeId_t* LentTargetNodeId() const override { return targetId_.get(); }
   IntrusivePtr_t<INode_t> TargetNode(IAddressSpace_t& addressSpace, const IUserPermissions_t& userPermissions,
                                      bool secureChannel, Status_t& status) override;
   IntrusivePtr_t<INode_t> TargetNode(IAddressSpace_t& addressSpace) override;
@@ -41,8 +42,10 @@ public:
 
 private:
   IntrusivePtr_t<IReferenceTypeNode_t> referenceType_;
-  // The type node's NodeId as it was made with: a node's NodeId never changes.
+  // The NodeIds of the type and target nodes as the reference was made with: a node's
+  // NodeId never changes.
   IntrusivePtr_t<const NodeId_t> referenceTypeId_;
+  IntrusivePtr_t<const NodeId_t> targetId_;
   IntrusivePtr_t<INode_t> target_;
 };
 

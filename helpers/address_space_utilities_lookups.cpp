@@ -4,7 +4,7 @@
 #include "addressspace/i_method_node.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
-#include "addressspace/reference_type_id.h"
+#include "addressspace/reference_node_ids.h"
 #include "addressspace/i_variable_node.h"
 #include "addressspace/type_tree.h"
 #include "helpers/address_space_utilities.h"
@@ -54,8 +54,9 @@ bool HasComponent(const INode_t& node, const NodeId_t& componentId)
   bool found = false;
   node.VisitReferences([&](IReference_t& reference) {
     if (!IsOfType(reference, AddressSpaceUtilities_t::kHasComponent, true)) return true;
-    IntrusivePtr_t<const NodeId_t> target = reference.TargetNodeId();
-    found = target.is_set() && *target == componentId;
+    IntrusivePtr_t<const NodeId_t> held;
+    const NodeId_t* target = TargetNodeIdOf(reference, held);
+    found = target != nullptr && *target == componentId;
     return !found;
   });
   return found;
@@ -311,13 +312,18 @@ Status_t AddressSpaceUtilities_t::GetTypeDefinition(const INode_t& node, const I
                                                     IntrusivePtr_t<NodeId_t>& result)
 {
   static const char* const kName = "travo::AddressSpaceUtilities_t::GetTypeDefinition";
-  IntrusivePtr_t<const IReference_t> reference;
-  Status_t status = GetReference(node, kHasTypeDefinition, true, reference);
-  if (status == BadNotFound) return TRAVO_REPORT(kName, BadNotFound);
+  // The first forward HasTypeDefinition reference's target, copied while it is lent.
+  Status_t outcome = BadNotFound;
+  Status_t status = node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, kHasTypeDefinition, true)) return true;
+    IntrusivePtr_t<const NodeId_t> held;
+    const NodeId_t* target = TargetNodeIdOf(reference, held);
+    outcome = target == nullptr ? TRAVO_REPORT(kName, BadUnexpectedError) : target->Duplicate(result);
+    return false;
+  });
   if (status.IsBad()) return status;
-  IntrusivePtr_t<const NodeId_t> target = reference->TargetNodeId();
-  if (!target.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-  return target->Duplicate(result);
+  if (outcome == BadNotFound) return TRAVO_REPORT(kName, BadNotFound);
+  return outcome;
 }
 
 bool AddressSpaceUtilities_t::IsSubtypeOf(const NodeId_t& type, const NodeId_t& supertype,

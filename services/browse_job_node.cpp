@@ -5,7 +5,7 @@
 #include "addressspace/i_iterator.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
-#include "addressspace/reference_type_id.h"
+#include "addressspace/reference_node_ids.h"
 #include "addressspace/i_view_node.h"
 #include "helpers/address_space_utilities.h"
 #include "helpers/subtype_answers.h"
@@ -58,8 +58,9 @@ Status_t Describe(const IReference_t& reference, const INode_t* target, int32_t 
 {
   IntrusivePtr_t<ReferenceDescription_t> description(new (std::nothrow) SafeRefCount_t<ReferenceDescription_t>(), true);
   if (!description.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-  IntrusivePtr_t<const NodeId_t> targetId = reference.TargetNodeId();
-  if (!targetId.is_set()) return BadUnexpectedError;
+  IntrusivePtr_t<const NodeId_t> held;
+  const NodeId_t* targetId = TargetNodeIdOf(reference, held);
+  if (targetId == nullptr) return BadUnexpectedError;
   Status_t status = targetId->Duplicate(description->NodeId().NodeId());
   if (status.IsBad()) return status;
 
