@@ -7,7 +7,7 @@
 #include "addressspace/object_node.h"
 #include "addressspace/object_type_node.h"
 #include "addressspace/reference_type_node.h"
-#include "addressspace/subtype_cache.h"
+#include "addressspace/type_tree.h"
 #include "addressspace/variable_node.h"
 #include "addressspace/variable_type_node.h"
 #include "addressspace/view_node.h"
@@ -111,7 +111,7 @@ IntrusivePtr_t<NodeBase_t> AddressSpace_t::FindVisibleEntry(const NodeId_t& node
 
 Status_t AddressSpace_t::Insert(const IntrusivePtr_t<const NodeId_t>& key, const IntrusivePtr_t<NodeBase_t>& node)
 {
-  SubtypeCache_t::ChangeGuard_t changed;
+  TypeTree_t::ChangeGuard_t changed;
   ScopedLock_t lock(lock_);
   // The vendor node's NodeId is always answered by the vendor node: a node filed under
   // it could never be reached.
@@ -210,7 +210,7 @@ Status_t AddressSpace_t::RemoveNode(const NodeId_t& nodeId)
   Status_t status;
   IntrusivePtr_t<NodeBase_t> node = FindEntry(nodeId, status);
   if (!node.is_set()) return status;
-  SubtypeCache_t::ChangeGuard_t changed;
+  TypeTree_t::ChangeGuard_t changed;
   NotifyRemoved(node, static_cast<uint32_t>(node->NodeClass().Value()));
   IntrusivePtr_t<const NodeId_t> alias = node->KeyAlias();
   if (alias.is_set() && RemoveNodeAlias(*alias).IsBad()) Trace(2, "Remove node alias failed");
@@ -232,7 +232,7 @@ Status_t AddressSpace_t::AddNodeAlias(const NodeId_t& nodeId, const IntrusivePtr
   if (!node.is_set()) return status;
   IntrusivePtr_t<const NodeId_t> own = node->KeyNodeId();
   if (own.is_set() && *own == *alias) return Status_t();
-  SubtypeCache_t::ChangeGuard_t changed;
+  TypeTree_t::ChangeGuard_t changed;
   {
     ScopedLock_t lock(lock_);
     IntrusivePtr_t<NodeBase_t> holder = table_.Find(*alias);
@@ -263,7 +263,7 @@ Status_t AddressSpace_t::RemoveNodeAlias(const NodeId_t& alias)
   // A node's own NodeId is no alias: taking its entry out would lose the node.
   IntrusivePtr_t<const NodeId_t> own = node->KeyNodeId();
   if (own.is_set() && *own == alias) return TRAVO_REPORT("travo::AddressSpace_t::RemoveNodeAlias", BadNotFound);
-  SubtypeCache_t::ChangeGuard_t changed;
+  TypeTree_t::ChangeGuard_t changed;
   {
     ScopedLock_t lock(lock_);
     if (!table_.Delete(alias, node.get())) return TRAVO_REPORT("travo::AddressSpace_t::RemoveNodeAlias", BadNotFound);

@@ -8,7 +8,7 @@
 #include "addressspace/i_address_space_listener.h"
 #include "addressspace/listener_list.h"
 #include "addressspace/node_base.h"
-#include "addressspace/subtype_cache.h"
+#include "addressspace/type_tree.h"
 #include "encoding/i_buffer.h"
 #include "platform/lock.h"
 #include "runtime/allocatable.h"
@@ -73,7 +73,7 @@ public:
   Status_t RemoveNodeAlias(const NodeId_t& alias) override;
   Status_t ExportNodesToByteArray(IntrusiveList_t<INode_t>& nodes, bool storeDisplayNames, IBuffer_t& buffer) override;
   Status_t ImportNodesFromByteArray(const IntrusivePtr_t<IBuffer_t>& buffer) override;
-  SubtypeCache_t* SubtypeCache() const override { return &subtypeCache_; }
+  TypeTree_t* TypeTree() const override { return &typeTree_; }
 
   // The checked lookup behind the checked FindNode.
   virtual IntrusivePtr_t<NodeBase_t> FindVisibleEntry(const NodeId_t& nodeId, const IUserPermissions_t& userPermissions,
@@ -115,7 +115,7 @@ private:
   IntrusivePtr_t<IBuffer_t> importedBuffer_;
   mutable Lock_t listenersLock_;
   ListenerList_t<IAddressSpaceListener_t> listeners_;
-  mutable SubtypeCache_t subtypeCache_;
+  mutable TypeTree_t typeTree_;
 };
 
 }  // namespace travo

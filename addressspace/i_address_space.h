@@ -23,7 +23,7 @@ template <typename T>
 class IntrusiveList_t;
 class IUserPermissions_t;
 class NodeId_t;
-class SubtypeCache_t;
+class TypeTree_t;
 
 // The node store of the server: every node by its NodeId (and by an alias, when it has
 // one). Finders return the node with a counted reference, used after the store's lock
@@ -211,9 +211,9 @@ public:
                                           IBuffer_t& buffer) = 0;
   virtual Status_t ImportNodesFromByteArray(const IntrusivePtr_t<IBuffer_t>& buffer) = 0;
 
-  // Where walks up the type tree keep their answers; a store without one has them walked
-  // every time.
-  virtual SubtypeCache_t* SubtypeCache() const { return nullptr; }
+  // Where climbs up the type tree keep the supertype links they walk; a store without
+  // one has every climb walked.
+  virtual TypeTree_t* TypeTree() const { return nullptr; }
 };
 
 }  // namespace travo

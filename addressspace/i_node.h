@@ -1,9 +1,13 @@
 #ifndef TRAVO_ADDRESSSPACE_I_NODE_H
 #define TRAVO_ADDRESSSPACE_I_NODE_H
 
+#include "addressspace/i_iterator.h"
+#include "addressspace/i_reference.h"
+#include "addressspace/i_reference_visitor.h"
 #include "runtime/intrusive_ptr.h"
 #include "runtime/ref_count.h"
 #include "runtime/status.h"
+#include "runtime/trace.h"
 #include "types/i_runtime_type.h"
 
 namespace travo {
@@ -92,6 +96,28 @@ public:
   // the node afterwards are not seen and never disturb the walk.
   virtual IntrusivePtr_t<const IIterator_t<IReference_t>> ReferencesIterator(Status_t& status) const = 0;
   virtual IntrusivePtr_t<IIterator_t<IReference_t>> ReferencesMutableIterator(Status_t& status) = 0;
+  // Lends each reference, in order, to the visitor until it answers false: the
+  // references as they were when the walk began, like an iterator's, without an
+  // iterator made or a reference counted. This form walks an iterator; the in-memory
+  // node lends straight from its list.
+  virtual Status_t VisitReferences(IReferenceVisitor_t& visitor) const
+  {
+    Status_t status;
+    IntrusivePtr_t<const IIterator_t<IReference_t>> references = ReferencesIterator(status);
+    if (!references.is_set()) {
+      return status.IsBad() ? status : TRAVO_REPORT("travo::INode_t::VisitReferences", BadUnexpectedError);
+    }
+    for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set() && visitor.Visit(*reference);
+         reference = references->Next()) {
+    }
+    return Status_t();
+  }
+  template <typename F>
+  Status_t VisitReferences(F visit) const
+  {
+    ReferenceVisitorOf_t<F> visitor(visit);
+    return VisitReferences(static_cast<IReferenceVisitor_t&>(visitor));
+  }
   virtual Status_t ReferencesRemoveAllReferences() = 0;
   virtual Status_t ReferencesRemoveReference(const IntrusivePtr_t<IReference_t>& reference) = 0;
   virtual Status_t ReferencesChangedListenerAdd(const IntrusivePtr_t<INodeReferencesChangedListener_t>& listener) = 0;

@@ -27,6 +27,11 @@ public:
   ~IReference_t() override {}
 
   virtual IntrusivePtr_t<const NodeId_t> ReferenceTypeId() const = 0;
+  // The same NodeId lent without a count, for a look while the reference is held or
+  // lent: the references of the address space keep their type's NodeId for their whole
+  // life. Null from a reference that keeps none (ReferenceTypeIdOf, in
+  // reference_node_ids.h, then asks ReferenceTypeId).
+  virtual const NodeId_t* LentReferenceTypeId() const { return nullptr; }
   virtual IntrusivePtr_t<IReferenceTypeNode_t> ReferenceTypeNode(IAddressSpace_t& addressSpace,
                                                                  const IUserPermissions_t& userPermissions,
                                                                  bool secureChannel, Status_t& status) = 0;
@@ -36,6 +41,8 @@ public:
   virtual IntrusivePtr_t<const IReferenceTypeNode_t> ReferenceTypeNode() const = 0;
 
   virtual IntrusivePtr_t<const NodeId_t> TargetNodeId() const = 0;
+  // Likewise the target's NodeId (TargetNodeIdOf).
+  virtual const NodeId_t* LentTargetNodeId() const { return nullptr; }
   virtual IntrusivePtr_t<INode_t> TargetNode(IAddressSpace_t& addressSpace, const IUserPermissions_t& userPermissions,
                                              bool secureChannel, Status_t& status) = 0;
   virtual IntrusivePtr_t<INode_t> TargetNode(IAddressSpace_t& addressSpace) = 0;

@@ -89,6 +89,8 @@ public:
 
   IntrusivePtr_t<const IIterator_t<IReference_t>> ReferencesIterator(Status_t& status) const override;
   IntrusivePtr_t<IIterator_t<IReference_t>> ReferencesMutableIterator(Status_t& status) override;
+  using INode_t::VisitReferences;
+  Status_t VisitReferences(IReferenceVisitor_t& visitor) const override;
   Status_t ReferencesRemoveAllReferences() override;
   Status_t ReferencesRemoveReference(const IntrusivePtr_t<IReference_t>& reference) override;
   Status_t ReferencesChangedListenerAdd(const IntrusivePtr_t<INodeReferencesChangedListener_t>& listener) override;
@@ -146,6 +148,22 @@ protected:
       ScopedLock_t lock(lock_);
       field = value;
     }
+    NotifyAttributeChanged(attributeId);
+    return Status_t();
+  }
+  // The same for a small field that every Read of the node asks for (a variable's access
+  // level): an atomic of its own, so that the many readers of a node never take its lock,
+  // which would move between their cores at every read.
+  template <typename T>
+  T ReadAttribute(const std::atomic<T>& field, uint32_t attributeId) const
+  {
+    NotifyAttributeAboutToBeRead(attributeId);
+    return field.load(std::memory_order_acquire);
+  }
+  template <typename T>
+  Status_t WriteAttribute(std::atomic<T>& field, const T& value, uint32_t attributeId)
+  {
+    field.store(value, std::memory_order_release);
     NotifyAttributeChanged(attributeId);
     return Status_t();
   }

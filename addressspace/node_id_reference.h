@@ -20,6 +20,7 @@ public:
                       const IntrusivePtr_t<const NodeId_t>& targetId, bool isInverse);
 
   IntrusivePtr_t<const NodeId_t> ReferenceTypeId() const override { return referenceTypeId_; }
+  const NodeId_t* LentReferenceTypeId() const override { return referenceTypeId_.get(); }
   IntrusivePtr_t<IReferenceTypeNode_t> ReferenceTypeNode(IAddressSpace_t& addressSpace,
                                                          const IUserPermissions_t& userPermissions,
                                                          bool secureChannel, Status_t& status) override;
@@ -29,6 +30,7 @@ public:
   IntrusivePtr_t<const IReferenceTypeNode_t> ReferenceTypeNode() const override;
 
   IntrusivePtr_t<const NodeId_t> TargetNodeId() const override { return targetId_; }
+  const NodeId_t* LentTargetNodeId() const override { return targetId_.get(); }
   IntrusivePtr_t<INode_t> TargetNode(IAddressSpace_t& addressSpace, const IUserPermissions_t& userPermissions,
                                      bool secureChannel, Status_t& status) override;
   IntrusivePtr_t<INode_t> TargetNode(IAddressSpace_t& addressSpace) override;

@@ -13,7 +13,9 @@ Status_t NodeReference_t::Initialise(const IntrusivePtr_t<IReferenceTypeNode_t>&
     return TRAVO_REPORT("travo::NodeReference_t::Initialise", BadInvalidArgument);
   }
   referenceType_ = referenceType;
+  referenceTypeId_ = referenceType->NodeId();
   target_ = target;
+  targetId_ = target->NodeId();
   return InitialiseBase(isInverse);
 }
 

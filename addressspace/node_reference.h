@@ -22,6 +22,7 @@ public:
                       bool isInverse);
 
   IntrusivePtr_t<const NodeId_t> ReferenceTypeId() const override;
+  const NodeId_t* LentReferenceTypeId() const override { return referenceTypeId_.get(); }
   IntrusivePtr_t<IReferenceTypeNode_t> ReferenceTypeNode(IAddressSpace_t& addressSpace,
                                                          const IUserPermissions_t& userPermissions,
                                                          bool secureChannel, Status_t& status) override;
@@ -31,6 +32,7 @@ public:
   IntrusivePtr_t<const IReferenceTypeNode_t> ReferenceTypeNode() const override;
 
   IntrusivePtr_t<const NodeId_t> TargetNodeId() const override;
+  const NodeId_t* LentTargetNodeId() const override { return targetId_.get(); }
   IntrusivePtr_t<INode_t> TargetNode(IAddressSpace_t& addressSpace, const IUserPermissions_t& userPermissions,
                                      bool secureChannel, Status_t& status) override;
   IntrusivePtr_t<INode_t> TargetNode(IAddressSpace_t& addressSpace) override;
@@ -40,6 +42,10 @@ public:
 
 private:
   IntrusivePtr_t<IReferenceTypeNode_t> referenceType_;
+  // The NodeIds of the type and target nodes as the reference was made with: a node's
+  // NodeId never changes.
+  IntrusivePtr_t<const NodeId_t> referenceTypeId_;
+  IntrusivePtr_t<const NodeId_t> targetId_;
   IntrusivePtr_t<INode_t> target_;
 };
 

@@ -6,7 +6,7 @@
 #include "addressspace/node_id_reference.h"
 #include "addressspace/node_reference.h"
 #include "addressspace/reference_key.h"
-#include "addressspace/subtype_cache.h"
+#include "addressspace/type_tree.h"
 #include "runtime/safe_ref_count.h"
 
 namespace travo {
@@ -75,7 +75,7 @@ public:
       }
       Status_t status = innerMutable_->RemoveCurrent();
       if (status.IsBad()) return status;
-      SubtypeCache_t::TypeTreeChanged();
+      TypeTree_t::TypeTreeChanged();
     } else {
       Status_t status =
           node.RemoveFromReferences(current, key, "travo::Node_t::ReferenceIterator_t::RemoveCurrent");
@@ -158,6 +158,23 @@ IntrusivePtr_t<IReference_t> Node_t::ReferencesFindReference(const NodeId_t& ref
   return found;
 }
 
+// The list is held and counted among the open iterators while it is walked, as
+// ReferencesFindReference holds it: no change then touches it in place.
+Status_t Node_t::VisitReferences(IReferenceVisitor_t& visitor) const
+{
+  IntrusivePtr_t<const References_t> references;
+  {
+    ScopedLock_t lock(lock_);
+    if (!references_.is_set()) return TRAVO_REPORT("travo::Node_t::VisitReferences", BadUnexpectedError);
+    references = references_;
+    openIterators_.fetch_add(1);
+  }
+  auto visit = [&visitor](IReference_t& reference) { return visitor.Visit(reference); };
+  references->VisitItems(visit);
+  openIterators_.fetch_sub(1);
+  return Status_t();
+}
+
 Status_t Node_t::OwnReferences(const char* functionName)
 {
   if (!references_.is_set()) return TRAVO_REPORT(functionName, BadUnexpectedError);
@@ -179,7 +196,7 @@ Status_t Node_t::RemoveFromReferences(const IntrusivePtr_t<IReference_t>& refere
   Status_t status = OwnReferences(functionName);
   if (status.IsBad()) return status;
   references_->Remove(reference.get(), key);
-  SubtypeCache_t::TypeTreeChanged();
+  TypeTree_t::TypeTreeChanged();
   return Status_t();
 }
 
@@ -192,7 +209,7 @@ IntrusivePtr_t<IReference_t> Node_t::AddReference(const IntrusivePtr_t<IReferenc
     if (status.IsGood()) status = references_->AddToTail(reference, key);
     if (status.IsBad()) return IntrusivePtr_t<IReference_t>();
   }
-  SubtypeCache_t::TypeTreeChanged();
+  TypeTree_t::TypeTreeChanged();
   NotifyReferencesChanged(true, reference);
   return reference;
 }
@@ -239,7 +256,7 @@ Status_t Node_t::ReferencesRemoveReference(const IntrusivePtr_t<IReference_t>& r
 Status_t Node_t::ReferencesRemoveAllReferences()
 {
   IntrusivePtr_t<References_t> old;
-  SubtypeCache_t::ChangeGuard_t changed;
+  TypeTree_t::ChangeGuard_t changed;
   ScopedLock_t lock(lock_);
   if (!references_.is_set()) return TRAVO_REPORT("travo::Node_t::ReferencesRemoveAllReferences", BadUnexpectedError);
   if (references_->RefCount() == 1) {

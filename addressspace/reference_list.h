@@ -189,6 +189,16 @@ public:
     return element == nullptr ? IntrusivePtr_t<T>() : element->item;
   }
 
+  // Lends each item, in order, to visit (a callable taking T& and answering whether to
+  // go on) while the list stays as it is.
+  template <typename Visit>
+  void VisitItems(Visit& visit) const
+  {
+    for (const Element_t* element = head_; element != nullptr; element = element->next) {
+      if (!visit(*element->item)) return;
+    }
+  }
+
   IntrusivePtr_t<T> Front() const { return head_ == nullptr ? IntrusivePtr_t<T>() : head_->item; }
   bool IsEmpty() const { return head_ == nullptr; }
   uint32_t Count() const { return count_; }

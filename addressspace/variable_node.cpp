@@ -23,6 +23,7 @@ VariableNode_t::VariableNode_t()
   : minimumSamplingInterval_(-1.0),
     valueRank_(-1),
     accessLevel_(1),
+    holdsValue_(false),
     historizing_(false),
     disableSampling_(false)
 {
@@ -34,6 +35,7 @@ Status_t VariableNode_t::Value(const IntrusivePtr_t<const DataValue_t>& value)
     ScopedLock_t lock(NodeLock());
     if (readerWriter_.is_set()) return TRAVO_REPORT("travo::VariableNode_t::Value", BadInvalidState);
     value_ = value;
+    holdsValue_.store(value.is_set(), std::memory_order_release);
   }
   NotifyAttributeChanged(kAttributeValue);
   return Status_t();
@@ -137,6 +139,7 @@ bool VariableNode_t::WantsSourceTimestamp(const TimestampsToReturn_t& timestamps
 
 bool VariableNode_t::CanReadValueSynchronously() const
 {
+  if (holdsValue_.load(std::memory_order_acquire)) return true;
   IntrusivePtr_t<INodeValueAttributeReaderWriter_t> readerWriter;
   {
     ScopedLock_t lock(NodeLock());
@@ -148,6 +151,7 @@ bool VariableNode_t::CanReadValueSynchronously() const
 
 bool VariableNode_t::CanWriteValueSynchronously() const
 {
+  if (holdsValue_.load(std::memory_order_acquire)) return true;
   IntrusivePtr_t<INodeValueAttributeReaderWriter_t> readerWriter;
   {
     ScopedLock_t lock(NodeLock());

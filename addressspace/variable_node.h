@@ -1,6 +1,7 @@
 #ifndef TRAVO_ADDRESSSPACE_VARIABLE_NODE_H
 #define TRAVO_ADDRESSSPACE_VARIABLE_NODE_H
 
+#include <atomic>
 #include <cstdint>
 
 #include "addressspace/i_node_value_attribute_reader_writer.h"
@@ -76,7 +77,10 @@ private:
   IntrusivePtr_t<INodeValueAttributeReaderWriter_t> readerWriter_;
   double minimumSamplingInterval_;
   int32_t valueRank_;
-  uint8_t accessLevel_;
+  std::atomic<uint8_t> accessLevel_;
+  // Whether value_ is set, for the question every Read asks first (can it be answered
+  // at once) without the node's lock; value_ itself changes under the lock.
+  std::atomic<bool> holdsValue_;
   bool historizing_;
   bool disableSampling_;
 };

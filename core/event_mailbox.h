@@ -26,14 +26,14 @@ public:
   void Add(ScopedPtr_t<EventQueueItem_t>& item)
   {
     if (!item.is_set()) return;
-    item->NextLink().reset();
+    ScopedPtr_t<EventQueueItem_t>& link = item->NextLink();
+    link.reset();
     EventQueueItem_t* added = item.release();
     EventQueueItem_t* newest = posted_.load(std::memory_order_relaxed);
     do {
       // The link owns the items posted before; a failed exchange gives it back.
-      added->NextLink().release();
-      ScopedPtr_t<EventQueueItem_t> older(newest);
-      added->SetNext(older);
+      link.release();
+      link.reset(newest);
     } while (!posted_.compare_exchange_weak(newest, added, std::memory_order_seq_cst, std::memory_order_relaxed));
   }
 
@@ -62,22 +62,24 @@ public:
 
 private:
   // The posted items, newest first, go behind the taken ones in the order of their adds.
+  // The chain is turned round by its raw links, each item owning the next throughout;
+  // a lone item, the usual case, goes straight on.
   void MovePostedToTaken()
   {
-    ScopedPtr_t<EventQueueItem_t> newestFirst(posted_.exchange(nullptr, std::memory_order_acq_rel));
-    ScopedPtr_t<EventQueueItem_t> oldestFirst;
-    while (newestFirst.is_set()) {
-      ScopedPtr_t<EventQueueItem_t> older;
-      newestFirst->SetNext(older);
-      newestFirst->SetNext(oldestFirst);
-      oldestFirst.swap(newestFirst);
-      newestFirst.swap(older);
+    EventQueueItem_t* newest = posted_.exchange(nullptr, std::memory_order_acq_rel);
+    EventQueueItem_t* oldestFirst = nullptr;
+    while (newest != nullptr) {
+      ScopedPtr_t<EventQueueItem_t>& link = newest->NextLink();
+      EventQueueItem_t* older = link.release();
+      link.reset(oldestFirst);
+      oldestFirst = newest;
+      newest = older;
     }
-    while (oldestFirst.is_set()) {
-      ScopedPtr_t<EventQueueItem_t> later;
-      oldestFirst->SetNext(later);
-      taken_.AddToTail(oldestFirst);
-      oldestFirst.swap(later);
+    while (oldestFirst != nullptr) {
+      EventQueueItem_t* later = oldestFirst->NextLink().release();
+      ScopedPtr_t<EventQueueItem_t> item(oldestFirst);
+      taken_.AddToTail(item);
+      oldestFirst = later;
     }
   }
 

@@ -56,7 +56,7 @@ Status_t ChunkBuffer_t::Allocate(uint32_t requiredSize)
   return Status_t();
 }
 
-Status_t ChunkBuffer_t::WriteBytes(const uint8_t* data, uint32_t length)
+Status_t ChunkBuffer_t::WriteAcross(const uint8_t* data, uint32_t length)
 {
   RequireInitialised();
   if (length > SpaceRemaining()) return Status_t(BadOutOfRange);
@@ -76,7 +76,7 @@ Status_t ChunkBuffer_t::WriteBytes(const uint8_t* data, uint32_t length)
 
 // A chunk read to its end hands the read position to the next chunk even when nothing
 // is unread yet, so the read chunk is always the one whose bytes come next.
-Status_t ChunkBuffer_t::ReadBytes(uint8_t* destination, uint32_t length, bool advance)
+Status_t ChunkBuffer_t::ReadAcross(uint8_t* destination, uint32_t length, bool advance)
 {
   RequireInitialised();
   if (length > UnreadCount()) return Status_t(BadOutOfRange);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "encoding/buffer.h"
+#include "encoding/buffer_of.h"
 #include "encoding/storage_buffer.h"
 #include "runtime/array.h"
 
@@ -12,7 +12,7 @@ namespace travo {
 // A buffer of equal chunks that receive their storage only as writing reaches them, up
 // to a fixed maximum size; written bytes never move. The write and read positions run
 // across the chunks.
-class ChunkBuffer_t : public Buffer_t {
+class ChunkBuffer_t : public BufferOf_t<ChunkBuffer_t> {
 public:
   ChunkBuffer_t();
   ~ChunkBuffer_t() override {}
@@ -51,6 +51,9 @@ public:
   virtual bool IsInitialised() const { return initialised_; }
 
 private:
+  // The bytes that the write or read chunk cannot take or give alone.
+  Status_t WriteAcross(const uint8_t* data, uint32_t length);
+  Status_t ReadAcross(uint8_t* destination, uint32_t length, bool advance);
   void RequireInitialised() const;
   bool HasStorage(uint32_t chunk) const { return chunk < allocatedChunks_; }
 
@@ -63,6 +66,31 @@ private:
   uint32_t writeChunk_;
   uint32_t allocatedChunks_;
 };
+
+// Bytes that fit in the write chunk short of its end, within the maximum size, go
+// straight to it: no chunk fills, so none needs storage or hands the position on.
+TRAVO_BUFFER_COPY_INLINE Status_t ChunkBuffer_t::WriteBytes(const uint8_t* data, uint32_t length)
+{
+  if (HasStorage(writeChunk_)) {
+    StorageBuffer_t& chunk = chunks_[writeChunk_];
+    const uint32_t inChunk = chunk.StorageBuffer_t::WriteIndex();
+    if (length < chunk.StorageBuffer_t::SpaceRemaining() &&
+        uint64_t(writeChunk_) * chunkSize_ + inChunk + length <= maximumSize_) {
+      return chunk.StorageBuffer_t::WriteBytes(data, length);
+    }
+  }
+  return WriteAcross(data, length);
+}
+
+// Likewise bytes that the read chunk holds with more after them.
+TRAVO_BUFFER_COPY_INLINE Status_t ChunkBuffer_t::ReadBytes(uint8_t* destination, uint32_t length, bool advance)
+{
+  if (length > 0 && HasStorage(readChunk_)) {
+    StorageBuffer_t& chunk = chunks_[readChunk_];
+    if (length < chunk.StorageBuffer_t::UnreadCount()) return chunk.StorageBuffer_t::ReadBytes(destination, length, advance);
+  }
+  return ReadAcross(destination, length, advance);
+}
 
 }  // namespace travo
 

@@ -57,7 +57,9 @@ public:
   virtual Status_t Encode(const NodeIdGuid_t& value, IBuffer_t& buffer) = 0;
   virtual Status_t Encode(const NodeIdOpaque_t& value, IBuffer_t& buffer) = 0;
   virtual Status_t Encode(const NodeIdString_t& value, IBuffer_t& buffer) = 0;
-  virtual Status_t Encode(IntrusivePtr_t<const NodeId_t> value, IBuffer_t& buffer) = 0;
+  // The forms by pointer take a null one for the null NodeId, the null extension object
+  // and the null variant; the value is only looked at, never counted.
+  virtual Status_t Encode(const NodeId_t* value, IBuffer_t& buffer) = 0;
   virtual Status_t Encode(const XmlElement_t& value, IBuffer_t& buffer) = 0;
   virtual Status_t Encode(const ByteString_t& value, IBuffer_t& buffer) = 0;
   virtual Status_t Encode(const Guid_t& value, IBuffer_t& buffer) = 0;
@@ -75,9 +77,9 @@ public:
   virtual Status_t Encode(const SByte_t& value, IBuffer_t& buffer) = 0;
   virtual Status_t Encode(const Boolean_t& value, IBuffer_t& buffer) = 0;
   virtual Status_t EncodeExtensionObject(const Structure_t& value, IBuffer_t& buffer) = 0;
-  virtual Status_t EncodeExtensionObject(IntrusivePtr_t<const Structure_t> value, IBuffer_t& buffer) = 0;
+  virtual Status_t EncodeExtensionObject(const Structure_t* value, IBuffer_t& buffer) = 0;
   virtual Status_t EncodeVariant(const BaseDataType_t& value, IBuffer_t& buffer) = 0;
-  virtual Status_t EncodeVariant(IntrusivePtr_t<const BaseDataType_t> value, IBuffer_t& buffer) = 0;
+  virtual Status_t EncodeVariant(const BaseDataType_t* value, IBuffer_t& buffer) = 0;
 
   virtual Status_t Decode(IBuffer_t& buffer, IntrusivePtr_t<MessageUA_t>& message) = 0;
   virtual Status_t Decode(IBuffer_t& buffer, IntrusivePtr_t<RequestMessage_t>& request) = 0;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "encoding/buffer.h"
+#include "encoding/buffer_of.h"
 #include "encoding/buffer_segment.h"
 #include "encoding/wrap_buffer.h"
 #include "runtime/array.h"
@@ -12,7 +12,7 @@ namespace travo {
 
 // A buffer over a block of its own; every position operation is that of a wrap
 // buffer laid over the block.
-class StorageBuffer_t : public Buffer_t {
+class StorageBuffer_t : public BufferOf_t<StorageBuffer_t> {
 public:
   StorageBuffer_t() {}
   ~StorageBuffer_t() override {}
@@ -20,11 +20,8 @@ public:
   // Replaces the block (the old bytes are gone) and starts both indices at 0.
   Status_t Allocate(uint32_t size);
 
-  Status_t WriteBytes(const uint8_t* data, uint32_t length) override { return inner_.WriteBytes(data, length); }
-  Status_t ReadBytes(uint8_t* destination, uint32_t length, bool advance) override
-  {
-    return inner_.ReadBytes(destination, length, advance);
-  }
+  Status_t WriteBytes(const uint8_t* data, uint32_t length) override;
+  Status_t ReadBytes(uint8_t* destination, uint32_t length, bool advance) override;
 
   void Clear() override { inner_.Clear(); }
   Status_t WriteIndex(uint32_t index) override { return inner_.WriteIndex(index); }
@@ -67,6 +64,16 @@ private:
   Array_t<uint8_t> storage_;
   WrapBuffer_t inner_;
 };
+
+TRAVO_BUFFER_COPY_INLINE Status_t StorageBuffer_t::WriteBytes(const uint8_t* data, uint32_t length)
+{
+  return inner_.WriteBytes(data, length);
+}
+
+TRAVO_BUFFER_COPY_INLINE Status_t StorageBuffer_t::ReadBytes(uint8_t* destination, uint32_t length, bool advance)
+{
+  return inner_.ReadBytes(destination, length, advance);
+}
 
 }  // namespace travo
 

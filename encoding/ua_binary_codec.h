@@ -37,7 +37,7 @@ public:
   Status_t Encode(const NodeIdGuid_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const NodeIdOpaque_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const NodeIdString_t& value, IBuffer_t& buffer) override;
-  Status_t Encode(IntrusivePtr_t<const NodeId_t> value, IBuffer_t& buffer) override;
+  Status_t Encode(const NodeId_t* value, IBuffer_t& buffer) override;
   Status_t Encode(const XmlElement_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const ByteString_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const Guid_t& value, IBuffer_t& buffer) override;
@@ -55,9 +55,9 @@ public:
   Status_t Encode(const SByte_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const Boolean_t& value, IBuffer_t& buffer) override;
   Status_t EncodeExtensionObject(const Structure_t& value, IBuffer_t& buffer) override;
-  Status_t EncodeExtensionObject(IntrusivePtr_t<const Structure_t> value, IBuffer_t& buffer) override;
+  Status_t EncodeExtensionObject(const Structure_t* value, IBuffer_t& buffer) override;
   Status_t EncodeVariant(const BaseDataType_t& value, IBuffer_t& buffer) override;
-  Status_t EncodeVariant(IntrusivePtr_t<const BaseDataType_t> value, IBuffer_t& buffer) override;
+  Status_t EncodeVariant(const BaseDataType_t* value, IBuffer_t& buffer) override;
 
   // The server never decodes a message other than a request.
   Status_t Decode(IBuffer_t& buffer, IntrusivePtr_t<MessageUA_t>& message) override;
@@ -91,6 +91,10 @@ public:
   // Reads a NodeId's encoding byte (handed back whole, flags included) and creates the
   // NodeId of the kind it names; nodeId changes only on success.
   Status_t DecodeNodeId(IBuffer_t& buffer, uint32_t& encodingByte, IntrusivePtr_t<NodeId_t>& nodeId);
+  // The identifier of a message's encoding id, which must be numeric (BadDecodingError
+  // otherwise). The usual plain numeric forms are read into a local NodeId; any other
+  // goes through the whole ExpandedNodeId, as a NodeId on the heap.
+  Status_t DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifier);
   // The body of the two-byte (0), four-byte (1) or numeric (2) form.
   Status_t DecodeNumericNodeId(IBuffer_t& buffer, uint32_t form, NodeIdNumeric_t& nodeId);
   // Builds the structure an extension object's encoding id names from its body; an id
@@ -101,7 +105,8 @@ public:
   template <typename X>
   Status_t DecodeVariantValue(IBuffer_t& buffer, IntrusivePtr_t<BaseDataType_t>& value);
 
-  // The raw little-endian bytes of a number. A full buffer is always reported as
+  // The raw little-endian bytes of a number, through the buffer's typed copy of its
+  // width. A full buffer is always reported as
   // BadTcpMessageTooLarge, a short one as BadDecodingError; on failure value is unchanged.
   template <typename T>
   Status_t EncodeNumber(const T& value, IBuffer_t& buffer);
@@ -147,7 +152,7 @@ private:
 template <typename T>
 Status_t UABinaryCodec_t::EncodeNumber(const T& value, IBuffer_t& buffer)
 {
-  Status_t status = buffer.Write(reinterpret_cast<const uint8_t*>(&value), sizeof(T));
+  Status_t status = buffer.Write(value);
   if (status.IsBad()) return TRAVO_REPORT("travo::UABinaryCodec_t::EncodeNumber", BadTcpMessageTooLarge);
   return status;
 }
@@ -156,7 +161,7 @@ template <typename T>
 Status_t UABinaryCodec_t::DecodeNumber(IBuffer_t& buffer, T& value)
 {
   T read;
-  Status_t status = buffer.Read(reinterpret_cast<uint8_t*>(&read), sizeof(T), true);
+  Status_t status = buffer.Read(read);
   if (status.IsBad()) return TRAVO_REPORT("travo::UABinaryCodec_t::DecodeNumber", BadDecodingError);
   value = read;
   return status;

@@ -31,7 +31,7 @@ Status_t UABinaryCodec_t::EncodeExtensionObject(const Structure_t& value, IBuffe
   // An extension-object field is already an extension object: framing it again would
   // hide its payload inside a body no peer could read.
   const ExtensibleParameter_t* parameter = RuntimeCast<const ExtensibleParameter_t*>(&value);
-  if (parameter != nullptr) return EncodeExtensionObject(parameter->Payload(), buffer);
+  if (parameter != nullptr) return EncodeExtensionObject(parameter->LentPayload(), buffer);
 
   uint16_t namespaceIndex = 0;
   uint32_t encodingId = value.EncodingId(namespaceIndex);
@@ -56,9 +56,9 @@ Status_t UABinaryCodec_t::EncodeExtensionObject(const Structure_t& value, IBuffe
 }
 
 // A missing structure is the null NodeId with no body: 00 00 00.
-Status_t UABinaryCodec_t::EncodeExtensionObject(IntrusivePtr_t<const Structure_t> value, IBuffer_t& buffer)
+Status_t UABinaryCodec_t::EncodeExtensionObject(const Structure_t* value, IBuffer_t& buffer)
 {
-  if (value.is_set()) return EncodeExtensionObject(*value, buffer);
+  if (value != nullptr) return EncodeExtensionObject(*value, buffer);
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncodeExtensionObject, BadEncodingLimitsExceeded);
   Status_t status = Encode(NodeIdNumeric_t(), buffer);

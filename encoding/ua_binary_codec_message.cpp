@@ -17,13 +17,10 @@ Status_t UABinaryCodec_t::Encode(const MessageUA_t& message, IBuffer_t& buffer)
 {
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  IntrusivePtr_t<NodeIdNumeric_t> nodeId(new (std::nothrow) SafeRefCount_t<NodeIdNumeric_t>(), true);
-  if (!nodeId.is_set()) return TRAVO_REPORT(kEncode, BadOutOfMemory);
+  // An expanded NodeId without URI or server index is written as its NodeId.
   uint16_t namespaceIndex = 0;
   uint32_t encodingId = message.EncodingId(namespaceIndex);
-  nodeId->Initialise(namespaceIndex, encodingId);
-  ExpandedNodeId_t typeId;
-  typeId.NodeId() = nodeId;
+  const NodeIdNumeric_t typeId(namespaceIndex, encodingId);
   Status_t status = Encode(typeId, buffer);
   if (status.IsBad()) return status;
   status = message.EncodeHeader(*this, buffer);
@@ -45,16 +42,10 @@ Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, IntrusivePtr_t<RequestMessag
 {
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
-  ExpandedNodeId_t typeId;
-  Status_t status = Decode(buffer, typeId);
+  uint32_t encodingId = 0;
+  Status_t status = DecodeEncodingId(buffer, encodingId);
   if (status.IsBad()) return status;
-  IntrusivePtr_t<const NodeId_t> nodeId = typeId.NodeId();
-  if (!nodeId.is_set() || nodeId->IdentifierType() != NodeId_t::kNumericIdentifier) {
-    return TRAVO_REPORT(kDecode, BadDecodingError);
-  }
-  const NodeIdNumeric_t* numeric = RuntimeCast<const NodeIdNumeric_t*>(nodeId.get());
-  if (numeric == nullptr) return TRAVO_REPORT(kDecode, BadDecodingError);
-  const ServiceRequest_t* service = FindServiceRequest(numeric->Identifier().Value());
+  const ServiceRequest_t* service = FindServiceRequest(encodingId);
   if (service == nullptr) return TRAVO_REPORT(kDecode, BadServiceUnsupported);
   return service->decode(buffer, *this, request);
 }

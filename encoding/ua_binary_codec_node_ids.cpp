@@ -93,9 +93,9 @@ Status_t UABinaryCodec_t::Encode(const NodeIdOpaque_t& value, IBuffer_t& buffer)
 }
 
 // A missing NodeId is written as the null NodeId (00 00).
-Status_t UABinaryCodec_t::Encode(IntrusivePtr_t<const NodeId_t> value, IBuffer_t& buffer)
+Status_t UABinaryCodec_t::Encode(const NodeId_t* value, IBuffer_t& buffer)
 {
-  if (value.is_set()) return value->Encode(*this, buffer);
+  if (value != nullptr) return value->Encode(*this, buffer);
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
   return Encode(NodeIdNumeric_t(), buffer);
@@ -110,7 +110,7 @@ Status_t UABinaryCodec_t::Encode(const ExpandedNodeId_t& value, IBuffer_t& buffe
   const bool hasUri = !value.NamespaceUri().IsNull();
   const bool hasServerIndex = value.ServerIndex().Value() != 0;
   expandedFlags_ = uint8_t((hasUri ? kNamespaceUriFlag : 0) | (hasServerIndex ? kServerIndexFlag : 0));
-  Status_t status = Encode(value.NodeId(), buffer);
+  Status_t status = Encode(value.LentNodeId(), buffer);
   // Flags a failed NodeId did not take must not reach the next one.
   expandedFlags_ = 0;
   if (status.IsBad()) return status;
@@ -238,6 +238,36 @@ Status_t UABinaryCodec_t::DecodeNodeId(IBuffer_t& buffer, uint32_t& encodingByte
     default:
       return TRAVO_REPORT(kDecodeNodeId, BadDecodingError);
   }
+}
+
+Status_t UABinaryCodec_t::DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifier)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  uint8_t first = 0;
+  const bool plain = buffer.UnreadCount() > 0 && buffer.Read(&first, 1, false).IsGood() &&
+                     (first & (kNamespaceUriFlag | kServerIndexFlag)) == 0;
+  const uint8_t form = first & kFormMask;
+  if (plain && (form == kTwoByteForm || form == kFourByteForm || form == kNumericForm)) {
+    Status_t status = buffer.IncrementReadIndex(1);
+    if (status.IsBad()) return status;
+    NodeIdNumeric_t numeric;
+    status = DecodeNumericNodeId(buffer, form, numeric);
+    if (status.IsBad()) return status;
+    identifier = numeric.Identifier().Value();
+    return status;
+  }
+  ExpandedNodeId_t typeId;
+  Status_t status = Decode(buffer, typeId);
+  if (status.IsBad()) return status;
+  IntrusivePtr_t<const NodeId_t> nodeId = typeId.NodeId();
+  if (!nodeId.is_set() || nodeId->IdentifierType() != NodeId_t::kNumericIdentifier) {
+    return TRAVO_REPORT(kDecode, BadDecodingError);
+  }
+  const NodeIdNumeric_t* numeric = RuntimeCast<const NodeIdNumeric_t*>(nodeId.get());
+  if (numeric == nullptr) return TRAVO_REPORT(kDecode, BadDecodingError);
+  identifier = numeric->Identifier().Value();
+  return status;
 }
 
 // The flags of an expanded NodeId mean nothing here: no URI or server index follows.

@@ -191,9 +191,9 @@ Status_t UABinaryCodec_t::EncodeVariant(const BaseDataType_t& value, IBuffer_t& 
 }
 
 // A missing value is the empty variant, the single byte 00.
-Status_t UABinaryCodec_t::EncodeVariant(IntrusivePtr_t<const BaseDataType_t> value, IBuffer_t& buffer)
+Status_t UABinaryCodec_t::EncodeVariant(const BaseDataType_t* value, IBuffer_t& buffer)
 {
-  if (value.is_set()) return EncodeVariant(*value, buffer);
+  if (value != nullptr) return EncodeVariant(*value, buffer);
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncodeVariant, BadEncodingLimitsExceeded);
   return Encode(Byte_t(0), buffer);

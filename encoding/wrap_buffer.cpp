@@ -1,7 +1,5 @@
 #include "encoding/wrap_buffer.h"
 
-#include <cstring>
-
 #include "runtime/assert.h"
 #include "runtime/trace.h"
 
@@ -21,28 +19,6 @@ void WrapBuffer_t::Initialise(uint8_t* memory, uint32_t capacity, bool writable)
   writeIndex_ = 0;
   readIndex_ = 0;
   writable_ = writable;
-}
-
-// A shortage of room is an everyday answer to the writer (the message is full), so it
-// is not reported; a shortage of data on a read is a fault of whoever sent the bytes.
-Status_t WrapBuffer_t::WriteBytes(const uint8_t* data, uint32_t length)
-{
-  if (!writable_ || memory_ == nullptr) return Status_t(BadOutOfRange);
-  if (length == 0) return Status_t();
-  if (SpaceRemaining() < length) return Status_t(BadOutOfRange);
-  if (data != nullptr) std::memmove(memory_ + writeIndex_, data, length);
-  writeIndex_ += length;
-  return Status_t();
-}
-
-Status_t WrapBuffer_t::ReadBytes(uint8_t* destination, uint32_t length, bool advance)
-{
-  if (memory_ == nullptr) return TRAVO_REPORT("travo::WrapBuffer_t::ReadBytes", BadOutOfRange);
-  if (length == 0) return TRAVO_REPORT("travo::WrapBuffer_t::ReadBytes", BadOutOfRange);
-  if (length > UnreadCount()) return TRAVO_REPORT("travo::WrapBuffer_t::ReadBytes", BadOutOfRange);
-  if (destination != nullptr) std::memmove(destination, memory_ + readIndex_, length);
-  if (advance) readIndex_ += length;
-  return Status_t();
 }
 
 void WrapBuffer_t::Clear()

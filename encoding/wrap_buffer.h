@@ -2,16 +2,18 @@
 #define TRAVO_ENCODING_WRAP_BUFFER_H
 
 #include <cstdint>
+#include <cstring>
 
-#include "encoding/buffer.h"
+#include "encoding/buffer_of.h"
 #include "encoding/buffer_segment.h"
+#include "runtime/trace.h"
 
 namespace travo {
 
 // A buffer over memory it does not own (the bytes of a ByteString_t, a stretch of a
 // larger buffer), so the codec can work on them in place. Never allocates; the memory
 // must outlive the buffer.
-class WrapBuffer_t : public Buffer_t {
+class WrapBuffer_t : public BufferOf_t<WrapBuffer_t> {
 public:
   WrapBuffer_t();
   WrapBuffer_t(uint8_t* memory, uint32_t capacity);
@@ -57,6 +59,28 @@ private:
   uint32_t readIndex_;
   bool writable_;
 };
+
+// A shortage of room is an everyday answer to the writer (the message is full), so it
+// is not reported; a shortage of data on a read is a fault of whoever sent the bytes.
+TRAVO_BUFFER_COPY_INLINE Status_t WrapBuffer_t::WriteBytes(const uint8_t* data, uint32_t length)
+{
+  if (!writable_ || memory_ == nullptr) return Status_t(BadOutOfRange);
+  if (length == 0) return Status_t();
+  if (capacity_ - writeIndex_ < length) return Status_t(BadOutOfRange);
+  if (data != nullptr) std::memmove(memory_ + writeIndex_, data, length);
+  writeIndex_ += length;
+  return Status_t();
+}
+
+TRAVO_BUFFER_COPY_INLINE Status_t WrapBuffer_t::ReadBytes(uint8_t* destination, uint32_t length, bool advance)
+{
+  if (memory_ == nullptr || length == 0 || length > writeIndex_ - readIndex_) {
+    return TRAVO_REPORT("travo::WrapBuffer_t::ReadBytes", BadOutOfRange);
+  }
+  if (destination != nullptr) std::memmove(destination, memory_ + readIndex_, length);
+  if (advance) readIndex_ += length;
+  return Status_t();
+}
 
 }  // namespace travo
 

@@ -4,8 +4,9 @@
 #include "addressspace/i_method_node.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
+#include "addressspace/reference_node_ids.h"
 #include "addressspace/i_variable_node.h"
-#include "addressspace/subtype_cache.h"
+#include "addressspace/type_tree.h"
 #include "helpers/address_space_utilities.h"
 #include "runtime/intrusive_list.h"
 #include "runtime/trace.h"
@@ -22,10 +23,11 @@ namespace {
 bool IsOfType(const IReference_t& reference, uint32_t referenceTypeId, bool forward)
 {
   if (reference.IsInverse() == forward) return false;
-  IntrusivePtr_t<const NodeId_t> type = reference.ReferenceTypeId();
-  if (!type.is_set()) return false;
-  NodeIdNumeric_t wanted(0, referenceTypeId);
-  return wanted == *type;
+  IntrusivePtr_t<const NodeId_t> held;
+  const NodeId_t* type = ReferenceTypeIdOf(reference, held);
+  if (type == nullptr) return false;
+  const NodeIdNumeric_t* numeric = RuntimeCast<const NodeIdNumeric_t*>(type);
+  return numeric != nullptr && numeric->NamespaceIndex().Value() == 0 && numeric->Identifier().Value() == referenceTypeId;
 }
 
 // The node's references for a read-only walk. A node that gives none without saying
@@ -49,16 +51,15 @@ bool HasName(const INode_t& node, const String_t& browseName)
 // Whether the node has a forward HasComponent reference to the NodeId.
 bool HasComponent(const INode_t& node, const NodeId_t& componentId)
 {
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
-  if (!references.is_set()) return false;
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (!IsOfType(*reference, AddressSpaceUtilities_t::kHasComponent, true)) continue;
-    IntrusivePtr_t<const NodeId_t> target = reference->TargetNodeId();
-    if (target.is_set() && *target == componentId) return true;
-  }
-  return false;
+  bool found = false;
+  node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, AddressSpaceUtilities_t::kHasComponent, true)) return true;
+    IntrusivePtr_t<const NodeId_t> held;
+    const NodeId_t* target = TargetNodeIdOf(reference, held);
+    found = target != nullptr && *target == componentId;
+    return !found;
+  });
+  return found;
 }
 
 // Walks a type's supertypes one by one along inverse HasSubtype references. The
@@ -113,47 +114,93 @@ bool WalkFindsSupertype(const NodeId_t& type, const NodeId_t& supertype, const I
   return false;
 }
 
+// The link from the type with this key to its supertype, walked in the address space:
+// the first inverse HasSubtype reference's target, as the walk above takes it.
+uint64_t WalkParent(uint64_t type, const IAddressSpace_t& addressSpace)
+{
+  const NodeIdNumeric_t typeId(uint16_t(type >> 32), uint32_t(type));
+  Status_t status;
+  IntrusivePtr_t<const INode_t> node = addressSpace.FindNode(typeId, status);
+  if (!node.is_set()) return TypeTree_t::kTop;
+  IntrusivePtr_t<const INode_t> parent =
+      AddressSpaceUtilities_t::GetTarget(*node, addressSpace, AddressSpaceUtilities_t::kHasSubtype, false);
+  if (!parent.is_set()) return TypeTree_t::kTop;
+  IntrusivePtr_t<const NodeId_t> parentId = parent->NodeId();
+  if (!parentId.is_set()) return TypeTree_t::kNotKept;
+  const uint64_t key = TypeTree_t::Key(*parentId);
+  return key == 0 ? TypeTree_t::kNotKept : key;
+}
+
+// Whether the climb up the type tree from the type meets the supertype, along the links
+// the tree keeps and those walked (and then kept) where it has none. False when the
+// tree cannot answer: a NodeId on the way that it does not keep. A cycle ends the climb
+// as it ends the walk, by a remembered key moved at doubling distances.
+bool ClimbFindsSupertype(TypeTree_t& tree, const NodeId_t& type, const NodeId_t& supertype,
+                         const IAddressSpace_t& addressSpace, bool& answer)
+{
+  const uint64_t version = TypeTree_t::Version();
+  const uint64_t wanted = TypeTree_t::Key(supertype);
+  uint64_t current = TypeTree_t::Key(type);
+  if (wanted == 0 || current == 0) return false;
+  uint64_t remembered = current;
+  uint32_t distance = 0;
+  uint32_t limit = 1;
+  for (;;) {
+    uint64_t parent = TypeTree_t::kTop;
+    if (!tree.FindParent(current, version, parent)) {
+      parent = WalkParent(current, addressSpace);
+      tree.KeepParent(current, parent, version);
+    }
+    if (parent == TypeTree_t::kNotKept) return false;
+    answer = parent == wanted;
+    if (answer || parent == TypeTree_t::kTop || parent == remembered) return true;
+    current = parent;
+    if (++distance == limit) {
+      remembered = current;
+      distance = 0;
+      limit = limit < 0x40000000u ? limit * 2 : limit;
+    }
+  }
+}
+
 }  // namespace
 
 Status_t AddressSpaceUtilities_t::GetNodeWithReferenceType(INode_t& node, IAddressSpace_t& addressSpace,
                                                            const String_t& browseName, uint32_t referenceTypeId,
                                                            IntrusivePtr_t<INode_t>& result)
 {
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
-  if (!references.is_set()) return status;
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (!IsOfType(*reference, referenceTypeId, true)) continue;
-    IntrusivePtr_t<INode_t> target = reference->TargetNode(addressSpace);
-    if (!target.is_set() || !HasName(*target, browseName)) continue;
+  Status_t outcome = BadNotFound;
+  Status_t status = node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, referenceTypeId, true)) return true;
+    IntrusivePtr_t<INode_t> target = reference.TargetNode(addressSpace);
+    if (!target.is_set() || !HasName(*target, browseName)) return true;
     IntrusivePtr_t<IVariableNode_t> variable = RuntimeCast<IVariableNode_t>(target.get());
     if (!variable.is_set()) {
-      return TRAVO_REPORT("travo::AddressSpaceUtilities_t::GetNodeWithReferenceType", BadTypeMismatch);
+      outcome = TRAVO_REPORT("travo::AddressSpaceUtilities_t::GetNodeWithReferenceType", BadTypeMismatch);
+      return false;
     }
     result = IntrusivePtr_t<INode_t>(variable);
-    return Status_t();
-  }
-  return BadNotFound;
+    outcome = Status_t();
+    return false;
+  });
+  return status.IsBad() ? status : outcome;
 }
 
 Status_t AddressSpaceUtilities_t::GetNodeWithReferenceType(const INode_t& node, const IAddressSpace_t& addressSpace,
                                                            const String_t& browseName, uint32_t referenceTypeId,
                                                            IntrusivePtr_t<const INode_t>& result)
 {
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
-  if (!references.is_set()) return status;
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (!IsOfType(*reference, referenceTypeId, true)) continue;
-    const IReference_t& constReference = *reference;
+  Status_t outcome = BadNotFound;
+  Status_t status = node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, referenceTypeId, true)) return true;
+    const IReference_t& constReference = reference;
     IntrusivePtr_t<const INode_t> target = constReference.TargetNode(addressSpace);
-    if (!target.is_set() || !HasName(*target, browseName)) continue;
+    if (!target.is_set() || !HasName(*target, browseName)) return true;
     result = target;
-    return Status_t();
-  }
-  return BadNotFound;
+    outcome = Status_t();
+    return false;
+  });
+  return status.IsBad() ? status : outcome;
 }
 
 Status_t AddressSpaceUtilities_t::GetProperty(INode_t& node, IAddressSpace_t& addressSpace,
@@ -185,16 +232,15 @@ Status_t AddressSpaceUtilities_t::GetProperty(const INode_t& node, const IAddres
 Status_t AddressSpaceUtilities_t::GetReference(const INode_t& node, uint32_t referenceTypeId, bool forward,
                                                IntrusivePtr_t<IReference_t>& result)
 {
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
-  if (!references.is_set()) return status;
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (!IsOfType(*reference, referenceTypeId, forward)) continue;
-    result = reference;
-    return Status_t();
-  }
-  return BadNotFound;
+  bool found = false;
+  Status_t status = node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, referenceTypeId, forward)) return true;
+    result = IntrusivePtr_t<IReference_t>(&reference);
+    found = true;
+    return false;
+  });
+  if (status.IsBad()) return status;
+  return found ? Status_t() : Status_t(BadNotFound);
 }
 
 Status_t AddressSpaceUtilities_t::GetReference(const INode_t& node, uint32_t referenceTypeId, bool forward,
@@ -266,13 +312,18 @@ Status_t AddressSpaceUtilities_t::GetTypeDefinition(const INode_t& node, const I
                                                     IntrusivePtr_t<NodeId_t>& result)
 {
   static const char* const kName = "travo::AddressSpaceUtilities_t::GetTypeDefinition";
-  IntrusivePtr_t<const IReference_t> reference;
-  Status_t status = GetReference(node, kHasTypeDefinition, true, reference);
-  if (status == BadNotFound) return TRAVO_REPORT(kName, BadNotFound);
+  // The first forward HasTypeDefinition reference's target, copied while it is lent.
+  Status_t outcome = BadNotFound;
+  Status_t status = node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, kHasTypeDefinition, true)) return true;
+    IntrusivePtr_t<const NodeId_t> held;
+    const NodeId_t* target = TargetNodeIdOf(reference, held);
+    outcome = target == nullptr ? TRAVO_REPORT(kName, BadUnexpectedError) : target->Duplicate(result);
+    return false;
+  });
   if (status.IsBad()) return status;
-  IntrusivePtr_t<const NodeId_t> target = reference->TargetNodeId();
-  if (!target.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-  return target->Duplicate(result);
+  if (outcome == BadNotFound) return TRAVO_REPORT(kName, BadNotFound);
+  return outcome;
 }
 
 bool AddressSpaceUtilities_t::IsSubtypeOf(const NodeId_t& type, const NodeId_t& supertype,
@@ -281,13 +332,10 @@ bool AddressSpaceUtilities_t::IsSubtypeOf(const NodeId_t& type, const NodeId_t& 
   if (type == supertype) return true;
   NodeIdNumeric_t references(0, kReferences);
   if (type == references) return true;
-  SubtypeCache_t* cache = addressSpace.SubtypeCache();
+  TypeTree_t* tree = addressSpace.TypeTree();
   bool answer = false;
-  uint64_t version = 0;
-  if (cache != nullptr && cache->Find(type, supertype, answer, version)) return answer;
-  answer = WalkFindsSupertype(type, supertype, addressSpace);
-  if (cache != nullptr) cache->Keep(type, supertype, answer, version);
-  return answer;
+  if (tree != nullptr && ClimbFindsSupertype(*tree, type, supertype, addressSpace, answer)) return answer;
+  return WalkFindsSupertype(type, supertype, addressSpace);
 }
 
 bool AddressSpaceUtilities_t::IsAttributeValidForNodeClass(uint32_t attributeId, int32_t nodeClass)

@@ -136,23 +136,20 @@ Status_t ReadVariableValue(const IVariableNode_t& variable, const ArrayUA_t<Stri
   }
   if (!source->Value().is_set()) return TRAVO_REPORT(kReadName, BadNotReadable);
 
-  IntrusivePtr_t<DateTime_t> serverTimestamp = result.ServerTimestamp();
-  if (indexRange.IsEmpty()) {
-    Status_t status = result.CopyFrom(*source);
-    if (status.IsBad()) return status;
-  } else {
-    IntrusivePtr_t<BaseDataType_t> part;
-    Status_t status = source->WriteSubsetTo(indexRange, part);
-    if (status == BadIndexRangeNoData) return StoreNoData(result);
-    if (status.IsBad()) return status;
-    if (!part.is_set()) return TRAVO_REPORT(kReadName, BadUnexpectedError);
-    status = static_cast<BaseDataType_t&>(result).CopyFrom(*part);
-    if (status.IsBad()) return status;
-  }
   int32_t timestamps = timestampsToReturn.Value();
-  if (timestamps == TimestampsToReturn_t::Neither || timestamps == TimestampsToReturn_t::Server) {
-    result.SourceTimestamp().reset();
-  }
+  const bool withSourceTimestamp =
+      timestamps != TimestampsToReturn_t::Neither && timestamps != TimestampsToReturn_t::Server;
+  // The whole value: copied without the timestamps this Read sets itself.
+  if (indexRange.IsEmpty()) return result.CopyForRead(*source, withSourceTimestamp);
+  IntrusivePtr_t<DateTime_t> serverTimestamp = result.ServerTimestamp();
+  IntrusivePtr_t<BaseDataType_t> part;
+  Status_t status = source->WriteSubsetTo(indexRange, part);
+  if (status == BadIndexRangeNoData) return StoreNoData(result);
+  if (status.IsBad()) return status;
+  if (!part.is_set()) return TRAVO_REPORT(kReadName, BadUnexpectedError);
+  status = static_cast<BaseDataType_t&>(result).CopyFrom(*part);
+  if (status.IsBad()) return status;
+  if (!withSourceTimestamp) result.SourceTimestamp().reset();
   result.ServerTimestamp() = serverTimestamp;
   return Status_t();
 }

@@ -48,7 +48,7 @@ Status_t UAXmlCodec_t::Encode(const NodeIdNumeric_t&, IBuffer_t&) { return NotSu
 Status_t UAXmlCodec_t::Encode(const NodeIdGuid_t&, IBuffer_t&) { return NotSupported(kEncodeName); }
 Status_t UAXmlCodec_t::Encode(const NodeIdOpaque_t&, IBuffer_t&) { return NotSupported(kEncodeName); }
 Status_t UAXmlCodec_t::Encode(const NodeIdString_t&, IBuffer_t&) { return NotSupported(kEncodeName); }
-Status_t UAXmlCodec_t::Encode(IntrusivePtr_t<const NodeId_t>, IBuffer_t&) { return NotSupported(kEncodeName); }
+Status_t UAXmlCodec_t::Encode(const NodeId_t*, IBuffer_t&) { return NotSupported(kEncodeName); }
 Status_t UAXmlCodec_t::Encode(const XmlElement_t&, IBuffer_t&) { return NotSupported(kEncodeName); }
 Status_t UAXmlCodec_t::Encode(const ByteString_t&, IBuffer_t&) { return NotSupported(kEncodeName); }
 Status_t UAXmlCodec_t::Encode(const Guid_t&, IBuffer_t&) { return NotSupported(kEncodeName); }
@@ -71,7 +71,7 @@ Status_t UAXmlCodec_t::EncodeExtensionObject(const Structure_t&, IBuffer_t&)
   return NotImplemented("travo::UAXmlCodec_t::EncodeExtensionObject");
 }
 
-Status_t UAXmlCodec_t::EncodeExtensionObject(IntrusivePtr_t<const Structure_t>, IBuffer_t&)
+Status_t UAXmlCodec_t::EncodeExtensionObject(const Structure_t*, IBuffer_t&)
 {
   return NotImplemented("travo::UAXmlCodec_t::EncodeExtensionObject");
 }
@@ -81,7 +81,7 @@ Status_t UAXmlCodec_t::EncodeVariant(const BaseDataType_t&, IBuffer_t&)
   return NotSupported("travo::UAXmlCodec_t::EncodeVariant");
 }
 
-Status_t UAXmlCodec_t::EncodeVariant(IntrusivePtr_t<const BaseDataType_t>, IBuffer_t&)
+Status_t UAXmlCodec_t::EncodeVariant(const BaseDataType_t*, IBuffer_t&)
 {
   return NotSupported("travo::UAXmlCodec_t::EncodeVariant");
 }

@@ -65,7 +65,7 @@ public:
   Status_t Encode(const NodeIdGuid_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const NodeIdOpaque_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const NodeIdString_t& value, IBuffer_t& buffer) override;
-  Status_t Encode(IntrusivePtr_t<const NodeId_t> value, IBuffer_t& buffer) override;
+  Status_t Encode(const NodeId_t* value, IBuffer_t& buffer) override;
   Status_t Encode(const XmlElement_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const ByteString_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const Guid_t& value, IBuffer_t& buffer) override;
@@ -83,9 +83,9 @@ public:
   Status_t Encode(const SByte_t& value, IBuffer_t& buffer) override;
   Status_t Encode(const Boolean_t& value, IBuffer_t& buffer) override;
   Status_t EncodeExtensionObject(const Structure_t& value, IBuffer_t& buffer) override;
-  Status_t EncodeExtensionObject(IntrusivePtr_t<const Structure_t> value, IBuffer_t& buffer) override;
+  Status_t EncodeExtensionObject(const Structure_t* value, IBuffer_t& buffer) override;
   Status_t EncodeVariant(const BaseDataType_t& value, IBuffer_t& buffer) override;
-  Status_t EncodeVariant(IntrusivePtr_t<const BaseDataType_t> value, IBuffer_t& buffer) override;
+  Status_t EncodeVariant(const BaseDataType_t* value, IBuffer_t& buffer) override;
 
   // ICodec_t: decoding from the XML text of a buffer, from its read position on. The
   // element is the first top-level one named after the type ("Int32").

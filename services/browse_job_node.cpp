@@ -5,6 +5,7 @@
 #include "addressspace/i_iterator.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
+#include "addressspace/reference_node_ids.h"
 #include "addressspace/i_view_node.h"
 #include "helpers/address_space_utilities.h"
 #include "helpers/subtype_answers.h"
@@ -57,8 +58,9 @@ Status_t Describe(const IReference_t& reference, const INode_t* target, int32_t 
 {
   IntrusivePtr_t<ReferenceDescription_t> description(new (std::nothrow) SafeRefCount_t<ReferenceDescription_t>(), true);
   if (!description.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-  IntrusivePtr_t<const NodeId_t> targetId = reference.TargetNodeId();
-  if (!targetId.is_set()) return BadUnexpectedError;
+  IntrusivePtr_t<const NodeId_t> held;
+  const NodeId_t* targetId = TargetNodeIdOf(reference, held);
+  if (targetId == nullptr) return BadUnexpectedError;
   Status_t status = targetId->Duplicate(description->NodeId().NodeId());
   if (status.IsBad()) return status;
 
@@ -100,6 +102,52 @@ Status_t Describe(const IReference_t& reference, const INode_t* target, int32_t 
   return Status_t();
 }
 
+// The descriptions of one walk, in their order: the first few in place, the rest in a
+// list, so that a node with the few references most have costs no list element per
+// reference. They are moved, not counted, into the result.
+class FoundDescriptions_t {
+public:
+  FoundDescriptions_t() : count_(0) {}
+  FoundDescriptions_t(const FoundDescriptions_t&) = delete;
+  FoundDescriptions_t& operator=(const FoundDescriptions_t&) = delete;
+
+  uint32_t Count() const { return count_; }
+  // The holder is empty afterwards when the description was kept.
+  Status_t Add(IntrusivePtr_t<ReferenceDescription_t>& described)
+  {
+    if (count_ < kInPlace) {
+      first_[count_++] = static_cast<IntrusivePtr_t<ReferenceDescription_t>&&>(described);
+      return Status_t();
+    }
+    Status_t status = rest_.AddToTail(described);
+    if (status.IsGood()) ++count_;
+    return status;
+  }
+  Status_t MoveInto(ArrayUA_t<ReferenceDescription_t>& references)
+  {
+    Status_t status = references.Initialise(static_cast<int32_t>(count_));
+    if (status.IsBad()) return status;
+    rest_.ResetCurrent();
+    for (uint32_t i = 0; i < count_; ++i) {
+      if (i < kInPlace) {
+        references[i] = static_cast<IntrusivePtr_t<ReferenceDescription_t>&&>(first_[i]);
+        continue;
+      }
+      IntrusivePtr_t<ReferenceDescription_t> next = rest_.GetNext();
+      if (!next.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+      references[i] = static_cast<IntrusivePtr_t<ReferenceDescription_t>&&>(next);
+    }
+    return Status_t();
+  }
+
+private:
+  static constexpr uint32_t kInPlace = 16;
+
+  IntrusivePtr_t<ReferenceDescription_t> first_[kInPlace];
+  IntrusiveList_t<ReferenceDescription_t> rest_;
+  uint32_t count_;
+};
+
 }  // namespace
 
 Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewNode_t>& view, uint32_t startPosition,
@@ -135,19 +183,6 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
     result.StatusCode() = lookup.IsBad() ? lookup : Status_t(BadNodeIdUnknown);
     return Status_t();
   }
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = node->ReferencesIterator(status);
-  if (!references.is_set()) return status.IsBad() ? status : TRAVO_REPORT(kName, BadUnexpectedError);
-
-  // The position counts every reference of the node, matching or not.
-  IntrusivePtr_t<IReference_t> reference;
-  for (uint32_t i = 0; i <= startPosition; ++i) {
-    reference = references->Next();
-    // A node that has no reference (left) at the position has nothing (more) to give.
-    if (!reference.is_set()) return Status_t();
-  }
-  uint32_t position = startPosition;
-
   bool includeSubtypes = description.IncludeSubtypes().Value();
   const NodeIdNumeric_t allReferences(0, AddressSpaceUtilities_t::kReferences);
   SubtypeAnswers_t subtypes(anyType ? static_cast<const NodeId_t&>(allReferences) : *wantedType, addressSpace);
@@ -156,28 +191,36 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
   IntrusivePtr_t<const NodeId_t> viewId;
   if (view.is_set()) viewId = view->NodeId();
 
-  IntrusiveList_t<ReferenceDescription_t> found;
-  for (; reference.is_set(); reference = references->Next(), ++position) {
-    if (viewId.is_set() && !reference->IsInView(*viewId)) continue;
+  // The position counts every reference of the node, matching or not; a node that has
+  // no reference (left) at the start position has nothing (more) to give. The walk
+  // lends each reference; only a description keeps anything of it.
+  FoundDescriptions_t found;
+  uint32_t position = 0;
+  Status_t status;
+  Status_t walked = node->VisitReferences([&](IReference_t& reference) {
+    const uint32_t at = position++;
+    if (at < startPosition) return true;
+    if (viewId.is_set() && !reference.IsInView(*viewId)) return true;
     if (!anyType) {
-      IntrusivePtr_t<const NodeId_t> type = reference->ReferenceTypeId();
-      if (!type.is_set()) continue;
-      bool matches = includeSubtypes ? subtypes.IsSubtype(type) : *type == *wantedType;
-      if (!matches) continue;
+      IntrusivePtr_t<const NodeId_t> held;
+      const NodeId_t* type = ReferenceTypeIdOf(reference, held);
+      if (type == nullptr) return true;
+      bool matches = includeSubtypes ? subtypes.IsSubtype(*type) : *type == *wantedType;
+      if (!matches) return true;
     }
-    if (direction == BrowseDirection_t::Forward && reference->IsInverse()) continue;
-    if (direction == BrowseDirection_t::Inverse && !reference->IsInverse()) continue;
+    if (direction == BrowseDirection_t::Forward && reference.IsInverse()) return true;
+    if (direction == BrowseDirection_t::Inverse && !reference.IsInverse()) return true;
 
     Status_t targetStatus;
     IntrusivePtr_t<INode_t> target =
-        reference->TargetNode(addressSpace, *context.userPermissions, context.secureChannel, targetStatus);
+        reference.TargetNode(addressSpace, *context.userPermissions, context.secureChannel, targetStatus);
     int32_t nodeClass = 0;
     if (target.is_set()) {
       nodeClass = target->NodeClass().Value();
-    } else if (!StandInClass(*reference, browsedClass, nodeClass)) {
-      continue;
+    } else if (!StandInClass(reference, browsedClass, nodeClass)) {
+      return true;
     }
-    if (!description.IsNodeClassIncluded(static_cast<uint32_t>(nodeClass))) continue;
+    if (!description.IsNodeClassIncluded(static_cast<uint32_t>(nodeClass))) return true;
 
     if (maxReferences != 0 && found.Count() >= maxReferences) {
       // This reference does not fit: the rest of the walk waits in a continuation
@@ -185,42 +228,40 @@ Status_t BrowseJob_t::BrowseNode(Context_t& context, const IntrusivePtr_t<IViewN
       IntrusivePtr_t<NodeId_t> pointView;
       if (viewId.is_set()) {
         status = viewId->Duplicate(pointView);
-        if (status.IsBad()) return status;
+        if (status.IsBad()) return false;
       }
       IntrusivePtr_t<BrowseContinuationPoint_t> point(new (std::nothrow) SafeRefCount_t<BrowseContinuationPoint_t>(),
                                                       true);
-      if (!point.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-      status = point->SetState(pointView, description, maxReferences, position);
-      if (status.IsBad()) return status;
+      if (!point.is_set()) {
+        status = TRAVO_REPORT(kName, BadOutOfMemory);
+        return false;
+      }
+      status = point->SetState(pointView, description, maxReferences, at);
+      if (status.IsBad()) return false;
       bool mayEvict = context.evictions > 0;
       if (mayEvict) --context.evictions;
       status = context.store->Add(IntrusivePtr_t<const BrowseContinuationPoint_t>(point), mayEvict);
-      if (status.IsOutOfMemory()) return status;
+      if (status.IsOutOfMemory()) return false;
       if (status.IsBad()) {
         result.StatusCode() = BadNoContinuationPoints;
       } else {
         result.ContinuationPoint() = point;
       }
-      break;
+      status = Status_t();
+      return false;
     }
 
     IntrusivePtr_t<ReferenceDescription_t> described;
-    status = Describe(*reference, target.get(), nodeClass, resultMask, *context.localeIds, addressSpace, described);
-    if (status.IsBad()) return status;
-    status = found.AddToTail(described);
-    if (status.IsBad()) return status;
-  }
+    status = Describe(reference, target.get(), nodeClass, resultMask, *context.localeIds, addressSpace, described);
+    if (status.IsBad()) return false;
+    status = found.Add(described);
+    return status.IsGood();
+  });
+  if (walked.IsBad()) return walked;
+  if (status.IsBad()) return status;
 
   if (found.Count() == 0) return Status_t();
-  status = result.References().Initialise(static_cast<int32_t>(found.Count()));
-  if (status.IsBad()) return status;
-  found.ResetCurrent();
-  for (uint32_t i = 0; i < result.References().Count(); ++i) {
-    IntrusivePtr_t<ReferenceDescription_t> next = found.GetNext();
-    if (!next.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-    result.References()[i] = next;
-  }
-  return Status_t();
+  return found.MoveInto(result.References());
 }
 
 }  // namespace travo

@@ -24,6 +24,11 @@ public:
     ServiceRequestEventOf_t<E, Id, Handler, R>::CopyPayloadFrom(other);
     store_ = other.store_;
   }
+  void TakePayloadFrom(ContinuationPointEventOf_t& other)
+  {
+    ServiceRequestEventOf_t<E, Id, Handler, R>::TakePayloadFrom(other);
+    store_ = static_cast<IntrusivePtr_t<IContinuationPointStore_t>&&>(other.store_);
+  }
 
 private:
   IntrusivePtr_t<IContinuationPointStore_t> store_;

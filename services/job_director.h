@@ -15,11 +15,12 @@ namespace travo {
 
 // What the view, attribute and method directors do with every request: a new job of
 // class Job, bound to the director's configuration (and given whatever else its
-// Initialise takes), handed a copy of the event, and kept as a child. The event is
+// Initialise takes), handed the event's payload (the incoming event is left empty), and
+// kept as a child. The event is
 // posted before the job joins the children; both happen in this one handler, so the
 // job's JobFinishedEvent_t can only be handled after it is listed.
 template <typename Job, typename E, typename... Extra>
-Status_t StartJob(ServiceActor_t& director, const E& incoming, const char* functionName, const Extra&... extra)
+Status_t StartJob(ServiceActor_t& director, E& incoming, const char* functionName, const Extra&... extra)
 {
   IntrusivePtr_t<Job> job(new (std::nothrow) SafeRefCount_t<Job>(), true);
   if (!job.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
@@ -34,7 +35,7 @@ Status_t StartJob(ServiceActor_t& director, const E& incoming, const char* funct
     job->Terminate();
     return TRAVO_REPORT(functionName, BadOutOfMemory);
   }
-  event->CopyPayloadFrom(incoming);
+  event->TakePayloadFrom(incoming);
   director.SendEvent(job.get(), event);
   // A full child list only means the director cannot stop this job early; it runs and
   // answers all the same.

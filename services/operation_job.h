@@ -94,13 +94,13 @@ protected:
   uint32_t jobId_;
 
 private:
-  // Keeps the session and the request, and makes the response with the event that
-  // will carry it. Nothing is answered when this fails.
-  Status_t Accept(const IntrusivePtr_t<IActiveObject_t>& session, const IntrusivePtr_t<Request>& request,
+  // Takes the session and the request over from the event, and makes the response with
+  // the event that will carry it. Nothing is answered when this fails.
+  Status_t Accept(IntrusivePtr_t<IActiveObject_t>& session, IntrusivePtr_t<Request>& request,
                   const char* functionName)
   {
-    session_ = session;
-    request_ = request;
+    session_ = static_cast<IntrusivePtr_t<IActiveObject_t>&&>(session);
+    request_ = static_cast<IntrusivePtr_t<Request>&&>(request);
     IntrusivePtr_t<Response> response(new (std::nothrow) SafeRefCount_t<Response>(), true);
     if (!response.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
     this->AddressResponse(*request_, *response);

@@ -9,8 +9,9 @@ namespace travo {
 
 // The shape of every event that carries a request to the service that answers it: the
 // actor that receives the response and the decoded request. Whoever forwards a request
-// (the session to a director, a director to its job) posts a new event with a copy of
-// the payload, so no two actors ever share an event.
+// (the session to a director, a director to its job) posts a new event, so no two
+// actors ever share an event; one that forwards the event it is running takes its
+// payload over, which spares the shared objects a count up and down at every hop.
 template <typename E, ActorEventId_t Id, Status_t (ActorEventHandler_t::*Handler)(E&), typename R>
 class ServiceRequestEventOf_t : public ActorEventOf_t<E, Id, Handler> {
 public:
@@ -29,6 +30,12 @@ public:
   {
     replyTo_ = other.replyTo_;
     request_ = other.request_;
+  }
+  // The other event is left empty.
+  void TakePayloadFrom(ServiceRequestEventOf_t& other)
+  {
+    replyTo_ = static_cast<IntrusivePtr_t<IActiveObject_t>&&>(other.replyTo_);
+    request_ = static_cast<IntrusivePtr_t<R>&&>(other.request_);
   }
 
 private:

@@ -175,7 +175,7 @@ Status_t TranslateBrowsePathsJob_t::FollowRelativePathElement(IAddressSpace_t& a
       if (!anyType) {
         IntrusivePtr_t<const NodeId_t> type = reference->ReferenceTypeId();
         if (!type.is_set()) continue;
-        bool matches = *type == *wantedType || (includeSubtypes && subtypes.IsSubtype(type));
+        bool matches = *type == *wantedType || (includeSubtypes && subtypes.IsSubtype(*type));
         if (!matches) continue;
       }
       // A target this user may not reach is passed by as if it were not there.

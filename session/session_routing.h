@@ -72,8 +72,8 @@ Status_t Session_t::ForwardToDirector(E& event, const char* requestName,
   if (status.IsBad() || refused) return status;
   ScopedPtr_t<D> forwarded(new (std::nothrow) D());
   if (!forwarded.is_set()) return TRAVO_REPORT("travo::Session_t::ForwardToDirector", BadOutOfMemory);
-  forwarded->ReplyTo() = event.ReplyTo();
-  forwarded->Request() = event.Request();
+  forwarded->ReplyTo() = static_cast<IntrusivePtr_t<IActiveObject_t>&&>(event.ReplyTo());
+  forwarded->Request() = static_cast<IntrusivePtr_t<typename E::Request_t>&&>(event.Request());
   session_routing::AttachContinuationPoints(*forwarded, continuationPoints_);
   if (!configuration_.is_set()) return TRAVO_REPORT("travo::Session_t::ForwardToDirector", BadUnexpectedError);
   IntrusivePtr_t<IActiveObject_t> target = (configuration_.get()->*director)();

@@ -142,10 +142,13 @@ Status_t SecureChannel_t::PostRequest(IntrusivePtr_t<RequestMessage_t>& request,
   }
   ScopedPtr_t<E> event(new (std::nothrow) E());
   if (!event.is_set()) return TRAVO_REPORT("travo::SecureChannel_t::PostRequest", BadOutOfMemory);
+  const uint32_t requestId = request->GetRequestId();
   event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(this);
-  event->Request() = IntrusivePtr_t<typename E::Request_t>(static_cast<typename E::Request_t*>(request.get()));
+  // The request goes with the event: the channel keeps nothing of it.
+  event->Request() =
+      IntrusivePtr_t<typename E::Request_t>(static_cast<typename E::Request_t*>(request.detach()), false);
   SendEvent(target, event);
-  OweAnswer(request->GetRequestId(), target, paced);
+  OweAnswer(requestId, target, paced);
   return Status_t();
 }
 

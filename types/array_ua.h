@@ -324,7 +324,7 @@ Status_t ArrayUA_t<T>::EncodeExtensionObjects(ICodec_t& encoder, IBuffer_t& buff
     if (!element.is_set()) return TRAVO_REPORT("travo::ArrayUA_t<T>::EncodeExtensionObjects", BadEncodingError);
     const Structure_t* structure = ::travo::RuntimeCast<const Structure_t*>(element.get());
     if (structure == nullptr) return TRAVO_REPORT("travo::ArrayUA_t<T>::EncodeExtensionObjects", BadTypeMismatch);
-    status = encoder.EncodeExtensionObject(IntrusivePtr_t<const Structure_t>(structure), buffer);
+    status = encoder.EncodeExtensionObject(structure, buffer);
     if (status.IsBad()) return status;
   }
   return Status_t();

@@ -26,14 +26,19 @@ bool DataValue_t::operator>(const DataValue_t& other) const
          OptionalFieldGreater(serverPicoseconds_, other.serverPicoseconds_);
 }
 
-Status_t DataValue_t::CopyFieldsOut(Fields_t& fields, const char* functionName) const
+Status_t DataValue_t::CopyFieldsOut(Fields_t& fields, const char* functionName, bool withSourceTimestamp,
+                                    bool withServerTimestamp) const
 {
   Status_t status = CopyOptionalField(statusCode_, fields.statusCode, functionName);
   if (status.IsBad()) return status;
-  status = CopyOptionalField(sourceTimestamp_, fields.sourceTimestamp, functionName);
-  if (status.IsBad()) return status;
-  status = CopyOptionalField(serverTimestamp_, fields.serverTimestamp, functionName);
-  if (status.IsBad()) return status;
+  if (withSourceTimestamp) {
+    status = CopyOptionalField(sourceTimestamp_, fields.sourceTimestamp, functionName);
+    if (status.IsBad()) return status;
+  }
+  if (withServerTimestamp) {
+    status = CopyOptionalField(serverTimestamp_, fields.serverTimestamp, functionName);
+    if (status.IsBad()) return status;
+  }
   status = CopyOptionalField(sourcePicoseconds_, fields.sourcePicoseconds, functionName);
   if (status.IsBad()) return status;
   return CopyOptionalField(serverPicoseconds_, fields.serverPicoseconds, functionName);
@@ -48,25 +53,42 @@ void DataValue_t::TakeFields(Fields_t& fields)
   serverPicoseconds_.swap(fields.serverPicoseconds);
 }
 
+// The held value is cloned and then given the source's contents, so it keeps its class;
+// without a held value the source's is cloned whatever its class.
+Status_t DataValue_t::CopyValueOf(const DataValue_t& source, IntrusivePtr_t<BaseDataType_t>& value) const
+{
+  if (!source.value_.is_set()) return Status_t();
+  const BaseDataType_t& prototype = value_.is_set() ? *value_ : *source.value_;
+  Status_t status = prototype.CopyTo(value);
+  if (status.IsBad()) return status;
+  if (value_.is_set()) return value->CopyFrom(*source.value_);
+  return Status_t();
+}
+
 Status_t DataValue_t::CopyFrom(const DataValue_t& source)
 {
   // Everything is read from the source before anything here changes, so the source
   // may be this data value or share field objects with it.
   IntrusivePtr_t<BaseDataType_t> value;
-  if (source.value_.is_set()) {
-    // The held value is cloned and then given the source's contents, so it keeps its
-    // class; without a held value the source's is cloned whatever its class.
-    const BaseDataType_t& prototype = value_.is_set() ? *value_ : *source.value_;
-    Status_t status = prototype.CopyTo(value);
-    if (status.IsBad()) return status;
-    if (value_.is_set()) {
-      status = value->CopyFrom(*source.value_);
-      if (status.IsBad()) return status;
-    }
-  }
-  Fields_t fields;
-  Status_t status = source.CopyFieldsOut(fields, "travo::DataValue_t::CopyFrom");
+  Status_t status = CopyValueOf(source, value);
   if (status.IsBad()) return status;
+  Fields_t fields;
+  status = source.CopyFieldsOut(fields, "travo::DataValue_t::CopyFrom");
+  if (status.IsBad()) return status;
+  value_.swap(value);
+  TakeFields(fields);
+  return Status_t();
+}
+
+Status_t DataValue_t::CopyForRead(const DataValue_t& source, bool withSourceTimestamp)
+{
+  IntrusivePtr_t<BaseDataType_t> value;
+  Status_t status = CopyValueOf(source, value);
+  if (status.IsBad()) return status;
+  Fields_t fields;
+  status = source.CopyFieldsOut(fields, "travo::DataValue_t::CopyForRead", withSourceTimestamp, false);
+  if (status.IsBad()) return status;
+  fields.serverTimestamp = serverTimestamp_;
   value_.swap(value);
   TakeFields(fields);
   return Status_t();

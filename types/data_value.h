@@ -59,6 +59,10 @@ public:
   // All fields or none: a failure leaves this data value as it was. A value of
   // another class than the one held is BadTypeMismatch.
   Status_t CopyFrom(const DataValue_t& source);
+  // The same, except the timestamps that a Read of the value sets itself: the source
+  // timestamp comes only when asked for (otherwise there is none), and the server
+  // timestamp stays this data value's own. Nothing is copied only to be dropped.
+  Status_t CopyForRead(const DataValue_t& source, bool withSourceTimestamp);
 
   // The range applies to the value alone; status and timestamps travel whole.
   Status_t WriteSubsetTo(const Array_t<IndexRange_t>& indexRange,
@@ -77,7 +81,11 @@ private:
     IntrusivePtr_t<UInt16_t> sourcePicoseconds;
     IntrusivePtr_t<UInt16_t> serverPicoseconds;
   };
-  Status_t CopyFieldsOut(Fields_t& fields, const char* functionName) const;
+  // Without a timestamp its copy stays empty.
+  Status_t CopyFieldsOut(Fields_t& fields, const char* functionName, bool withSourceTimestamp = true,
+                         bool withServerTimestamp = true) const;
+  // The copy of the source's value that replaces the held one, of the held one's class.
+  Status_t CopyValueOf(const DataValue_t& source, IntrusivePtr_t<BaseDataType_t>& value) const;
   void TakeFields(Fields_t& fields);
 
   IntrusivePtr_t<BaseDataType_t> value_;

@@ -25,6 +25,8 @@ public:
 
   IntrusivePtr_t<NodeId_t>& NodeId() { return nodeId_; }
   IntrusivePtr_t<const NodeId_t> NodeId() const { return IntrusivePtr_t<const NodeId_t>(nodeId_); }
+  // The same without a count, for a look while the value lives (the encoder's).
+  const NodeId_t* LentNodeId() const { return nodeId_.get(); }
   String_t& NamespaceUri() { return namespaceUri_; }
   const String_t& NamespaceUri() const { return namespaceUri_; }
   UInt32_t& ServerIndex() { return serverIndex_; }

@@ -50,7 +50,7 @@ Status_t ExtensibleParameter_t::CopyFrom(const ExtensibleParameter_t& source)
 
 Status_t ExtensibleParameter_t::Encode(ICodec_t& codec, IBuffer_t& buffer) const
 {
-  return codec.EncodeExtensionObject(IntrusivePtr_t<const Structure_t>(payload_), buffer);
+  return codec.EncodeExtensionObject(LentPayload(), buffer);
 }
 
 Status_t ExtensibleParameter_t::Decode(IBuffer_t& buffer, ICodec_t& codec, ExtensibleParameter_t& result)

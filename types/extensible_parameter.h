@@ -39,6 +39,8 @@ public:
 
   IntrusivePtr_t<Structure_t>& Payload() { return payload_; }
   IntrusivePtr_t<const Structure_t> Payload() const { return IntrusivePtr_t<const Structure_t>(payload_); }
+  // The same without a count, for a look while the parameter lives (the encoder's).
+  const Structure_t* LentPayload() const { return payload_.get(); }
   // The last decode met an extension object that named a type but gave no structure (a
   // type without a class here, or an XML body): what the peer sent is not "nothing".
   bool HoldsUnknownType() const { return unknownType_; }

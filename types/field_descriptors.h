@@ -98,7 +98,7 @@ struct NodeIdPointer_t {
       if (!value.is_set()) return TRAVO_REPORT(X::kEncodeName, BadEncodingError);
     }
     // A null optional pointer goes out as the null NodeId.
-    return codec.Encode(IntrusivePtr_t<const NodeId_t>(value), buffer);
+    return codec.Encode(static_cast<const NodeId_t*>(value.get()), buffer);
   }
   Status_t Decode(X& self, IBuffer_t& buffer, ICodec_t& codec) const
   {
@@ -120,7 +120,7 @@ struct ConstNodeIdPointer_t {
 
   Status_t Encode(const X& self, ICodec_t& codec, IBuffer_t& buffer) const
   {
-    return codec.Encode(self.*member, buffer);
+    return codec.Encode((self.*member).get(), buffer);
   }
 };
 

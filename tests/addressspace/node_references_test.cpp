@@ -244,6 +244,43 @@ TEST(NodeReferences, RemoveCurrentAfterTheNodeChangedReachesTheNode)
   EXPECT_EQ((std::vector<uint32_t>{1, 2}), Walk(*iterator));
 }
 
+// A lending walk holds the list it began on as an iterator would: the visitor changing
+// the node meanwhile (removing the very reference it is lent through the node's only
+// mutable iterator, which otherwise unlinks in place, adding, removing) changes the
+// node's list, never the one being walked; answering false ends the walk.
+TEST(NodeReferences, AVisitWalksTheReferencesItBeganWith)
+{
+  IntrusivePtr_t<ObjectNode_t> node = NewObject();
+  Add(*node, 1);
+  Add(*node, 2);
+  IntrusivePtr_t<IReference_t> third = Add(*node, 3);
+  Status_t status;
+  IntrusivePtr_t<IIterator_t<IReference_t>> remover = node->ReferencesMutableIterator(status);
+  ASSERT_TRUE(status.IsGood());
+  std::vector<uint32_t> seen;
+  ASSERT_TRUE(node->VisitReferences([&](IReference_t& reference) {
+                    seen.push_back(TargetOf(reference));
+                    if (seen.size() == 1) {
+                      remover->Next();
+                      EXPECT_TRUE(remover->RemoveCurrent().IsGood());
+                      Add(*node, 4);
+                      EXPECT_TRUE(node->ReferencesRemoveReference(third).IsGood());
+                    }
+                    return true;
+                  })
+                  .IsGood());
+  EXPECT_EQ((std::vector<uint32_t>{1, 2, 3}), seen);
+  EXPECT_EQ((std::vector<uint32_t>{2, 4}), Targets(*node));
+  EXPECT_EQ(1, node->OpenIteratorCount());  // the remover alone
+
+  seen.clear();
+  node->VisitReferences([&](IReference_t& reference) {
+    seen.push_back(TargetOf(reference));
+    return false;
+  });
+  EXPECT_EQ((std::vector<uint32_t>{2}), seen);
+}
+
 TEST(NodeReferences, RemoveCurrentWithNothingCurrentIsNotFound)
 {
   IntrusivePtr_t<ObjectNode_t> node = NewObject();

@@ -102,6 +102,36 @@ TEST(ChunkBuffer, ReadPositionFollowsAChunkReadToItsEnd)
   EXPECT_EQ(std::vector<uint8_t>(memory, memory + 10), std::vector<uint8_t>(bytes.begin() + 10, bytes.end()));
 }
 
+// Numbers are copied straight into the write chunk, or out of the read chunk, only while
+// they fit short of its end: the ones that meet a chunk's end or the maximum size must
+// still cross it whole or be refused whole.
+TEST(ChunkBuffer, TypedNumbersCrossChunksAndStopAtTheMaximum)
+{
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(30, 10).IsGood());
+  uint32_t written = 0;
+  for (uint32_t value = 0x01020304u; buffer.Write(value).IsGood(); value += 0x01010101u) ++written;
+  // 7 numbers fill 28 bytes; the 8th would pass the maximum and leaves nothing behind.
+  EXPECT_EQ(written, 7u);
+  EXPECT_EQ(buffer.WriteIndex(), 28u);
+  EXPECT_TRUE(buffer.Write(uint16_t(0xBEEF)).IsGood());
+  EXPECT_EQ(buffer.Write(uint8_t(0)), BadOutOfRange);
+  EXPECT_EQ(buffer.WriteIndex(), 30u);
+
+  uint32_t value = 0;
+  for (uint32_t i = 0; i < written; ++i) {
+    ASSERT_TRUE(buffer.Read(value).IsGood());
+    EXPECT_EQ(value, 0x01020304u + i * 0x01010101u) << "number " << i;
+  }
+  uint16_t last = 0;
+  uint64_t tooLong = 0;
+  EXPECT_EQ(buffer.Read(tooLong), BadOutOfRange);
+  EXPECT_EQ(buffer.ReadIndex(), 28u);
+  EXPECT_TRUE(buffer.Read(last).IsGood());
+  EXPECT_EQ(last, 0xBEEF);
+  EXPECT_EQ(buffer.Read(last), BadOutOfRange);
+}
+
 TEST(ChunkBuffer, AddressesMapToOverallIndices)
 {
   ChunkBuffer_t buffer;

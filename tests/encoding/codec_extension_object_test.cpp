@@ -52,7 +52,7 @@ size_t CountUnknownTypeLines(const travo_test::TraceRecorder_t& recorder)
 TEST(CodecExtensionObjects, NullStructureIsThreeBytes)
 {
   EXPECT_EQ(Hex(EncodeGood([](UABinaryCodec_t& codec, IBuffer_t& buffer) {
-              return codec.EncodeExtensionObject(IntrusivePtr_t<const Structure_t>(), buffer);
+              return codec.EncodeExtensionObject(static_cast<const Structure_t*>(nullptr), buffer);
             })),
             "00 00 00");
   IntrusivePtr_t<Structure_t> structure;

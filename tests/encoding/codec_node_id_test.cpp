@@ -129,13 +129,13 @@ TEST(CodecNodeIds, DecodingCreatesTheKindTheBytesName)
     ASSERT_TRUE(DecodeNodeId(FromHex(c.wire), decoded).IsGood());
     ASSERT_TRUE(decoded.is_set());
     EXPECT_EQ(decoded->IdentifierType(), c.kind);
-    EXPECT_EQ(EncodedHex(IntrusivePtr_t<const NodeId_t>(decoded)), c.wire);
+    EXPECT_EQ(EncodedHex(static_cast<const NodeId_t*>(decoded.get())), c.wire);
   }
 }
 
 TEST(CodecNodeIds, MissingNodeIdIsTheNullNodeId)
 {
-  EXPECT_EQ(EncodedHex(IntrusivePtr_t<const NodeId_t>()), "00 00");
+  EXPECT_EQ(EncodedHex(static_cast<const NodeId_t*>(nullptr)), "00 00");
 }
 
 TEST(CodecNodeIds, BadOrShortNodeIdsLeaveTheHolderAlone)
@@ -256,8 +256,8 @@ TEST(CodecNodeIds, ExpandedNodeIdFlagsEndWithItsNodeId)
                                          }).Value());
   }
   ASSERT_EQ(0u, buffer.WriteIndex());
-  ASSERT_TRUE(codec.Encode(IntrusivePtr_t<const NodeId_t>(Numeric(0, 85)), buffer).IsGood());
-  ASSERT_TRUE(codec.Encode(IntrusivePtr_t<const NodeId_t>(Numeric(0, 2253)), buffer).IsGood());
+  ASSERT_TRUE(codec.Encode(static_cast<const NodeId_t*>(Numeric(0, 85).get()), buffer).IsGood());
+  ASSERT_TRUE(codec.Encode(static_cast<const NodeId_t*>(Numeric(0, 2253).get()), buffer).IsGood());
   EXPECT_EQ(Hex(travo_test::WrittenBytes(buffer)), "00 55 01 00 CD 08");
 }
 

@@ -205,7 +205,7 @@ TEST(CodecVariants, ArrayOfVariantsWritesANullElementAsEmpty)
 TEST(CodecVariants, EmptyVariant)
 {
   EXPECT_EQ(Hex(EncodeGood([](UABinaryCodec_t& codec, IBuffer_t& buffer) {
-              return codec.EncodeVariant(IntrusivePtr_t<const BaseDataType_t>(), buffer);
+              return codec.EncodeVariant(static_cast<const BaseDataType_t*>(nullptr), buffer);
             })),
             "00");
   IntrusivePtr_t<BaseDataType_t> kept = NewInt32(1);

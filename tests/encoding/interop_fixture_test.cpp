@@ -106,20 +106,20 @@ Status_t RoundTrip(const Fixture_t& fixture, Bytes_t& encoded, uint32_t& unread,
   if (kind == "diagnosticinfo") status = RoundTripValue<DiagnosticInfo_t>(codec, in, encoded);
   if (kind == "nodeid") {
     auto encode = [](UABinaryCodec_t& c, IBuffer_t& b, const IntrusivePtr_t<NodeId_t>& value) {
-      return c.Encode(IntrusivePtr_t<const NodeId_t>(value), b);
+      return c.Encode(static_cast<const NodeId_t*>(value.get()), b);
     };
     status = RoundTripHeld<NodeId_t>(codec, in, encoded, encode, known);
   }
   if (kind == "variant") {
     auto encode = [](UABinaryCodec_t& c, IBuffer_t& b, const IntrusivePtr_t<BaseDataType_t>& value) {
-      return c.EncodeVariant(IntrusivePtr_t<const BaseDataType_t>(value), b);
+      return c.EncodeVariant(static_cast<const BaseDataType_t*>(value.get()), b);
     };
     status = RoundTripHeld<BaseDataType_t>(codec, in, encoded, encode, known);
     known = true;  // an empty variant is a value too
   }
   if (kind == "extobj") {
     auto encode = [](UABinaryCodec_t& c, IBuffer_t& b, const IntrusivePtr_t<Structure_t>& value) {
-      return c.EncodeExtensionObject(IntrusivePtr_t<const Structure_t>(value), b);
+      return c.EncodeExtensionObject(static_cast<const Structure_t*>(value.get()), b);
     };
     status = RoundTripHeld<Structure_t>(codec, in, encoded, encode, known);
     if (fixture.type == "Null") known = true;  // the null extension object is written as it came

@@ -35,7 +35,7 @@ struct VariantKind_t {
   }
   static Status_t Encode(UABinaryCodec_t& codec, const Value_t& value, IBuffer_t& buffer)
   {
-    return codec.EncodeVariant(IntrusivePtr_t<const travo::BaseDataType_t>(value), buffer);
+    return codec.EncodeVariant(static_cast<const travo::BaseDataType_t*>(value.get()), buffer);
   }
   static Status_t Copy(const Value_t& source, Value_t& copy) { return source->CopyTo(copy); }
   static bool Holds(const Value_t& value) { return value.is_set(); }
@@ -50,7 +50,7 @@ struct ExtensionObjectKind_t {
   }
   static Status_t Encode(UABinaryCodec_t& codec, const Value_t& value, IBuffer_t& buffer)
   {
-    return codec.EncodeExtensionObject(IntrusivePtr_t<const travo::Structure_t>(value), buffer);
+    return codec.EncodeExtensionObject(static_cast<const travo::Structure_t*>(value.get()), buffer);
   }
   static Status_t Copy(const Value_t& source, Value_t& copy) { return source->CopyTo(copy); }
   static bool Holds(const Value_t& value) { return value.is_set(); }

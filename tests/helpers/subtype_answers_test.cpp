@@ -16,7 +16,7 @@ namespace {
 
 class SubtypeAnswersTest : public SpaceTest_t {};
 
-// A remembered answer is given for the same type only, however the type is held: a
+// A remembered answer is given for the same type only, whichever object holds it: a
 // walk's answers for a node's references, in their order, are the walks' own. More
 // types than are remembered still get their own answers.
 TEST_F(SubtypeAnswersTest, EachTypeGetsTheAnswerOfItsOwnWalk)
@@ -38,7 +38,7 @@ TEST_F(SubtypeAnswersTest, EachTypeGetsTheAnswerOfItsOwnWalk)
     SCOPED_TRACE(testing::Message() << "reference " << i << ", type " << types[i].type);
     // A new object each time, as each reference holds its own.
     const IntrusivePtr_t<const NodeId_t> type = Id(types[i].type, types[i].namespaceIndex);
-    EXPECT_EQ(AddressSpaceUtilities_t::IsSubtypeOf(*type, *hierarchical, *space), answers.IsSubtype(type));
+    EXPECT_EQ(AddressSpaceUtilities_t::IsSubtypeOf(*type, *hierarchical, *space), answers.IsSubtype(*type));
   }
 }
 

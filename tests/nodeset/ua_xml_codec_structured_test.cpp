@@ -291,8 +291,8 @@ TEST_F(UAXmlCodecStructured, EncodingIsRefusedWithoutTouchingTheBuffer)
   EXPECT_EQ(face.Encode(text, buffer).Value(), BadNotSupported);
   EXPECT_EQ(face.Encode(value, buffer).Value(), BadNotSupported);
   EXPECT_EQ(face.EncodeVariant(number, buffer).Value(), BadNotSupported);
-  EXPECT_EQ(face.Encode(IntrusivePtr_t<const NodeId_t>(), buffer).Value(), BadNotSupported);
-  EXPECT_EQ(face.EncodeExtensionObject(IntrusivePtr_t<const Structure_t>(), buffer).Value(), BadNotImplemented);
+  EXPECT_EQ(face.Encode(static_cast<const NodeId_t*>(nullptr), buffer).Value(), BadNotSupported);
+  EXPECT_EQ(face.EncodeExtensionObject(static_cast<const Structure_t*>(nullptr), buffer).Value(), BadNotImplemented);
   IntrusivePtr_t<RequestMessage_t> request;
   EXPECT_EQ(face.Decode(buffer, request).Value(), BadNotImplemented);
   EXPECT_EQ(buffer.WriteIndex(), 0u);

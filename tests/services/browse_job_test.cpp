@@ -159,6 +159,28 @@ TEST_F(BrowseJobTest, DescribesEveryReferenceInTheNodesOrder)
   EXPECT_EQ(1u, director->FinishedJobs().size());
 }
 
+// A folder with more references than a walk keeps in place: every one is described, in
+// the node's order, and a limit that falls beyond the first few still cuts where it says.
+TEST_F(BrowseJobTest, AFolderWithManyReferencesIsDescribedWholeAndInOrder)
+{
+  IntrusivePtr_t<IObjectNode_t> folder = Object(30, "Folder");
+  std::vector<uint32_t> children;
+  for (uint32_t id = 100; id < 140; ++id) {
+    Link(folder, 35, Variable(id, "Child", Int32Value(int32_t(id))));
+    children.push_back(id);
+  }
+  BrowseResponse_t* whole = Browse(BrowseOf({Description(30)}));
+  ASSERT_NE(nullptr, whole);
+  ASSERT_EQ(1u, whole->Results().Count());
+  EXPECT_EQ(children, Targets(*whole->Results()[0]));
+
+  BrowseResponse_t* cut = Browse(BrowseOf({Description(30)}, 25));
+  ASSERT_NE(nullptr, cut);
+  const BrowseResult_t& first = *cut->Results()[0];
+  EXPECT_EQ(std::vector<uint32_t>(children.begin(), children.begin() + 25), Targets(first));
+  EXPECT_TRUE(first.ContinuationPoint().is_set());
+}
+
 // Each description of one request is filtered on its own. One that asks for no
 // direction or for a type that is no reference type is refused as such, whatever the
 // node holds and whether or not it exists, and the others are browsed.

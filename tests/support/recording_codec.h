@@ -75,7 +75,7 @@ public:
   {
     return Unknown("Encode(NodeIdString)");
   }
-  travo::Status_t Encode(travo::IntrusivePtr_t<const travo::NodeId_t>, travo::IBuffer_t&) override
+  travo::Status_t Encode(const travo::NodeId_t*, travo::IBuffer_t&) override
   {
     return Unknown("Encode(NodeId)");
   }
@@ -150,7 +150,7 @@ public:
   {
     return Unknown("EncodeExtensionObject");
   }
-  travo::Status_t EncodeExtensionObject(travo::IntrusivePtr_t<const travo::Structure_t>, travo::IBuffer_t&) override
+  travo::Status_t EncodeExtensionObject(const travo::Structure_t*, travo::IBuffer_t&) override
   {
     return Unknown("EncodeExtensionObject");
   }
@@ -163,10 +163,9 @@ public:
     if (status.IsBad()) return status;
     return value.Encode(*this, buffer);
   }
-  travo::Status_t EncodeVariant(travo::IntrusivePtr_t<const travo::BaseDataType_t> value,
-                                travo::IBuffer_t& buffer) override
+  travo::Status_t EncodeVariant(const travo::BaseDataType_t* value, travo::IBuffer_t& buffer) override
   {
-    if (!value.is_set()) {
+    if (value == nullptr) {
       if (!Begin("EncodeVariant")) return failure_;
       return buffer.Write(uint8_t(0));
     }

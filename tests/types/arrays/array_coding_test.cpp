@@ -38,10 +38,10 @@ public:
   using RecordingCodec_t::Encode;
   using RecordingCodec_t::EncodeExtensionObject;
 
-  Status_t EncodeExtensionObject(IntrusivePtr_t<const Structure_t> value, IBuffer_t& buffer) override
+  Status_t EncodeExtensionObject(const Structure_t* value, IBuffer_t& buffer) override
   {
     calls.push_back("EncodeExtensionObject");
-    if (!value.is_set()) return buffer.Write(uint8_t(0xE0));
+    if (value == nullptr) return buffer.Write(uint8_t(0xE0));
     Status_t status = buffer.Write(uint8_t(0xE1));
     if (status.IsBad()) return status;
     return value->Encode(*this, buffer);

@@ -68,10 +68,10 @@ public:
     if (status.IsGood()) value = number;
     return status;
   }
-  Status_t Encode(IntrusivePtr_t<const NodeId_t> value, IBuffer_t& buffer) override
+  Status_t Encode(const NodeId_t* value, IBuffer_t& buffer) override
   {
     if (!Begin("Encode(NodeId)")) return travo::BadInternalError;
-    if (!value.is_set()) return buffer.Write(uint8_t(0xFF));
+    if (value == nullptr) return buffer.Write(uint8_t(0xFF));
     Status_t status = buffer.Write(uint8_t(value->IdentifierType()));
     if (status.IsBad()) return status;
     status = buffer.Write(value->NamespaceIndex().Value());

@@ -1,4 +1,5 @@
-// Answers kept by the address space for walks up the type tree follow every change to it.
+// The supertype links kept by the address space for climbs up the type tree follow every
+// change to it, and climbs that meet what the tree does not keep are walked.
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "addressspace/i_reference.h"
 #include "helpers/address_space_utilities.h"
 #include "tests/helpers/helpers_fixture.h"
+#include "types/node_id_string.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ using namespace helpers_test;
 typedef AddressSpaceUtilities_t U;
 
 // The cases' steps are lambdas that build through the fixture.
-class SubtypeCacheTest : public SpaceTest_t {
+class TypeTreeTest : public SpaceTest_t {
 public:
   using SpaceTest_t::LinkById;
   using SpaceTest_t::ObjectType;
@@ -42,11 +44,11 @@ public:
   }
 };
 
-// Each case asks twice before a change (so that an answer is kept) and once after: an
-// answer kept past the change gives the old answer the third time.
-TEST_F(SubtypeCacheTest, AnswersFollowEveryChangeToTheTree)
+// Each case asks twice before a change (so that the links are kept) and once after: a
+// link kept past the change gives the old answer the third time.
+TEST_F(TypeTreeTest, AnswersFollowEveryChangeToTheTree)
 {
-  typedef std::function<void(SubtypeCacheTest&)> Step_t;
+  typedef std::function<void(TypeTreeTest&)> Step_t;
   struct Case_t {
     const char* change;
     Step_t before;
@@ -55,20 +57,20 @@ TEST_F(SubtypeCacheTest, AnswersFollowEveryChangeToTheTree)
     IntrusivePtr_t<const NodeId_t> supertype;
     bool expectedBefore;
   };
-  const Step_t nothing = [](SubtypeCacheTest&) {};
+  const Step_t nothing = [](TypeTreeTest&) {};
   const Case_t kCases[] = {
-      {"a supertype reference by NodeId added", [](SubtypeCacheTest& t) { t.ObjectType(500); },
-       [](SubtypeCacheTest& t) { t.LinkById(t.Node(500, 1), 45, Id(33, 0), true); }, Id(500), Id(33, 0), false},
-      {"a supertype reference by pointer added", [](SubtypeCacheTest& t) { t.ObjectType(501); },
-       [](SubtypeCacheTest& t) { t.Subtype(t.Node(501, 1), t.Node(44, 0)); }, Id(501), Id(31, 0), false},
-      {"a supertype reference removed", [](SubtypeCacheTest& t) { t.Subtype(IntrusivePtr_t<INode_t>(t.ObjectType(502)), t.Node(33, 0)); },
-       [](SubtypeCacheTest& t) {
+      {"a supertype reference by NodeId added", [](TypeTreeTest& t) { t.ObjectType(500); },
+       [](TypeTreeTest& t) { t.LinkById(t.Node(500, 1), 45, Id(33, 0), true); }, Id(500), Id(33, 0), false},
+      {"a supertype reference by pointer added", [](TypeTreeTest& t) { t.ObjectType(501); },
+       [](TypeTreeTest& t) { t.Subtype(t.Node(501, 1), t.Node(44, 0)); }, Id(501), Id(31, 0), false},
+      {"a supertype reference removed", [](TypeTreeTest& t) { t.Subtype(IntrusivePtr_t<INode_t>(t.ObjectType(502)), t.Node(33, 0)); },
+       [](TypeTreeTest& t) {
          IntrusivePtr_t<INode_t> node = t.Node(502, 1);
          ASSERT_TRUE(node->ReferencesRemoveReference(SupertypeReference(*node)).IsGood());
        },
        Id(502), Id(33, 0), true},
       {"a supertype reference removed through the node's only iterator", nothing,
-       [](SubtypeCacheTest& t) {
+       [](TypeTreeTest& t) {
          Status_t status;
          IntrusivePtr_t<IIterator_t<IReference_t>> references = t.Node(47, 0)->ReferencesMutableIterator(status);
          IntrusivePtr_t<IReference_t> reference = references->Next();
@@ -79,24 +81,24 @@ TEST_F(SubtypeCacheTest, AnswersFollowEveryChangeToTheTree)
        },
        Id(47, 0), Id(33, 0), true},
       {"every reference of a type removed", nothing,
-       [](SubtypeCacheTest& t) { ASSERT_TRUE(t.Node(46, 0)->ReferencesRemoveAllReferences().IsGood()); }, Id(46, 0),
+       [](TypeTreeTest& t) { ASSERT_TRUE(t.Node(46, 0)->ReferencesRemoveAllReferences().IsGood()); }, Id(46, 0),
        Id(44, 0), true},
       {"a type on the way up removed", nothing,
-       [](SubtypeCacheTest& t) { ASSERT_TRUE(t.space->RemoveNode(*Id(34, 0)).IsGood()); }, Id(45, 0), Id(33, 0),
+       [](TypeTreeTest& t) { ASSERT_TRUE(t.space->RemoveNode(*Id(34, 0)).IsGood()); }, Id(45, 0), Id(33, 0),
        true},
       {"the named supertype's node created",
-       [](SubtypeCacheTest& t) { t.LinkById(IntrusivePtr_t<INode_t>(t.ObjectType(503)), 45, Id(504), true); },
-       [](SubtypeCacheTest& t) { t.ObjectType(504); }, Id(503), Id(504), false},
+       [](TypeTreeTest& t) { t.LinkById(IntrusivePtr_t<INode_t>(t.ObjectType(503)), 45, Id(504), true); },
+       [](TypeTreeTest& t) { t.ObjectType(504); }, Id(503), Id(504), false},
       {"the named supertype given as an alias of a type",
-       [](SubtypeCacheTest& t) { t.LinkById(IntrusivePtr_t<INode_t>(t.ObjectType(505)), 45, Id(506), true); },
-       [](SubtypeCacheTest& t) { ASSERT_TRUE(t.space->AddNodeAlias(*Id(33, 0), Id(506)).IsGood()); }, Id(505),
+       [](TypeTreeTest& t) { t.LinkById(IntrusivePtr_t<INode_t>(t.ObjectType(505)), 45, Id(506), true); },
+       [](TypeTreeTest& t) { ASSERT_TRUE(t.space->AddNodeAlias(*Id(33, 0), Id(506)).IsGood()); }, Id(505),
        Id(33, 0), false},
       {"the alias a supertype was named by removed",
-       [](SubtypeCacheTest& t) {
+       [](TypeTreeTest& t) {
          ASSERT_TRUE(t.space->AddNodeAlias(*Id(33, 0), Id(508)).IsGood());
          t.LinkById(IntrusivePtr_t<INode_t>(t.ObjectType(507)), 45, Id(508), true);
        },
-       [](SubtypeCacheTest& t) { ASSERT_TRUE(t.space->RemoveNodeAlias(*Id(508)).IsGood()); }, Id(507), Id(33, 0),
+       [](TypeTreeTest& t) { ASSERT_TRUE(t.space->RemoveNodeAlias(*Id(508)).IsGood()); }, Id(507), Id(33, 0),
        true},
   };
   for (const Case_t& c : kCases) {
@@ -113,7 +115,7 @@ TEST_F(SubtypeCacheTest, AnswersFollowEveryChangeToTheTree)
 // Readers ask while a writer moves one type in and out of the tree. Once the writer has
 // stopped, every reader's next answer is the tree's last state: an answer walked during
 // a change and kept past it would give the state before.
-TEST_F(SubtypeCacheTest, ReadersSeeTheLastChangeOnceTheWriterStops)
+TEST_F(TypeTreeTest, ReadersSeeTheLastChangeOnceTheWriterStops)
 {
   IntrusivePtr_t<INode_t> moving(ObjectType(600));
   const uint32_t kChanges = 400;
@@ -139,6 +141,53 @@ TEST_F(SubtypeCacheTest, ReadersSeeTheLastChangeOnceTheWriterStops)
   writing.store(false);
   for (std::thread& reader : readers) reader.join();
   EXPECT_EQ(0, wrong.load());
+}
+
+
+// A type whose NodeId the tree does not keep (a string one) is walked wherever it stands
+// in the chain, and a chain longer than any the standard nodes have is climbed whole.
+TEST_F(TypeTreeTest, ClimbsAnyChainAndWalksWhatItDoesNotKeep)
+{
+  Status_t status;
+  IntrusivePtr_t<NodeIdString_t> namedId = Make<NodeIdString_t>();
+  namedId->NamespaceIndex() = 1;
+  ASSERT_TRUE(namedId->Identifier().CopyFrom("Named").IsGood());
+  IntrusivePtr_t<IObjectTypeNode_t> named =
+      space->CreateObjectTypeNode(IntrusivePtr_t<const NodeId_t>(namedId), status);
+  ASSERT_TRUE(named.is_set());
+  IntrusivePtr_t<INode_t> below = IntrusivePtr_t<INode_t>(ObjectType(700));
+  Subtype(below, IntrusivePtr_t<INode_t>(named));
+  Subtype(IntrusivePtr_t<INode_t>(named), Node(33, 0));
+
+  const uint32_t kDepth = 40;
+  IntrusivePtr_t<INode_t> top = IntrusivePtr_t<INode_t>(ObjectType(800));
+  IntrusivePtr_t<INode_t> lower = top;
+  for (uint32_t i = 1; i <= kDepth; ++i) {
+    IntrusivePtr_t<INode_t> next = IntrusivePtr_t<INode_t>(ObjectType(800 + i));
+    Subtype(next, lower);
+    lower = next;
+  }
+  struct Case_t {
+    IntrusivePtr_t<const NodeId_t> type;
+    IntrusivePtr_t<const NodeId_t> supertype;
+    bool expected;
+  };
+  const Case_t kCases[] = {
+      {Id(700), Id(31, 0), true},
+      {Id(700), IntrusivePtr_t<const NodeId_t>(namedId), true},
+      {IntrusivePtr_t<const NodeId_t>(namedId), Id(33, 0), true},
+      {IntrusivePtr_t<const NodeId_t>(namedId), Id(47, 0), false},
+      {Id(800 + kDepth), Id(800), true},
+      {Id(800 + kDepth), Id(800 + kDepth / 2), true},
+      {Id(800 + kDepth / 2), Id(800 + kDepth), false},
+      {Id(800 + kDepth), Id(33, 0), false},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < sizeof(kCases) / sizeof(kCases[0]); ++i) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", case " << i);
+      EXPECT_EQ(kCases[i].expected, U::IsSubtypeOf(*kCases[i].type, *kCases[i].supertype, *space));
+    }
+  }
 }
 
 }  // namespace
