@@ -194,7 +194,6 @@ SecureChannel_t::SecureChannel_t()
     channelId_(0),
     nextTokenId_(0),
     lastReceivedSequenceNumber_(0),
-    answersOwed_(0),
     streamNumber_(0),
     messageAnswerOwed_(false),
     nextSequenceNumber_(0),
@@ -316,9 +315,7 @@ Status_t SecureChannel_t::HandleMessage(IntrusivePtr_t<IBuffer_t>& buffer, bool 
 
 void SecureChannel_t::OweAnswer(uint32_t requestId, const void* target, bool paced)
 {
-  ++answersOwed_;
-  if (!paced) return;
-  if (pacedAnswers_.Add(requestId, target, streamNumber_)) messageAnswerOwed_ = true;
+  if (answersOwed_.Add(requestId, target, streamNumber_, paced) && paced) messageAnswerOwed_ = true;
 }
 
 void SecureChannel_t::Settle(uint32_t count)
@@ -347,7 +344,6 @@ Status_t SecureChannel_t::HandleStepFailure(Status_t failure, bool received)
 
 Status_t SecureChannel_t::HandleResponse(ResponseEvent_t& event)
 {
-  if (answersOwed_ > 0) --answersOwed_;
   const ResponseMessage_t* response = event.GetResponse().get();
   if (response != nullptr && TraceIsListened()) {
     const NodeId_t* sessionId = response->GetSessionId().get();
@@ -372,7 +368,7 @@ Status_t SecureChannel_t::HandleResponse(ResponseEvent_t& event)
   const uint32_t requestId = answered ? response->GetRequestId() : 0;
   Status_t status = EncodeAndSendResponse(event);
   // Once the answer waits in the stream, where the stream itself counts its bytes.
-  if (answered && pacedAnswers_.Remove(requestId, streamNumber_)) Settle();
+  if (answered && answersOwed_.Remove(requestId, streamNumber_)) Settle();
   return HandleStepFailure(status, false);
 }
 
@@ -403,8 +399,8 @@ Status_t SecureChannel_t::HandleSessionClosed(const IntrusivePtr_t<IActiveObject
     return TRAVO_REPORT("travo::SecureChannel_t::HandleSessionClosed", BadUnexpectedError);
   }
   RemoveSession(authenticationToken.get());
-  // What was still queued to the session is dropped with it, unanswered.
-  Settle(pacedAnswers_.RemoveTarget(session.get(), streamNumber_));
+  // What was still queued to the session is dropped with it, unanswered: owed no more.
+  Settle(answersOwed_.RemoveTarget(session.get(), streamNumber_));
   if (sessions_.Count() != 0) return Status_t();
   return PostChannelIdTo<SessionRemovedEvent_t>(config_->GetChannelDirector().get(),
                                                 "travo::SecureChannel_t::HandleSessionClosed");

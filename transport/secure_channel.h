@@ -101,7 +101,7 @@ public:
   // Requests a client may have in the server at once on one channel; beyond them each
   // is answered at once with BadResourceUnavailable. Without a bound, a client that sends
   // faster than the server answers has it decode and hold every request it sends.
-  static constexpr uint32_t kMaxAnswersOwed = 256;
+  static constexpr uint32_t kMaxAnswersOwed = AnswersOwed_t::kCapacity;
 
   SecureChannel_t();
   ~SecureChannel_t() override;
@@ -245,10 +245,8 @@ private:
   uint32_t nextTokenId_;
   uint32_t lastReceivedSequenceNumber_;
   // Answers the channel still owes: requests handed on, and its own answers queued.
-  uint32_t answersOwed_;
-  // Of those, the ones whose answers settle their messages with the connection.
-  AnswersOwed_t pacedAnswers_;
-  // Numbers the connections the channel has been bound to, for pacedAnswers_.
+  AnswersOwed_t answersOwed_;
+  // Numbers the connections the channel has been bound to, for answersOwed_.
   uint32_t streamNumber_;
   // The message at hand owes its settling to its answer.
   bool messageAnswerOwed_;

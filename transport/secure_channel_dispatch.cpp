@@ -134,10 +134,9 @@ Status_t SecureChannel_t::PostRequest(IntrusivePtr_t<RequestMessage_t>& request,
   // A Publish may wait for a notification for as long as the client keeps it out; the
   // session bounds how many it keeps, so it does not hold the connection's reading.
   const bool paced = !std::is_same<E, PublishRequestEvent_t>::value;
-  // Entries of earlier connections of the channel may fill the table of owed answers:
-  // a request it cannot take would be settled at once, and its connection read on
-  // beyond the bound of requests in flight.
-  if (answersOwed_ >= kMaxAnswersOwed || (paced && !pacedAnswers_.Reserve())) {
+  // Beyond the bound of answers owed a request is refused, not taken: it would be held
+  // past the bound, and settled at once, its connection read on.
+  if (!answersOwed_.Reserve()) {
     return SendResponse(BadResourceUnavailable, request->GetRequestId(), request->GetRequestHeader());
   }
   ScopedPtr_t<E> event(new (std::nothrow) E());

@@ -180,10 +180,34 @@ TEST_F(SecureChannelDispatchTest, RequestsBeyondTheUnansweredBoundAreRefusedAtOn
   EXPECT_EQ(travo::SecureChannel_t::kMaxAnswersOwed + 1, discoveryDirector_->Count());
 }
 
-// The table of answers owed may be full while fewer answers are owed than the bound, as
-// when answers owed elsewhere come back on this channel (a session's PublishResponses
-// follow it to its new channel): a request the table cannot take is refused, not taken
-// and settled at once, which would let its connection read on past its bound.
+// A session that closes (CloseSession, time-out, displacement, a move to another
+// channel) drops what was still queued to it: Publishes and other requests alike are
+// never answered here. A channel that went on counting them would refuse everything
+// once a long-lived client had created and closed enough sessions on it.
+TEST_F(SecureChannelDispatchTest, RequestsDroppedWithTheirSessionAreOwedNoMore)
+{
+  const char* const kDropped[] = {"request_publish.bin", "request_publish.bin", "request_read.bin",
+                                  "request_createmonitoreditems.bin"};
+  // The Publishes alone, and the others alone, add up to more than the bound.
+  const uint32_t kRounds = travo::SecureChannel_t::kMaxAnswersOwed / 2 + 2;
+  for (uint32_t round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken + round);
+    for (const char* fixture : kDropped) Request(travo_test::WithHeader(travo_test::Fixture(fixture), 1, kToken + round));
+    ASSERT_EQ(4u, session.Count());
+    CloseSession(session, kToken + round);
+  }
+  CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
+  Request(travo_test::WithHeader(travo_test::Fixture("request_read.bin"), 7, kToken));
+  EXPECT_EQ(std::vector<uint32_t>{36}, session.Ids());
+  EXPECT_TRUE(Chunks().empty());
+  EXPECT_FALSE(Closed());
+}
+
+// Answers owed elsewhere may come back on this channel (a session's PublishResponses
+// follow it to its new channel): they make no room here. And a request the table of owed
+// answers cannot take is refused, not taken and settled at once, which would let its
+// connection read on past its bound.
 TEST_F(SecureChannelDispatchTest, ARequestTheTableOfOwedAnswersCannotTakeIsRefused)
 {
   const Bytes_t body = travo_test::WithHeader(travo_test::Fixture("request_findservers.bin"), 1, 0);
@@ -195,14 +219,21 @@ TEST_F(SecureChannelDispatchTest, ARequestTheTableOfOwedAnswersCannotTakeIsRefus
     answer->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(fault.get());
     Post(answer);
   }
-  connection_->Clear();
-  const size_t posted = discoveryDirector_->Count();
-  Request(travo_test::WithHeader(travo_test::Fixture("request_findservers.bin"), 98, 0), 30);
-  EXPECT_EQ(posted, discoveryDirector_->Count());
-  travo_test::ResponseHeaderFields_t fault = Fault();
-  EXPECT_EQ(travo::BadResourceUnavailable, fault.serviceResult);
-  EXPECT_EQ(98u, fault.requestHandle);
-  EXPECT_FALSE(Closed());
+  CapturingActor_t& session = RecordSession<travo::SessionCreatedEvent_t>(kToken);
+  // Paced or not, neither is taken.
+  const char* const kLate[] = {"request_findservers.bin", "request_publish.bin"};
+  for (const char* fixture : kLate) {
+    SCOPED_TRACE(fixture);
+    connection_->Clear();
+    const size_t posted = discoveryDirector_->Count();
+    Request(travo_test::WithHeader(travo_test::Fixture(fixture), 98, kToken), 30);
+    EXPECT_EQ(posted, discoveryDirector_->Count());
+    EXPECT_EQ(0u, session.Count());
+    travo_test::ResponseHeaderFields_t fault = Fault();
+    EXPECT_EQ(travo::BadResourceUnavailable, fault.serviceResult);
+    EXPECT_EQ(98u, fault.requestHandle);
+    EXPECT_FALSE(Closed());
+  }
 }
 
 TEST_F(SecureChannelDispatchTest, CreateSessionAlwaysGoesToTheSessionDirector)

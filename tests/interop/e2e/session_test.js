@@ -21,7 +21,11 @@ const {
 } = require("node-opcua");
 const { connect, connectWithSession, closeQuietly, useServer, withTimeout, transact, createClient } = require("./lib/client");
 const { ENDPOINT_URL } = require("./lib/endpoint");
-const { RawClient } = require("./lib/raw_client");
+const t = require("node-opcua-types");
+const { BinaryStream } = require("node-opcua-binary-stream");
+const { decodeExpandedNodeId } = require("node-opcua-basic-types");
+const { RawClient, createSessionRequest } = require("./lib/raw_client");
+const { parseMessages } = require("./lib/uatcp");
 const nodes = require("./lib/nodes");
 
 useServer();
@@ -271,3 +275,123 @@ describe("secure channels and clients", () => {
     });
 });
 
+
+// A raw channel whose answers are told apart by their request ids, so that requests can
+// be in flight together and some of them never answered.
+class AnsweredById {
+    constructor(raw) {
+        this.raw = raw;
+        this.answers = new Map();
+        this.waiters = new Map();
+        raw.socket.removeAllListeners("data");
+        raw.socket.on("data", (chunk) => {
+            raw.received = Buffer.concat([raw.received, chunk]);
+            for (const message of parseMessages(raw.received)) {
+                raw.received = raw.received.subarray(message.size);
+                if (message.type !== "MSG") throw new Error(`answered with ${message.type} ${message.error}`);
+                const id = message.body.readUInt32LE(12);
+                const waiter = this.waiters.get(id);
+                this.waiters.delete(id);
+                if (waiter) waiter(message.body.subarray(16));
+                else this.answers.set(id, message.body.subarray(16));
+            }
+        });
+    }
+
+    // The request as one chunk, and its request id.
+    frame(request) {
+        const id = this.raw.requestId;
+        return { id, bytes: this.raw.chunk(request) };
+    }
+
+    // The body of the answer to request id.
+    async answer(id) {
+        const body = this.answers.get(id) || await withTimeout(new Promise((resolve) => this.waiters.set(id, resolve)),
+            `answer to request ${id}`);
+        this.answers.delete(id);
+        return body;
+    }
+
+    // The status in the header every response starts with.
+    serviceResult(body) {
+        const stream = new BinaryStream(body);
+        decodeExpandedNodeId(stream);
+        const header = new t.ResponseHeader();
+        header.decode(stream);
+        return header.serviceResult;
+    }
+
+    // The answer as an object of Class; a ServiceFault rejects with its status.
+    async call(request, Class) {
+        const { id, bytes } = this.frame(request);
+        this.raw.socket.write(bytes);
+        return this.raw.decode(await this.answer(id), Class);
+    }
+
+    async openSession() {
+        this.raw.token = null;
+        const created = await this.call(createSessionRequest("one of many on a channel"), t.CreateSessionResponse);
+        this.raw.token = created.authenticationToken;
+        await this.call(new t.ActivateSessionRequest({
+            userIdentityToken: new t.AnonymousIdentityToken({ policyId: "1" }),
+            localeIds: []
+        }), t.ActivateSessionResponse);
+    }
+}
+
+describe("one channel through many sessions", () => {
+    // Many more requests behind the closes than a channel lets its client have in flight
+    // at once: those that reach the channel after it has heard of the close are answered.
+    const ROUNDS = 100;
+    const PUBLISHES = 4;
+    const BEHIND_CLOSE = 8;
+
+    it("serves a new session after many closed with Publishes outstanding and requests queued behind their close", async () => {
+        const raw = new RawClient();
+        try {
+            await raw.connect({ session: false });
+            const channel = new AnsweredById(raw);
+            for (let round = 0; round < ROUNDS; round++) {
+                await channel.openSession();
+                // Nothing falls due before the session closes: the Publishes stay with it.
+                await channel.call(new t.CreateSubscriptionRequest({
+                    requestedPublishingInterval: 60000, requestedLifetimeCount: 30, requestedMaxKeepAliveCount: 10,
+                    maxNotificationsPerPublish: 0, publishingEnabled: true, priority: 0
+                }), t.CreateSubscriptionResponse);
+                const publishes = [];
+                for (let i = 0; i < PUBLISHES; i++) {
+                    const { id, bytes } = channel.frame(new t.PublishRequest({ subscriptionAcknowledgements: [] }));
+                    raw.socket.write(bytes);
+                    publishes.push(id);
+                }
+                // The close and, in the same write, requests of the session it closes.
+                const close = channel.frame(new t.CloseSessionRequest({ deleteSubscriptions: true }));
+                const behind = [close.bytes];
+                for (let i = 0; i < BEHIND_CLOSE; i++) {
+                    const request = i % 2 === 0 ? new t.PublishRequest({ subscriptionAcknowledgements: [] })
+                        : raw.readRequest(nodes.ServerStatus_State);
+                    behind.push(channel.frame(request).bytes);
+                }
+                raw.socket.write(Buffer.concat(behind));
+                const closed = await channel.answer(close.id);
+                assert.equal(channel.serviceResult(closed).name, "Good", `the close of round ${round}`);
+                // Each Publish the session held is answered as it closes, none refused.
+                for (const id of publishes) {
+                    assert.equal(channel.serviceResult(await channel.answer(id)).name, "BadNoSubscription",
+                        `a Publish of round ${round}`);
+                }
+            }
+            // What was answered of the requests behind the closes was answered for its
+            // session, not refused for want of room.
+            const refused = [...channel.answers.values()]
+                .filter((body) => channel.serviceResult(body).name === "BadResourceUnavailable").length;
+            assert.equal(refused, 0, `${refused} requests refused as if the channel had too many in flight`);
+            await channel.openSession();
+            const read = await channel.call(raw.readRequest(nodes.ServerStatus_State), t.ReadResponse);
+            assert.equal(read.responseHeader.serviceResult.name, "Good");
+            assert.equal(read.results[0].statusCode.name, "Good");
+        } finally {
+            raw.close();
+        }
+    });
+});
