@@ -142,12 +142,22 @@ Status_t SessionDirector_t::HandleCreateSession(CreateSessionEvent_t& event, uin
 {
   if (!configuration_.is_set()) return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadUnexpectedError);
   // The channel's session never activated gives way to its next one, whatever the limit:
-  // one channel, however fast it asks, holds one such place.
-  sessions_.ResetCurrent();
-  for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
-    if (!entry->activated && !entry->waiting.is_set() && entry->channel.get() == event.ReplyTo().get() &&
-        event.ReplyTo().is_set()) {
-      return AskToGiveWay(*entry, event, true);
+  // one channel, however fast it asks, holds one such place. While that session gives way
+  // to one request of its channel, the channel's next ones are refused: made sessions of
+  // their own, requests sent back to back would hold a place each.
+  if (event.ReplyTo().is_set()) {
+    bool ownPlaceTaken = false;
+    sessions_.ResetCurrent();
+    for (IntrusivePtr_t<SessionEntry_t> entry = sessions_.GetNext(); entry.is_set(); entry = sessions_.GetNext()) {
+      if (entry->activated || entry->channel.get() != event.ReplyTo().get()) continue;
+      if (!entry->waiting.is_set()) return AskToGiveWay(*entry, event, true);
+      ownPlaceTaken = ownPlaceTaken || entry->replacing;
+    }
+    if (ownPlaceTaken) {
+      if (!event.Request().is_set()) {
+        return TRAVO_REPORT("travo::SessionDirector_t::HandleCreateSession", BadUnexpectedError);
+      }
+      return SendResponse(BadTooManySessions, *event.Request(), event.ReplyTo().get());
     }
   }
   if (sessions_.Count() >= configuration_->GetMaxSessions()) {

@@ -30,7 +30,8 @@ class SessionDirectorMethodHandler_t;
 // channel that decoded it; it enforces the session limit, makes the session actor with
 // its identifiers, tells the channel and hands the request to the new session. A channel
 // holds at most one session never activated: its next CreateSession takes that one's
-// place, and the place keeps its age. At the limit the oldest session never activated
+// place, and the place keeps its age; those it sends while the place changes hands are
+// refused. At the limit the oldest session never activated
 // gives way to the new one once it has had a grace to be activated, so that strangers
 // who create sessions and never use them cannot keep clients out, and a client's new
 // session is not taken from it while its ActivateSession is on the way. An

@@ -300,6 +300,38 @@ TEST_F(SessionDirectorTest, AChannelsNewSessionTakesThePlaceOfItsOwnNeverActivat
   EXPECT_EQ(more.session->CurrentStateId(), Session_t::kCreated);
 }
 
+// A channel that sends its CreateSessions back to back without waiting for the answers
+// (all decoded from one read) still holds one place: while its session never activated
+// is giving way to one of them, the others are refused rather than made sessions of their
+// own, which would hold every place for their grace against another channel's client.
+TEST_F(SessionDirectorTest, CreateSessionsSentBackToBackOnOneChannelHoldOnePlace)
+{
+  bed.configuration->SetMaxSessions(3);
+  IntrusivePtr_t<EventSink_t> stranger = NewChannel();
+  IntrusivePtr_t<EventSink_t> client = NewChannel();
+  auto post = [this](EventSink_t& from, uint32_t requestId) {
+    IntrusivePtr_t<CreateSessionRequest_t> request = bed.NewRequest<CreateSessionRequest_t>(requestId, 0);
+    request->EndpointUrl().CopyFrom("opc.tcp://localhost:4840");
+    ScopedPtr_t<CreateSessionEvent_t> event(new CreateSessionEvent_t());
+    event->ReplyTo() = IntrusivePtr_t<IActiveObject_t>(&from);
+    event->Request() = request;
+    PostEvent(director.get(), event);
+  };
+  constexpr uint32_t kSent = 8;
+  for (uint32_t i = 0; i < kSent; ++i) post(*stranger, 1 + i);
+  // The client's CreateSession arrives right behind them, within every grace.
+  post(*client, 20);
+  bed.Run();
+
+  EXPECT_EQ(SessionTestBed_t::LastResult(*client), Good);
+  EXPECT_NE(LastCreated(*client), nullptr);
+  // Every request of the stranger is answered once: two with a session (the first, and
+  // the one its place went to), the rest refused.
+  EXPECT_EQ(stranger->CountOf<ResponseEvent_t>(), size_t(kSent));
+  EXPECT_EQ(stranger->CountOf<SessionCreatedEvent_t>(), 2u);
+  EXPECT_EQ(director->SessionCount(), 2u);
+}
+
 TEST_F(SessionDirectorTest, ASessionActivatedBeforeItHeardItWasDisplacedStaysAndTheNextOneGivesWay)
 {
   bed.configuration->SetMaxSessions(2);
