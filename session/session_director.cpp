@@ -303,7 +303,6 @@ Status_t SessionDirector_t::AskToGiveWay(SessionEntry_t& entry, CreateSessionEve
   waiting->CopyPayloadFrom(event);
   entry.waiting.swap(waiting);
   entry.replacing = replacing;
-  entry.waitingSince = entry.since;
   SendEvent(entry.session.get(), displace);
   return Status_t();
 }
@@ -377,7 +376,7 @@ void SessionDirector_t::RemoveSession(const NodeId_t& sessionId, ScopedPtr_t<Cre
     if (entry->sessionId.is_set() && *entry->sessionId == sessionId) {
       waiting.swap(entry->waiting);
       // A request from the same channel takes the place with its age; another's is new.
-      since = entry->replacing ? entry->waitingSince : Now();
+      since = entry->replacing ? entry->since : Now();
       sessions_.DeleteCurrent();
       return;
     }

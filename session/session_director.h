@@ -45,7 +45,7 @@ public:
   // The director's record of one session, from its creation until it reports its closing.
   class SessionEntry_t : public IRefCount_t, public Allocatable_t {
   public:
-    SessionEntry_t() : activated(false), since(0), waitingSince(0), replacing(false) {}
+    SessionEntry_t() : activated(false), since(0), replacing(false) {}
     ~SessionEntry_t() override {}
     SessionEntry_t(const SessionEntry_t&) = delete;
     SessionEntry_t& operator=(const SessionEntry_t&) = delete;
@@ -65,8 +65,8 @@ public:
     // to give way; served when the session closes, tried again if it turns out to
     // have been activated.
     ScopedPtr_t<CreateSessionEvent_t> waiting;
-    // The place's age for the waiting request when it comes from the same channel.
-    uint64_t waitingSince;
+    // The waiting request comes from the session's own channel: it takes the place with
+    // the place's age (since).
     bool replacing;
   };
 
