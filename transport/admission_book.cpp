@@ -255,35 +255,18 @@ bool AdmissionBook_t::NextGraceEnd(uint64_t grace, IHandshakeProbe_t& probe, uin
 void AdmissionBook_t::Link(uint32_t slot)
 {
   for (bool own : {false, true}) {
-    Chain_t& chain = ChainOf(slot, entries_[slot].rank, own);
-    Links_t& links = LinksOf(slot, own);
-    links.previous = chain.tail;
-    links.next = kNoSlot;
-    if (chain.tail != kNoSlot) {
-      LinksOf(chain.tail, own).next = slot;
-    } else {
-      chain.head = slot;
-    }
-    chain.tail = slot;
+    Append(ChainOf(slot, entries_[slot].rank, own), slot, [this, own](uint32_t at) -> Links_t& {
+      return LinksOf(at, own);
+    });
   }
 }
 
 void AdmissionBook_t::Unlink(uint32_t slot)
 {
   for (bool own : {false, true}) {
-    Chain_t& chain = ChainOf(slot, entries_[slot].rank, own);
-    Links_t& links = LinksOf(slot, own);
-    if (links.previous != kNoSlot) {
-      LinksOf(links.previous, own).next = links.next;
-    } else {
-      chain.head = links.next;
-    }
-    if (links.next != kNoSlot) {
-      LinksOf(links.next, own).previous = links.previous;
-    } else {
-      chain.tail = links.previous;
-    }
-    links = Links_t();
+    Cut(ChainOf(slot, entries_[slot].rank, own), slot, [this, own](uint32_t at) -> Links_t& {
+      return LinksOf(at, own);
+    });
   }
 }
 
@@ -358,30 +341,10 @@ void AdmissionBook_t::UpdateLine(uint32_t source, bool rotate)
     wanted = entry.held[kPlaced] < Share(kPlaced) ? kUnderShare : kAtShare;
   }
   if (wanted == entry.inLine && !rotate) return;
-  if (entry.inLine != kNotInLine) {
-    Chain_t& line = line_[entry.inLine];
-    if (entry.line.previous != kNoSlot) {
-      sources_[entry.line.previous].line.next = entry.line.next;
-    } else {
-      line.head = entry.line.next;
-    }
-    if (entry.line.next != kNoSlot) {
-      sources_[entry.line.next].line.previous = entry.line.previous;
-    } else {
-      line.tail = entry.line.previous;
-    }
-    entry.line = Links_t();
-  }
+  auto lineLinks = [this](uint32_t at) -> Links_t& { return sources_[at].line; };
+  if (entry.inLine != kNotInLine) Cut(line_[entry.inLine], source, lineLinks);
   entry.inLine = wanted;
-  if (wanted == kNotInLine) return;
-  Chain_t& line = line_[wanted];
-  entry.line.previous = line.tail;
-  if (line.tail != kNoSlot) {
-    sources_[line.tail].line.next = source;
-  } else {
-    line.head = source;
-  }
-  line.tail = source;
+  if (wanted != kNotInLine) Append(line_[wanted], source, lineLinks);
 }
 
 uint32_t AdmissionBook_t::FindSource(uint32_t address) const { return byAddress_.Find(address); }

@@ -154,6 +154,37 @@ private:
   {
     return own ? sources_[entries_[slot].source].own[rank] : all_[rank];
   }
+  // A slot at the tail of a chain, or out of it, through the links linksOf(slot) gives.
+  template <typename LinksOf>
+  static void Append(Chain_t& chain, uint32_t slot, LinksOf linksOf)
+  {
+    Links_t& links = linksOf(slot);
+    links.previous = chain.tail;
+    links.next = kNoSlot;
+    if (chain.tail != kNoSlot) {
+      linksOf(chain.tail).next = slot;
+    } else {
+      chain.head = slot;
+    }
+    chain.tail = slot;
+  }
+  template <typename LinksOf>
+  static void Cut(Chain_t& chain, uint32_t slot, LinksOf linksOf)
+  {
+    Links_t& links = linksOf(slot);
+    if (links.previous != kNoSlot) {
+      linksOf(links.previous).next = links.next;
+    } else {
+      chain.head = links.next;
+    }
+    if (links.next != kNoSlot) {
+      linksOf(links.next).previous = links.previous;
+    } else {
+      chain.tail = links.previous;
+    }
+    links = Links_t();
+  }
+  // The connection in the chains of its rank, among all and among its source's.
   void Link(uint32_t slot);
   void Unlink(uint32_t slot);
   // Moves the connection to another rank, its last step taken at stepTick.
