@@ -62,14 +62,38 @@ bool HasComponent(const INode_t& node, const NodeId_t& componentId)
   return found;
 }
 
-// Walks a type's supertypes one by one along inverse HasSubtype references. The
-// address space comes from files and applications, so the chain may close on itself;
-// the walk ends when it comes back to a type it has passed (the check keeps one
-// remembered type and moves it at doubling distances, so it costs no storage).
+// Tells when a chain of types comes back to one it has passed: the address space comes
+// from files and applications, so a chain may close on itself. One remembered element,
+// moved at doubling distances, finds every cycle at no storage.
+template <typename T>
+class CycleCheck_t {
+public:
+  explicit CycleCheck_t(const T& start) : remembered_(start), distance_(0), limit_(1) {}
+
+  // Whether next is the remembered element; otherwise next is passed.
+  bool Repeats(const T& next)
+  {
+    if (next == remembered_) return true;
+    if (++distance_ == limit_) {
+      remembered_ = next;
+      distance_ = 0;
+      limit_ = limit_ < 0x40000000u ? limit_ * 2 : limit_;
+    }
+    return false;
+  }
+
+private:
+  T remembered_;
+  uint32_t distance_;
+  uint32_t limit_;
+};
+
+// Walks a type's supertypes one by one along inverse HasSubtype references, and ends
+// when the chain repeats.
 class SupertypeWalk_t {
 public:
   SupertypeWalk_t(const IntrusivePtr_t<const INode_t>& start, const IAddressSpace_t& addressSpace)
-    : addressSpace_(addressSpace), current_(start), remembered_(start), distance_(0), limit_(1)
+    : addressSpace_(addressSpace), current_(start), cycle_(start)
   {
   }
 
@@ -79,25 +103,14 @@ public:
     if (!current_.is_set()) return current_;
     current_ = AddressSpaceUtilities_t::GetTarget(*current_, addressSpace_, AddressSpaceUtilities_t::kHasSubtype,
                                                   false);
-    if (!current_.is_set()) return current_;
-    if (current_.get() == remembered_.get()) {
-      current_.reset();
-      return current_;
-    }
-    if (++distance_ == limit_) {
-      remembered_ = current_;
-      distance_ = 0;
-      limit_ = limit_ < 0x40000000u ? limit_ * 2 : limit_;
-    }
+    if (current_.is_set() && cycle_.Repeats(current_)) current_.reset();
     return current_;
   }
 
 private:
   const IAddressSpace_t& addressSpace_;
   IntrusivePtr_t<const INode_t> current_;
-  IntrusivePtr_t<const INode_t> remembered_;
-  uint32_t distance_;
-  uint32_t limit_;
+  CycleCheck_t<IntrusivePtr_t<const INode_t>> cycle_;
 };
 
 // Whether the walk up from the type meets the supertype.
@@ -134,7 +147,7 @@ uint64_t WalkParent(uint64_t type, const IAddressSpace_t& addressSpace)
 // Whether the climb up the type tree from the type meets the supertype, along the links
 // the tree keeps and those walked (and then kept) where it has none. False when the
 // tree cannot answer: a NodeId on the way that it does not keep. A cycle ends the climb
-// as it ends the walk, by a remembered key moved at doubling distances.
+// as it ends the walk.
 bool ClimbFindsSupertype(TypeTree_t& tree, const NodeId_t& type, const NodeId_t& supertype,
                          const IAddressSpace_t& addressSpace, bool& answer)
 {
@@ -142,9 +155,7 @@ bool ClimbFindsSupertype(TypeTree_t& tree, const NodeId_t& type, const NodeId_t&
   const uint64_t wanted = TypeTree_t::Key(supertype);
   uint64_t current = TypeTree_t::Key(type);
   if (wanted == 0 || current == 0) return false;
-  uint64_t remembered = current;
-  uint32_t distance = 0;
-  uint32_t limit = 1;
+  CycleCheck_t<uint64_t> cycle(current);
   for (;;) {
     uint64_t parent = TypeTree_t::kTop;
     if (!tree.FindParent(current, version, parent)) {
@@ -153,13 +164,8 @@ bool ClimbFindsSupertype(TypeTree_t& tree, const NodeId_t& type, const NodeId_t&
     }
     if (parent == TypeTree_t::kNotKept) return false;
     answer = parent == wanted;
-    if (answer || parent == TypeTree_t::kTop || parent == remembered) return true;
+    if (answer || parent == TypeTree_t::kTop || cycle.Repeats(parent)) return true;
     current = parent;
-    if (++distance == limit) {
-      remembered = current;
-      distance = 0;
-      limit = limit < 0x40000000u ? limit * 2 : limit;
-    }
   }
 }
 
