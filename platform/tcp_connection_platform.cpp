@@ -218,8 +218,9 @@ void TcpConnectionPlatform_t::RequestNetworkReadyNotification()
   readyWanted_ = true;
 }
 
-// The network thread never waits here for a worker's socket call: what it reports is
-// marked, and a thread that holds the connection, or waits to, passes it on as it lets go.
+// The network thread does not wait here for a thread that holds the connection already:
+// what it reports is marked, and a thread that holds the connection, or waits to, passes
+// it on as it lets go.
 // Marks and holders share one word, so that no report falls between a holder's last look
 // and its leaving.
 Status_t TcpConnectionPlatform_t::DataAvailable() { return Report(kReadable); }

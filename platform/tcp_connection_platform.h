@@ -68,8 +68,9 @@ public:
   void RequestNetworkReadyNotification() override;
 
   // Reports from the network loop. BadInvalidState (reported) without a core side.
-  // Neither waits for the lock: while another thread holds it, that thread passes the
-  // report on as it lets go (and a failure there goes to the error report only).
+  // Neither waits for a thread that holds the connection (or waits to): that thread
+  // passes the report on as it lets go (and a failure there goes to the error report
+  // only). Only one that comes in after the report takes the lock first.
   // Bytes arrived: passed on once per arming, else kept for the next request.
   Status_t DataAvailable();
   // Room to send came back: passed on once per RequestNetworkReadyNotification, else kept.

@@ -16,9 +16,9 @@ namespace travo {
 // What the view, attribute and method directors do with every request: a new job of
 // class Job, bound to the director's configuration (and given whatever else its
 // Initialise takes), handed the event's payload (the incoming event is left empty), and
-// kept as a child. The event is
-// posted before the job joins the children; both happen in this one handler, so the
-// job's JobFinishedEvent_t can only be handled after it is listed.
+// kept as a child. The event is posted before the job joins the children; both happen
+// in this one handler, so the job's JobFinishedEvent_t can only be handled after it is
+// listed.
 template <typename Job, typename E, typename... Extra>
 Status_t StartJob(ServiceActor_t& director, E& incoming, const char* functionName, const Extra&... extra)
 {
