@@ -108,8 +108,9 @@ void ActiveObject_t::DropQueued()
 Status_t ActiveObject_t::Initialise(IntrusivePtr_t<IThreadPool_t> threadPool,
                                     IntrusivePtr_t<ITimerProvider_t> timerProvider)
 {
-  threadPool_ = threadPool;
-  timerProvider_ = timerProvider;
+  // Taken over, not copied: the pool and the timer provider are shared by every actor.
+  threadPool_ = static_cast<IntrusivePtr_t<IThreadPool_t>&&>(threadPool);
+  timerProvider_ = static_cast<IntrusivePtr_t<ITimerProvider_t>&&>(timerProvider);
   self_ = this;
   state_.fetch_or(kAccepting);
   return Status_t();

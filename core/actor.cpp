@@ -7,7 +7,7 @@ namespace travo {
 
 Status_t Actor_t::Initialise(IntrusivePtr_t<IActorRegistry_t> configuration)
 {
-  configuration_ = configuration;
+  configuration_ = static_cast<IntrusivePtr_t<IActorRegistry_t>&&>(configuration);
   if (!configuration_.is_set()) return TRAVO_REPORT("travo::Actor_t::Initialise", BadUnexpectedError);
   return ActiveObject_t::Initialise(configuration_->GetThreadPool(), configuration_->GetTimerProvider());
 }

@@ -197,32 +197,32 @@ void ServerConfiguration_t::SetServerState(int32_t state)
 }
 
 void ServerConfiguration_t::SetThreadPool(IntrusivePtr_t<IThreadPool_t> value) { Replace(threadPool_, value); }
-IntrusivePtr_t<IThreadPool_t> ServerConfiguration_t::GetThreadPool() { return Load(threadPool_); }
+IntrusivePtr_t<IThreadPool_t> ServerConfiguration_t::GetThreadPool() { return threadPool_.Counted(); }
 void ServerConfiguration_t::SetTimerProvider(IntrusivePtr_t<ITimerProvider_t> value) { Replace(timerProvider_, value); }
-IntrusivePtr_t<ITimerProvider_t> ServerConfiguration_t::GetTimerProvider() { return Load(timerProvider_); }
-IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetCertificateActor() { return Load(certificateActor_); }
+IntrusivePtr_t<ITimerProvider_t> ServerConfiguration_t::GetTimerProvider() { return timerProvider_.Counted(); }
+IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetCertificateActor() { return certificateActor_.Counted(); }
 void ServerConfiguration_t::SetConnectionDirector(IntrusivePtr_t<IActiveObject_t> value)
 {
   Replace(connectionDirector_, value);
 }
-IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetConnectionDirector() { return Load(connectionDirector_); }
+IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetConnectionDirector() { return connectionDirector_.Counted(); }
 void ServerConfiguration_t::SetChannelDirector(IntrusivePtr_t<IActiveObject_t> value)
 {
   Replace(channelDirector_, value);
 }
-IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetChannelDirector() { return Load(channelDirector_); }
+IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetChannelDirector() { return channelDirector_.Counted(); }
 void ServerConfiguration_t::SetSessionDirector(IntrusivePtr_t<IActiveObject_t> value)
 {
   Replace(sessionDirector_, value);
 }
-IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetSessionDirector() { return Load(sessionDirector_); }
+IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetSessionDirector() { return sessionDirector_.Counted(); }
 void ServerConfiguration_t::SetDiscoveryServiceDirector(IntrusivePtr_t<IActiveObject_t> value)
 {
   Replace(discoveryServiceDirector_, value);
 }
 IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetDiscoveryServiceDirector()
 {
-  return Load(discoveryServiceDirector_);
+  return discoveryServiceDirector_.Counted();
 }
 void ServerConfiguration_t::SetAttributeServiceDirector(IntrusivePtr_t<IActiveObject_t> value)
 {
@@ -230,20 +230,20 @@ void ServerConfiguration_t::SetAttributeServiceDirector(IntrusivePtr_t<IActiveOb
 }
 IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetAttributeServiceDirector()
 {
-  return Load(attributeServiceDirector_);
+  return attributeServiceDirector_.Counted();
 }
 void ServerConfiguration_t::SetViewServiceDirector(IntrusivePtr_t<IActiveObject_t> value)
 {
   Replace(viewServiceDirector_, value);
 }
-IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetViewServiceDirector() { return Load(viewServiceDirector_); }
+IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetViewServiceDirector() { return viewServiceDirector_.Counted(); }
 void ServerConfiguration_t::SetMethodServiceDirector(IntrusivePtr_t<IActiveObject_t> value)
 {
   Replace(methodServiceDirector_, value);
 }
 IntrusivePtr_t<IActiveObject_t> ServerConfiguration_t::GetMethodServiceDirector()
 {
-  return Load(methodServiceDirector_);
+  return methodServiceDirector_.Counted();
 }
 
 namespace {
@@ -253,6 +253,12 @@ void MoveOut(IntrusivePtr_t<T>& field, IntrusivePtr_t<T>& out)
 {
   out.reset();
   out.swap(field);
+}
+template <typename T>
+void MoveOut(RegistryEntry_t<T>& entry, IntrusivePtr_t<T>& out)
+{
+  out.reset();
+  entry.Swap(out);
 }
 }  // namespace
 

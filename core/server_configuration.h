@@ -8,6 +8,7 @@
 #include "core/i_actor_registry.h"
 #include "core/i_server_configuration.h"
 #include "core/ip_white_list.h"
+#include "core/registry_entry.h"
 #include "core/server_certificate_validation_options.h"
 #include "platform/lock.h"
 #include "runtime/allocatable.h"
@@ -250,7 +251,11 @@ public:
   void SetServerState(int32_t state) override;
 
   // The registry. Filled by the core's Initialise (pool and timer provider first, since
-  // binding an actor reads them) and emptied by ReleaseAllReferences at Terminate.
+  // binding an actor reads them) and emptied by ReleaseAllReferences at Terminate, once
+  // no actor runs (the host terminates the pool first); nothing else sets it. Read
+  // without the lock (RegistryEntry_t): the getters answer counted copies, the Lent ones
+  // the object itself, for use within the caller's run, since every request's road asks
+  // for its director and every job binds to the pool and the timer provider.
   void SetThreadPool(IntrusivePtr_t<IThreadPool_t> value);
   IntrusivePtr_t<IThreadPool_t> GetThreadPool() override;
   void SetTimerProvider(IntrusivePtr_t<ITimerProvider_t> value);
@@ -259,18 +264,25 @@ public:
   IntrusivePtr_t<IActiveObject_t> GetCertificateActor();
   void SetConnectionDirector(IntrusivePtr_t<IActiveObject_t> value);
   IntrusivePtr_t<IActiveObject_t> GetConnectionDirector();
+  IActiveObject_t* LentConnectionDirector() const { return connectionDirector_.Lent(); }
   void SetChannelDirector(IntrusivePtr_t<IActiveObject_t> value);
   IntrusivePtr_t<IActiveObject_t> GetChannelDirector();
+  IActiveObject_t* LentChannelDirector() const { return channelDirector_.Lent(); }
   void SetSessionDirector(IntrusivePtr_t<IActiveObject_t> value);
   IntrusivePtr_t<IActiveObject_t> GetSessionDirector();
+  IActiveObject_t* LentSessionDirector() const { return sessionDirector_.Lent(); }
   void SetDiscoveryServiceDirector(IntrusivePtr_t<IActiveObject_t> value);
   IntrusivePtr_t<IActiveObject_t> GetDiscoveryServiceDirector();
+  IActiveObject_t* LentDiscoveryServiceDirector() const { return discoveryServiceDirector_.Lent(); }
   void SetAttributeServiceDirector(IntrusivePtr_t<IActiveObject_t> value);
   IntrusivePtr_t<IActiveObject_t> GetAttributeServiceDirector();
+  IActiveObject_t* LentAttributeServiceDirector() const { return attributeServiceDirector_.Lent(); }
   void SetViewServiceDirector(IntrusivePtr_t<IActiveObject_t> value);
   IntrusivePtr_t<IActiveObject_t> GetViewServiceDirector();
+  IActiveObject_t* LentViewServiceDirector() const { return viewServiceDirector_.Lent(); }
   void SetMethodServiceDirector(IntrusivePtr_t<IActiveObject_t> value);
   IntrusivePtr_t<IActiveObject_t> GetMethodServiceDirector();
+  IActiveObject_t* LentMethodServiceDirector() const { return methodServiceDirector_.Lent(); }
 
   // Empties every pointer setting, the registry and the session listeners, which breaks
   // the cycles between the configuration and the actors (each actor holds the
@@ -357,6 +369,12 @@ private:
     ScopedLock_t guard(lock_);
     field.swap(value);
   }
+  template <typename T>
+  void Replace(RegistryEntry_t<T>& entry, IntrusivePtr_t<T>& value)
+  {
+    ScopedLock_t guard(lock_);
+    entry.Swap(value);
+  }
   void IncrementCount(uint32_t& count, const char* format);
   void DecrementCount(uint32_t& count, const char* format);
   template <typename Call>
@@ -423,17 +441,17 @@ private:
   int32_t serverState_;
   IntrusivePtr_t<const ArrayUA_t<String_t>> localeIdArray_;
   EndpointTable_t endpointTable_;
-  IntrusivePtr_t<IThreadPool_t> threadPool_;
-  IntrusivePtr_t<ITimerProvider_t> timerProvider_;
+  RegistryEntry_t<IThreadPool_t> threadPool_;
+  RegistryEntry_t<ITimerProvider_t> timerProvider_;
   IntrusivePtr_t<IAddressSpace_t> addressSpace_;
-  IntrusivePtr_t<IActiveObject_t> certificateActor_;
-  IntrusivePtr_t<IActiveObject_t> connectionDirector_;
-  IntrusivePtr_t<IActiveObject_t> channelDirector_;
-  IntrusivePtr_t<IActiveObject_t> sessionDirector_;
-  IntrusivePtr_t<IActiveObject_t> discoveryServiceDirector_;
-  IntrusivePtr_t<IActiveObject_t> attributeServiceDirector_;
-  IntrusivePtr_t<IActiveObject_t> viewServiceDirector_;
-  IntrusivePtr_t<IActiveObject_t> methodServiceDirector_;
+  RegistryEntry_t<IActiveObject_t> certificateActor_;
+  RegistryEntry_t<IActiveObject_t> connectionDirector_;
+  RegistryEntry_t<IActiveObject_t> channelDirector_;
+  RegistryEntry_t<IActiveObject_t> sessionDirector_;
+  RegistryEntry_t<IActiveObject_t> discoveryServiceDirector_;
+  RegistryEntry_t<IActiveObject_t> attributeServiceDirector_;
+  RegistryEntry_t<IActiveObject_t> viewServiceDirector_;
+  RegistryEntry_t<IActiveObject_t> methodServiceDirector_;
   IntrusivePtr_t<IUserPermissionsProvider_t> userPermissionsProvider_;
   IntrusivePtr_t<IServerStateListener_t> serverStateListener_;
   IntrusivePtr_t<const String_t> reservedString_;

@@ -58,8 +58,8 @@ class ThreadPoolGuest_t;
 //   none of them runs anything after it; it sleeps on a condition while it waits.
 //
 // Lock order: whatever the scheduler holds (nothing, for the actors), then the relief
-// lock, a guest's lock, then the shared queue's lock or the idle lock (never both). No
-// lock is held while a runnable runs, and taking work from a worker locks nothing.
+// lock, then the shared queue's lock or the idle lock (never both). No lock is held
+// while a runnable runs, and taking work from a worker or a guest locks nothing.
 class ThreadPool_t : public IThreadPool_t, public Allocatable_t {
 public:
   // How long a worker out of work goes on looking before it parks: about what a wake-up

@@ -1,11 +1,12 @@
 #ifndef TRAVO_PLATFORM_THREAD_POOL_GUEST_H
 #define TRAVO_PLATFORM_THREAD_POOL_GUEST_H
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "platform/i_runnable.h"
 #include "platform/i_stuck_guest_listener.h"
+#include "platform/thread_pool_ring.h"
 #include "runtime/intrusive_ptr.h"
 
 namespace travo {
@@ -27,6 +28,9 @@ class ThreadPool_t;
 // that lasts a whole watch period has what the guest holds given to the pool
 // (Surrender), after which the guest holds nothing more, and the guest's listener is
 // told, so that the thread's own work is taken over meanwhile.
+//
+// Holding and taking lock nothing: the held runnables are in a ring that only this
+// thread adds to, and that a Surrender may empty from any thread.
 //
 // The pool's contracts hold: a held runnable runs once, on this thread or a worker, and
 // none runs once the pool's Terminate has returned (a guest run keeps Terminate waiting
@@ -54,15 +58,14 @@ public:
   // holds nothing more.
   void Surrender();
   // Held and not yet run.
-  uint32_t HeldCount();
+  uint32_t HeldCount() const { return held_.Size(); }
 
 private:
   friend class ThreadPool_t;
 
-  // What was taken out under the lock, to be given to the pool or let go of outside it:
-  // a runnable's release may schedule, which comes back to Hold.
+  // What was taken out, to be given to the pool or let go of: a runnable's release may
+  // schedule, which comes back to Hold.
   struct Taken_t {
-    IntrusivePtr_t<ThreadPool_t> pool;
     IRunnable_t* runnables[kCapacity];
     uint32_t count = 0;
   };
@@ -71,21 +74,26 @@ private:
   static ThreadPoolGuest_t* Current();
   // From the pool's Schedule on this thread; false leaves the reference with the caller.
   bool Hold(ThreadPool_t& pool, IRunnable_t* runnable);
-  // Under mutex_.
-  IRunnable_t* TakeOldest();
-  void TakeAll(Taken_t& taken);
+  void TakeSome(Taken_t& taken);
   // pastLimit: a worker is woken for it even beyond the pool's awake limit.
-  static void GiveToPool(Taken_t& taken, bool pastLimit);
+  void GiveToPool(Taken_t& taken, bool pastLimit);
+  // What is held goes to the pool now: Surrender, or the owner once it has seen it.
+  void GiveUpHeld(bool pastLimit);
 
-  std::mutex mutex_;                   // guards what is held against Surrender
-  IntrusivePtr_t<ThreadPool_t> pool_;  // the pool of what is held, while anything is
-  IRunnable_t* held_[kCapacity];       // each holds one reference
-  uint32_t head_;
-  uint32_t count_;
-  bool holding_;      // takes one from outside its runs
-  bool tookOne_;      // and has taken it
-  bool surrendered_;  // holds nothing more
-  bool running_;      // the owning thread only
+  // The owning thread adds; it and Surrender take. Surrender marks surrendered_ with a
+  // read-modify-write, and Hold reads the mark with one after it adds: whichever comes
+  // second in that order sees what the other did, so nothing stays behind a surrender.
+  RunnableRing_t<kCapacity> held_;
+  std::atomic<uint32_t> surrendered_;  // 0, or 1 once it holds nothing more
+  // The pool of what is held, from the first Hold on: pool_ for any thread, counted in
+  // poolHolder_ (the owning thread's) until the guest ends, so that a Surrender, which
+  // comes while the guest exists, may use it.
+  std::atomic<ThreadPool_t*> pool_;
+  IntrusivePtr_t<ThreadPool_t> poolHolder_;
+  // The owning thread's only.
+  bool holding_;  // takes one from outside its runs
+  bool tookOne_;  // and has taken it
+  bool running_;
   ThreadPoolGuest_t* outer_;  // the thread's guest before this one
   IStuckGuestListener_t* stuck_;
   // The pool's relief lock guards these three, while the guest's run is watched.

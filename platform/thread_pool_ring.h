@@ -8,19 +8,23 @@
 
 namespace travo {
 
-// The runnables one worker has made ready. Only its worker adds, at the tail; anyone
-// takes, from the head, so an idle worker can take over what waits behind a busy one.
-// Each slot holds one reference to its runnable. Nothing here locks or allocates.
-class ThreadPoolRing_t {
+// Runnables that one thread has made ready: a worker's, or a guest's. Only that thread
+// adds, at the tail; anyone takes, from the head, so an idle worker can take over what
+// waits behind a busy one, and the relief what a stuck guest holds. Each slot holds one
+// reference to its runnable. Nothing here locks or allocates.
+template <uint32_t Capacity>
+class RunnableRing_t {
 public:
-  static constexpr uint32_t kCapacity = 256;
+  static constexpr uint32_t kCapacity = Capacity;
+  // The counters wrap at 2^32, and a slot is the counter modulo the capacity.
+  static_assert(Capacity > 0 && (Capacity & (Capacity - 1)) == 0, "a power of two");
 
-  ThreadPoolRing_t() : head_(0), tail_(0)
+  RunnableRing_t() : head_(0), tail_(0)
   {
     for (std::atomic<IRunnable_t*>& slot : slots_) slot.store(nullptr, std::memory_order_relaxed);
   }
-  ThreadPoolRing_t(const ThreadPoolRing_t&) = delete;
-  ThreadPoolRing_t& operator=(const ThreadPoolRing_t&) = delete;
+  RunnableRing_t(const RunnableRing_t&) = delete;
+  RunnableRing_t& operator=(const RunnableRing_t&) = delete;
 
   // The owning worker only. False when full: the reference stays with the caller.
   bool Push(IRunnable_t* runnable)
@@ -63,6 +67,8 @@ private:
   std::atomic<uint32_t> tail_;
   std::atomic<IRunnable_t*> slots_[kCapacity];
 };
+
+using ThreadPoolRing_t = RunnableRing_t<256>;
 
 }  // namespace travo
 

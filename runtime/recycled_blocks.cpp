@@ -30,12 +30,24 @@ inline uint32_t ClassOf(std::size_t size)
 
 inline std::size_t SizeOfClass(uint32_t index) { return 16 * index + 8; }
 
-inline uint32_t BatchOf(uint32_t index)
+constexpr uint32_t BatchOfClass(uint32_t index)
 {
-  std::size_t count = kBatchBytes / SizeOfClass(index);
-  if (count < 2) return 2;
-  return count > kMostPerBatch ? kMostPerBatch : static_cast<uint32_t>(count);
+  return kBatchBytes / (16 * index + 8) < 2                ? 2
+         : kBatchBytes / (16 * index + 8) > kMostPerBatch ? kMostPerBatch
+                                                           : static_cast<uint32_t>(kBatchBytes / (16 * index + 8));
 }
+
+// Every free asks for its class's batch: a table, not a division each time.
+struct Batches_t {
+  uint8_t of[kClasses];
+  constexpr Batches_t() : of()
+  {
+    for (uint32_t index = 1; index < kClasses; ++index) of[index] = static_cast<uint8_t>(BatchOfClass(index));
+  }
+};
+constexpr Batches_t kBatches;
+
+inline uint32_t BatchOf(uint32_t index) { return kBatches.of[index]; }
 
 // A free block, in the block's own bytes (the smallest class has room for three words).
 struct FreeBlock_t {

@@ -24,7 +24,7 @@ class IViewNode_t;
 // job never waits.
 class BrowseJob_t : public ServiceJobOf_t<BrowseJob_t> {
 public:
-  BrowseJob_t() : ServiceJobOf_t(&ServerConfiguration_t::GetViewServiceDirector) {}
+  BrowseJob_t() : ServiceJobOf_t(&ServerConfiguration_t::LentViewServiceDirector) {}
   ~BrowseJob_t() override {}
 
   Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)

@@ -17,7 +17,7 @@ namespace travo {
 // once the last CallCompletedEvent_t is in, or at once when no call was started.
 class CallJob_t : public OperationJob_t<CallJob_t, CallRequest_t, CallResponse_t, CallMethodResult_t> {
 public:
-  CallJob_t() : OperationJob_t(&ServerConfiguration_t::GetMethodServiceDirector) {}
+  CallJob_t() : OperationJob_t(&ServerConfiguration_t::LentMethodServiceDirector) {}
   ~CallJob_t() override {}
 
 private:

@@ -18,7 +18,7 @@ namespace travo {
 // has come back as a ReadCompletedEvent_t. The job never blocks.
 class ReadJob_t : public OperationJob_t<ReadJob_t, ReadRequest_t, ReadResponse_t, DataValue_t> {
 public:
-  ReadJob_t() : OperationJob_t(&ServerConfiguration_t::GetAttributeServiceDirector) {}
+  ReadJob_t() : OperationJob_t(&ServerConfiguration_t::LentAttributeServiceDirector) {}
   ~ReadJob_t() override {}
 
 private:

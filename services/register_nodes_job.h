@@ -14,7 +14,7 @@ namespace travo {
 // every NodeId. The address space is never asked.
 class RegisterNodesJob_t : public ServiceJobOf_t<RegisterNodesJob_t> {
 public:
-  RegisterNodesJob_t() : ServiceJobOf_t(&ServerConfiguration_t::GetViewServiceDirector) {}
+  RegisterNodesJob_t() : ServiceJobOf_t(&ServerConfiguration_t::LentViewServiceDirector) {}
   ~RegisterNodesJob_t() override {}
 
   Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)

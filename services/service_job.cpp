@@ -14,12 +14,12 @@ bool ServiceJob_t::HasNoSession(const RequestMessage_t& request)
   return !token.is_set() || token->IsNull();
 }
 
-Status_t ServiceJob_t::Finish(const IntrusivePtr_t<IActiveObject_t>& director, const char* functionName)
+Status_t ServiceJob_t::Finish(IActiveObject_t* director, const char* functionName)
 {
   ScopedPtr_t<JobFinishedEvent_t> finished(new (std::nothrow) JobFinishedEvent_t());
   if (!finished.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
   finished->Job() = IntrusivePtr_t<IActiveObject_t>(this);
-  SendEvent(director.get(), finished);
+  SendEvent(director, finished);
   Stop();
   return Status_t();
 }

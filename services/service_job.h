@@ -41,7 +41,7 @@ protected:
   // The end of every job, from its final state: tells the director, with an event that
   // holds the job, and stops. When the event cannot be made the job stays listed and
   // running until the director stops.
-  Status_t Finish(const IntrusivePtr_t<IActiveObject_t>& director, const char* functionName);
+  Status_t Finish(IActiveObject_t* director, const char* functionName);
 
 private:
   static constexpr uint32_t kSecurityPolicyNone = 1;

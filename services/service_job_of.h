@@ -24,7 +24,7 @@ class ServiceJobOf_t : public ServiceActorOf_t<Derived, ServiceJob_t> {
 public:
   typedef ServiceActorOf_t<Derived, ServiceJob_t> Frame_t;
   typedef typename Frame_t::StateMachine_t StateMachine_t;
-  typedef IntrusivePtr_t<IActiveObject_t> (ServerConfiguration_t::*DirectorGetter_t)();
+  typedef IActiveObject_t* (ServerConfiguration_t::*DirectorGetter_t)() const;
 
   class Closed_t : public Frame_t::ActorState_t {
   public:
@@ -67,7 +67,8 @@ private:
   Status_t End()
   {
     const IntrusivePtr_t<ServerConfiguration_t>& configuration = this->ServerConfiguration();
-    IntrusivePtr_t<IActiveObject_t> director;
+    // Lent: the registry keeps its directors while jobs run.
+    IActiveObject_t* director = nullptr;
     if (configuration.is_set()) director = ((*configuration).*director_)();
     return this->Finish(director, "travo::ServiceJobOf_t<Job>::Closed_t::Enter");
   }

@@ -19,7 +19,7 @@ class IUserPermissions_t;
 // targets, in the order it was reached, duplicates included.
 class TranslateBrowsePathsJob_t : public ServiceJobOf_t<TranslateBrowsePathsJob_t> {
 public:
-  TranslateBrowsePathsJob_t() : ServiceJobOf_t(&ServerConfiguration_t::GetViewServiceDirector) {}
+  TranslateBrowsePathsJob_t() : ServiceJobOf_t(&ServerConfiguration_t::LentViewServiceDirector) {}
   ~TranslateBrowsePathsJob_t() override {}
 
   Status_t Initialise(const IntrusivePtr_t<ServerConfiguration_t>& configuration)

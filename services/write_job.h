@@ -24,7 +24,7 @@ class IVariableTypeNode_t;
 // answers when the last of those has come back as a WriteCompletedEvent_t.
 class WriteJob_t : public OperationJob_t<WriteJob_t, WriteRequest_t, WriteResponse_t, StatusCode_t> {
 public:
-  WriteJob_t() : OperationJob_t(&ServerConfiguration_t::GetAttributeServiceDirector) {}
+  WriteJob_t() : OperationJob_t(&ServerConfiguration_t::LentAttributeServiceDirector) {}
   ~WriteJob_t() override {}
 
 private:

@@ -214,7 +214,7 @@ public:
   // Requests carried out by a service director, which answers the reply-to actor.
   template <typename E, typename D>
   Status_t ForwardToDirector(E& event, const char* requestName,
-                             IntrusivePtr_t<IActiveObject_t> (ServerConfiguration_t::*director)());
+                             IActiveObject_t* (ServerConfiguration_t::*director)() const);
   // Requests carried out by the subscription they name, which answers the session.
   template <typename E>
   Status_t ForwardToSubscription(E& event, const char* requestName);

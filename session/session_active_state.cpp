@@ -16,7 +16,7 @@ typedef Session_t::StateMachine_t::Active_t Active_t;
 
 template <typename E, typename D = E>
 Status_t ToDirector(Session_t* session, E& event, const char* requestName,
-                    IntrusivePtr_t<IActiveObject_t> (ServerConfiguration_t::*director)())
+                    IActiveObject_t* (ServerConfiguration_t::*director)() const)
 {
   return WithSession(session, "travo::Session_t::StateMachine_t::Active_t::ForwardToDirector",
                      [&](Session_t& owner) { return owner.ForwardToDirector<E, D>(event, requestName, director); });
@@ -50,45 +50,45 @@ Status_t Active_t::OnDisplaceSession(DisplaceSessionEvent_t&) { return Status_t(
 
 Status_t Active_t::OnReadRequest(ReadEvent_t& event)
 {
-  return ToDirector(Owner(), event, "ReadRequest", &ServerConfiguration_t::GetAttributeServiceDirector);
+  return ToDirector(Owner(), event, "ReadRequest", &ServerConfiguration_t::LentAttributeServiceDirector);
 }
 Status_t Active_t::OnWriteRequest(WriteEvent_t& event)
 {
-  return ToDirector(Owner(), event, "WriteRequest", &ServerConfiguration_t::GetAttributeServiceDirector);
+  return ToDirector(Owner(), event, "WriteRequest", &ServerConfiguration_t::LentAttributeServiceDirector);
 }
 Status_t Active_t::OnCallRequest(CallRequestEvent_t& event)
 {
-  return ToDirector(Owner(), event, "CallRequest", &ServerConfiguration_t::GetMethodServiceDirector);
+  return ToDirector(Owner(), event, "CallRequest", &ServerConfiguration_t::LentMethodServiceDirector);
 }
 Status_t Active_t::OnBrowseRequest(BrowseRequestEvent_t& event)
 {
   return ToDirector<BrowseRequestEvent_t, BrowseEvent_t>(Owner(), event, "BrowseRequest",
-                                                         &ServerConfiguration_t::GetViewServiceDirector);
+                                                         &ServerConfiguration_t::LentViewServiceDirector);
 }
 Status_t Active_t::OnBrowseNextRequest(BrowseNextRequestEvent_t& event)
 {
   return ToDirector<BrowseNextRequestEvent_t, BrowseNextEvent_t>(Owner(), event, "BrowseNextRequest",
-                                                                 &ServerConfiguration_t::GetViewServiceDirector);
+                                                                 &ServerConfiguration_t::LentViewServiceDirector);
 }
 Status_t Active_t::OnTranslateBrowsePathsToNodeIdsRequest(TranslateBrowsePathsEvent_t& event)
 {
-  return ToDirector(Owner(), event, "TranslateRequest", &ServerConfiguration_t::GetViewServiceDirector);
+  return ToDirector(Owner(), event, "TranslateRequest", &ServerConfiguration_t::LentViewServiceDirector);
 }
 Status_t Active_t::OnRegisterNodesRequest(RegisterNodesEvent_t& event)
 {
-  return ToDirector(Owner(), event, "RegisterNodesRequest", &ServerConfiguration_t::GetViewServiceDirector);
+  return ToDirector(Owner(), event, "RegisterNodesRequest", &ServerConfiguration_t::LentViewServiceDirector);
 }
 Status_t Active_t::OnUnregisterNodesRequest(UnregisterNodesEvent_t& event)
 {
-  return ToDirector(Owner(), event, "UnregisterNodesRequest", &ServerConfiguration_t::GetViewServiceDirector);
+  return ToDirector(Owner(), event, "UnregisterNodesRequest", &ServerConfiguration_t::LentViewServiceDirector);
 }
 Status_t Active_t::OnFindServersRequest(FindServersRequestEvent_t& event)
 {
-  return ToDirector(Owner(), event, "FindServersRequest", &ServerConfiguration_t::GetDiscoveryServiceDirector);
+  return ToDirector(Owner(), event, "FindServersRequest", &ServerConfiguration_t::LentDiscoveryServiceDirector);
 }
 Status_t Active_t::OnGetEndpointsRequest(GetEndpointsRequestEvent_t& event)
 {
-  return ToDirector(Owner(), event, "GetEndpointsRequest", &ServerConfiguration_t::GetDiscoveryServiceDirector);
+  return ToDirector(Owner(), event, "GetEndpointsRequest", &ServerConfiguration_t::LentDiscoveryServiceDirector);
 }
 
 // Requests carried out by the subscription they name.

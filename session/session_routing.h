@@ -65,7 +65,7 @@ Status_t Session_t::AcceptRequest(E& event, const char* requestName, bool& refus
 
 template <typename E, typename D>
 Status_t Session_t::ForwardToDirector(E& event, const char* requestName,
-                                      IntrusivePtr_t<IActiveObject_t> (ServerConfiguration_t::*director)())
+                                      IActiveObject_t* (ServerConfiguration_t::*director)() const)
 {
   bool refused = false;
   Status_t status = AcceptRequest(event, requestName, refused);
@@ -76,9 +76,10 @@ Status_t Session_t::ForwardToDirector(E& event, const char* requestName,
   forwarded->Request() = static_cast<IntrusivePtr_t<typename E::Request_t>&&>(event.Request());
   session_routing::AttachContinuationPoints(*forwarded, continuationPoints_);
   if (!configuration_.is_set()) return TRAVO_REPORT("travo::Session_t::ForwardToDirector", BadUnexpectedError);
-  IntrusivePtr_t<IActiveObject_t> target = (configuration_.get()->*director)();
-  if (!target.is_set()) return TRAVO_REPORT("travo::Session_t::ForwardToDirector", BadUnexpectedError);
-  SendEvent(target.get(), forwarded);
+  // Lent: the registry keeps its directors while sessions run.
+  IActiveObject_t* target = (configuration_.get()->*director)();
+  if (target == nullptr) return TRAVO_REPORT("travo::Session_t::ForwardToDirector", BadUnexpectedError);
+  SendEvent(target, forwarded);
   return Status_t();
 }
 

@@ -258,6 +258,52 @@ TEST(ThreadPoolGuestTest, SurrenderGivesWhatIsHeldToTheWorkersAndHoldsNothingMor
   }
 }
 
+// Holding locks nothing, so a run may add to what its guest holds just as another thread
+// surrenders it. Whichever comes second must give the runnable to the pool: one left
+// with the guest would wait for the run, which here waits for it, until the hang guard.
+// The run schedules one runnable after another until the surrender is over, and two
+// more after it.
+TEST(ThreadPoolGuestTest, WhatARunMakesReadyAsItsGuestIsSurrenderedRunsWhileTheRunStays)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
+  constexpr int kRounds = 300;
+  for (int round = 0; round < kRounds; ++round) {
+    // Held only while no worker spins to take it (a parking worker counts itself parked
+    // a moment before it stops counting as spinning).
+    ASSERT_TRUE(travo_test::WaitToSee([&] { return pool->ParkedWorkers() == 2 && pool->SpinningWorkers() == 0; }));
+    std::atomic<int> made{0};
+    std::atomic<int> ran{0};
+    std::atomic<bool> scheduling{false};
+    std::atomic<bool> surrendered{false};
+    bool allRan = false;
+    ThreadPoolGuest_t guest;
+    IntrusivePtr_t<TestRunnable_t> run = TestRunnable_t::Make([&] {
+      scheduling = true;
+      int after = 0;
+      while (after < 2) {
+        if (surrendered.load()) ++after;
+        ++made;
+        pool->Schedule(TestRunnable_t::Make([&] { ++ran; }));
+      }
+      allRan = travo_test::WaitToSee([&] { return ran.load() == made.load(); });
+    });
+    pool->Schedule(run);
+    ASSERT_EQ(1u, guest.HeldCount());
+    std::thread relief([&] {
+      while (!scheduling.load()) {
+      }
+      guest.Surrender();
+      surrendered = true;
+    });
+    guest.RunHeld(1);
+    relief.join();
+    run->SetBody(nullptr);
+    ASSERT_TRUE(allRan) << "round " << round << ": " << ran.load() << " of " << made.load() << " ran";
+    EXPECT_EQ(0u, guest.HeldCount());
+  }
+  pool->Terminate();
+}
+
 // Once Terminate has returned nothing of the pool runs, not even on a guest, and what
 // a guest still held is let go.
 TEST(ThreadPoolGuestTest, NothingRunsOnAGuestOnceTerminateHasReturned)

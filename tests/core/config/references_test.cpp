@@ -143,6 +143,43 @@ TEST(ConfigurationReferences, EachLiveCopyOfADirectorHoldsOneReference)
   EXPECT_FALSE(configuration->GetSessionDirector().is_set());
 }
 
+// The road of every request asks for its director lent, without a count: it must be
+// the one set, counted by nobody more, and gone with the registry.
+TEST(ConfigurationReferences, EachDirectorIsLentAsSetUncountedAndNotOnceReleased)
+{
+  struct Director_t {
+    const char* name;
+    void (ServerConfiguration_t::*set)(IntrusivePtr_t<IActiveObject_t>);
+    IActiveObject_t* (ServerConfiguration_t::*lent)() const;
+  };
+  const Director_t kDirectors[] = {
+      {"Connection", &C::SetConnectionDirector, &C::LentConnectionDirector},
+      {"Channel", &C::SetChannelDirector, &C::LentChannelDirector},
+      {"Session", &C::SetSessionDirector, &C::LentSessionDirector},
+      {"DiscoveryService", &C::SetDiscoveryServiceDirector, &C::LentDiscoveryServiceDirector},
+      {"AttributeService", &C::SetAttributeServiceDirector, &C::LentAttributeServiceDirector},
+      {"ViewService", &C::SetViewServiceDirector, &C::LentViewServiceDirector},
+      {"MethodService", &C::SetMethodServiceDirector, &C::LentMethodServiceDirector},
+  };
+  for (const Director_t& d : kDirectors) {
+    SCOPED_TRACE(d.name);
+    IntrusivePtr_t<ServerConfiguration_t> configuration = NewConfiguration();
+    EXPECT_EQ(nullptr, ((*configuration).*d.lent)());
+    IntrusivePtr_t<FakeActor_t> director = Make<FakeActor_t>();
+    ((*configuration).*d.set)(director);
+    EXPECT_EQ(static_cast<IActiveObject_t*>(director.get()), ((*configuration).*d.lent)());
+    EXPECT_EQ(director->RefCount(), 2);
+    for (const Director_t& other : kDirectors) {
+      if (&other != &d) {
+        EXPECT_EQ(nullptr, ((*configuration).*other.lent)()) << other.name;
+      }
+    }
+    configuration->ReleaseAllReferences();
+    EXPECT_EQ(nullptr, ((*configuration).*d.lent)());
+    EXPECT_EQ(director->RefCount(), 1);
+  }
+}
+
 TEST(ConfigurationReferences, ACopyOutlivesItsSettingBeingReplacedOrReleased)
 {
   for (const PointerEntry_t& entry : PointerEntries()) {
