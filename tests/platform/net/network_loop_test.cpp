@@ -286,6 +286,9 @@ TEST_F(NetworkLoopTest, BetweenLoneNoticesTheLoopAndItsReliefSleep)
   StartLoop();
   for (int i = 0; i < kNotices; ++i) ASSERT_GE(Connect(), 0);
   ASSERT_TRUE(travo_test::WaitUntil([&] { return core.ConnectionCount() == kNotices; }));
+  // The new sockets' first readiness comes in one turn of many notices, which the pool
+  // takes: the first byte must come after it, not in it.
+  ASSERT_TRUE(WaitTwoTurns());
   for (int i = 0; i < kNotices; ++i) {
     ASSERT_TRUE(travo_test::WaitForParked(*pool, 2));
     ASSERT_TRUE(travo_test::SendText(clients[i], "x"));

@@ -29,10 +29,14 @@ inline bool WaitToSee(const std::function<bool()>& seen)
 // Waits until seen holds (or the hang guard runs out).
 inline bool WaitToSee(const std::function<bool()>& seen) { return detail::WaitToSee(seen); }
 
-// Waits until the pool has this many parked workers (or the hang guard runs out).
+// Waits until the pool has this many parked workers (or the hang guard runs out). A
+// worker on its way to park counts itself parked before it leaves the spinning count, and
+// the guest holds nothing while anybody spins: so the wait also outlasts that moment.
 inline bool WaitForParked(travo::ThreadPool_t& pool, int32_t parked)
 {
-  return detail::WaitToSee([&] { return pool.ParkedWorkers() == parked; });
+  return detail::WaitToSee([&] {
+    return pool.ParkedWorkers() == parked && pool.ParkedWorkers() + pool.SpinningWorkers() <= pool.RunningWorkers();
+  });
 }
 
 // Waits until the pool's relief rests: no run has gone on for a few watch periods.
