@@ -28,13 +28,13 @@ inline uint32_t ClassOf(std::size_t size)
   return index == 0 ? 1 : index;
 }
 
-inline std::size_t SizeOfClass(uint32_t index) { return 16 * index + 8; }
+constexpr std::size_t SizeOfClass(uint32_t index) { return 16 * index + 8; }
 
 constexpr uint32_t BatchOfClass(uint32_t index)
 {
-  return kBatchBytes / (16 * index + 8) < 2                ? 2
-         : kBatchBytes / (16 * index + 8) > kMostPerBatch ? kMostPerBatch
-                                                           : static_cast<uint32_t>(kBatchBytes / (16 * index + 8));
+  const std::size_t count = kBatchBytes / SizeOfClass(index);
+  if (count < 2) return 2;
+  return count > kMostPerBatch ? kMostPerBatch : static_cast<uint32_t>(count);
 }
 
 // Every free asks for its class's batch: a table, not a division each time.
