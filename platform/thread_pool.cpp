@@ -124,11 +124,7 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
 
 Status_t ThreadPool_t::Schedule(const IntrusivePtr_t<IRunnable_t>& runnable)
 {
-  if (!BeginOutsideCall()) return Status_t();
-  if (!runnable.is_set()) {
-    EndOutsideCall();
-    return Status_t();
-  }
+  if (!runnable.is_set() || !BeginOutsideCall()) return Status_t();
   IRunnable_t* added = IntrusivePtr_t<IRunnable_t>(runnable).detach();
   ThreadPoolWorker_t* worker = tWorker;
   if (worker != nullptr && worker->pool == this) {
@@ -442,8 +438,7 @@ void ThreadPool_t::ReliefLoop()
 {
   uint32_t quiet = 0;
   std::unique_lock<std::mutex> lock(reliefMutex_);
-  for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load();
-  watchedGuestRuns_ = guestRuns_;
+  MarkRuns();
   while (!stop_.load()) {
     quiet = Look() ? 0 : quiet + 1;
     uint32_t timeout = kWatchMilliseconds;
@@ -464,10 +459,15 @@ void ThreadPool_t::ReliefLoop()
       // Woken by a run, or by the stop: its marks are from before the rest.
       reliefResting_.store(false);
       quiet = 0;
-      for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load();
-      watchedGuestRuns_ = guestRuns_;
+      MarkRuns();
     }
   }
+}
+
+void ThreadPool_t::MarkRuns()
+{
+  for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load();
+  watchedGuestRuns_ = guestRuns_;
 }
 
 bool ThreadPool_t::Look()

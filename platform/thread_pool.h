@@ -135,6 +135,8 @@ private:
 
   static void ReliefMain(void* pool);
   void ReliefLoop();
+  // Under the relief lock: every run as it stands now, the next look's mark.
+  void MarkRuns();
   // Under the relief lock: one look at every run; whether any run went on since the last.
   bool Look();
   // Under the relief lock: whether a worker's run now holds work in its next slot (what
