@@ -113,7 +113,6 @@ void ThreadPoolGuest_t::GiveUpHeld(bool pastLimit)
 // release; once the pool no longer runs, what was held is let go.
 void ThreadPoolGuest_t::GiveToPool(Taken_t& taken, bool pastLimit)
 {
-  if (taken.count == 0) return;
   ThreadPool_t* pool = pool_.load(std::memory_order_acquire);
   if (!pool->BeginOutsideCall()) {
     for (uint32_t i = 0; i < taken.count; ++i) taken.runnables[i]->Release();
