@@ -346,7 +346,6 @@ TEST(ThreadPoolGuestTest, NothingRunsOnAGuestOnceTerminateHasReturned)
   }
 }
 
-
 // Told of a stuck guest run, as the network loop is.
 class StuckListener_t : public travo::IStuckGuestListener_t {
 public:

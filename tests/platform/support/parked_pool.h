@@ -12,8 +12,7 @@
 
 namespace travo_test {
 
-namespace detail {
-
+// Waits until seen holds (or the hang guard runs out).
 inline bool WaitToSee(const std::function<bool()>& seen)
 {
   const auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
@@ -24,17 +23,12 @@ inline bool WaitToSee(const std::function<bool()>& seen)
   }
 }
 
-}  // namespace detail
-
-// Waits until seen holds (or the hang guard runs out).
-inline bool WaitToSee(const std::function<bool()>& seen) { return detail::WaitToSee(seen); }
-
 // Waits until the pool has this many parked workers (or the hang guard runs out). A
 // worker on its way to park counts itself parked before it leaves the spinning count, and
 // the guest holds nothing while anybody spins: so the wait also outlasts that moment.
 inline bool WaitForParked(travo::ThreadPool_t& pool, int32_t parked)
 {
-  return detail::WaitToSee([&] {
+  return WaitToSee([&] {
     return pool.ParkedWorkers() == parked && pool.ParkedWorkers() + pool.SpinningWorkers() <= pool.RunningWorkers();
   });
 }
@@ -42,7 +36,7 @@ inline bool WaitForParked(travo::ThreadPool_t& pool, int32_t parked)
 // Waits until the pool's relief rests: no run has gone on for a few watch periods.
 inline bool WaitForReliefToRest(travo::ThreadPool_t& pool)
 {
-  return detail::WaitToSee([&] { return pool.ReliefRests(); });
+  return WaitToSee([&] { return pool.ReliefRests(); });
 }
 
 // Keeps one of the pool's workers in a run until Release. Release before the pool's
