@@ -265,9 +265,12 @@ TEST(ThreadPoolGuestTest, SurrenderGivesWhatIsHeldToTheWorkersAndHoldsNothingMor
 // more after it.
 TEST(ThreadPoolGuestTest, WhatARunMakesReadyAsItsGuestIsSurrenderedRunsWhileTheRunStays)
 {
-  IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
   constexpr int kRounds = 300;
   for (int round = 0; round < kRounds; ++round) {
+    // A new pool each round, whose workers have parked without ever being woken. A worker
+    // of a round before may hold a wake-up that came as its last look found work, and
+    // would spin for a moment after it seemed parked, taking the run the guest should hold.
+    IntrusivePtr_t<ThreadPool_t> pool = MakeParkedPool(2);
     // Held only while no worker spins to take it (a parking worker counts itself parked
     // a moment before it stops counting as spinning).
     ASSERT_TRUE(travo_test::WaitToSee([&] { return pool->ParkedWorkers() == 2 && pool->SpinningWorkers() == 0; }));
@@ -300,8 +303,8 @@ TEST(ThreadPoolGuestTest, WhatARunMakesReadyAsItsGuestIsSurrenderedRunsWhileTheR
     run->SetBody(nullptr);
     ASSERT_TRUE(allRan) << "round " << round << ": " << ran.load() << " of " << made.load() << " ran";
     EXPECT_EQ(0u, guest.HeldCount());
+    pool->Terminate();
   }
-  pool->Terminate();
 }
 
 // Once Terminate has returned nothing of the pool runs, not even on a guest, and what

@@ -25,7 +25,10 @@ inline bool WaitToSee(const std::function<bool()>& seen)
 
 // Waits until the pool has this many parked workers (or the hang guard runs out). A
 // worker on its way to park counts itself parked before it leaves the spinning count, and
-// the guest holds nothing while anybody spins: so the wait also outlasts that moment.
+// the guest holds nothing while anybody spins: so the wait also outlasts that moment. It
+// cannot outlast a wake-up that a worker keeps from a waker that came as its last look
+// found work: the next park returns at once and the worker spins again. Only a pool whose
+// workers have never been woken stays parked for sure, until it is given work.
 inline bool WaitForParked(travo::ThreadPool_t& pool, int32_t parked)
 {
   return WaitToSee([&] {
