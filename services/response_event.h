@@ -18,9 +18,14 @@ public:
 
   IntrusivePtr_t<ResponseMessage_t>& GetResponse() { return response_; }
   const IntrusivePtr_t<ResponseMessage_t>& GetResponse() const { return response_; }
+  // False for an answer the channel queued to itself without owing it (its table of owed
+  // answers was full): the answer stands for no request the channel took.
+  bool IsOwed() const { return owed_; }
+  void SetOwed(bool owed) { owed_ = owed; }
 
 private:
   IntrusivePtr_t<ResponseMessage_t> response_;
+  bool owed_ = true;
 };
 
 }  // namespace travo

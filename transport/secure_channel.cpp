@@ -313,9 +313,11 @@ Status_t SecureChannel_t::HandleMessage(IntrusivePtr_t<IBuffer_t>& buffer, bool 
   return HandleStepFailure(status, true);
 }
 
-void SecureChannel_t::OweAnswer(uint32_t requestId, const void* target, bool paced)
+bool SecureChannel_t::OweAnswer(uint32_t requestId, const void* target, bool paced)
 {
-  if (answersOwed_.Add(requestId, target, streamNumber_, paced) && paced) messageAnswerOwed_ = true;
+  if (!answersOwed_.Add(requestId, target, streamNumber_, paced)) return false;
+  if (paced) messageAnswerOwed_ = true;
+  return true;
 }
 
 void SecureChannel_t::Settle(uint32_t count)
@@ -368,7 +370,9 @@ Status_t SecureChannel_t::HandleResponse(ResponseEvent_t& event)
   const uint32_t requestId = answered ? response->GetRequestId() : 0;
   Status_t status = EncodeAndSendResponse(event);
   // Once the answer waits in the stream, where the stream itself counts its bytes.
-  if (answered && answersOwed_.Remove(requestId, streamNumber_)) Settle();
+  // Clients repeat request ids: an answer that was never owed must not remove the entry
+  // of a request still held elsewhere.
+  if (answered && event.IsOwed() && answersOwed_.Remove(requestId, streamNumber_)) Settle();
   return HandleStepFailure(status, false);
 }
 

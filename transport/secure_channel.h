@@ -187,7 +187,8 @@ private:
   Status_t SendResponse(Status_t status, uint32_t requestId, const RequestHeader_t& header);
   // The request of the message at hand is to be answered by target. paced: its answer,
   // not the end of its message's turn, settles the message with the connection.
-  void OweAnswer(uint32_t requestId, const void* target, bool paced);
+  // False when the table of owed answers had no room: the answer is owed nothing.
+  bool OweAnswer(uint32_t requestId, const void* target, bool paced);
   // Every message the connection hands on is settled once, with its answer or at the
   // end of its turn.
   void Settle(uint32_t count = 1);

@@ -204,8 +204,8 @@ Status_t SecureChannel_t::SendResponse(Status_t status, uint32_t requestId, cons
   if (!event.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
   fault->GetResponseHeader().GetServiceResult() = status;
   event->GetResponse() = IntrusivePtr_t<ResponseMessage_t>(fault.get());
+  event->SetOwed(OweAnswer(requestId, this, true));
   SendEvent(this, event);
-  OweAnswer(requestId, this, true);
   return Status_t();
 }
 

@@ -231,8 +231,8 @@ Status_t SecureChannel_t::Open(const IntrusivePtr_t<RequestMessage_t>& request, 
   ScopedPtr_t<ResponseEvent_t> event(new (std::nothrow) ResponseEvent_t());
   if (!event.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
   event->GetResponse() = IntrusivePtr_t<ResponseMessage_t>(response.get());
+  event->SetOwed(OweAnswer(requestId, this, true));
   SendEvent(this, event);
-  OweAnswer(requestId, this, true);
   return GoToOpen();
 }
 

@@ -50,6 +50,11 @@ protected:
     EXPECT_NE(kNone, slot) << name;
     return slot;
   }
+  // Each of the names from source, the first at `first` and each next `step` later.
+  void AddEach(const char* names, uint32_t source, uint64_t first, uint64_t step = 1)
+  {
+    for (uint64_t i = 0; names[i] != '\0'; ++i) Add(names[i], source, first + i * step);
+  }
   // The whole Hello came at `at` and the connection waits in line.
   void Hello(char name, uint64_t at)
   {
@@ -65,6 +70,10 @@ protected:
     Hello(name, at);
     ASSERT_EQ(book_->Find(KeyOf(name)), book_->NextInLine()) << name;
     book_->Place(book_->Find(KeyOf(name)), at);
+  }
+  void PlaceEach(const char* names, uint32_t source, uint64_t first, uint64_t step)
+  {
+    for (uint64_t i = 0; names[i] != '\0'; ++i) Placed(names[i], source, first + i * step);
   }
   char NameOf(Slot_t slot)
   {
@@ -108,8 +117,7 @@ TEST_F(AdmissionBookTest, AFullPoolGivesUpTheLeastProgressedOldestPastTheShortes
   for (const Case_t& c : kCases) {
     SCOPED_TRACE(c.name);
     Fresh(1, 4);
-    const char names[] = {'a', 'b', 'c', 'd'};
-    for (int i = 0; i < 4; ++i) Add(names[i], kA, 100 * i);
+    AddEach("abcd", kA, 0, 100);
     for (char name : c.begun) Begin(name);
     for (char name : c.hello) Hello(name, 120);
     EXPECT_EQ(c.expected, PoolGivesWay(kA, c.now));
@@ -136,13 +144,8 @@ TEST_F(AdmissionBookTest, ASourceBeyondItsShareOfThePoolGivesWayFirst)
   for (const Case_t& c : kCases) {
     SCOPED_TRACE(c.name);
     Fresh(2, 8);
-    Add('a', kA, 0);
-    Add('b', kA, 1);
-    Add('c', kA, 2);
-    Add('d', kB, 3);
-    Add('e', kB, 4);
-    Add('f', kB, 5);
-    Add('g', kB, 6);
+    AddEach("abc", kA, 0);
+    AddEach("defg", kB, 3);
     Add('h', kC, 7);
     EXPECT_EQ(kNone, book_->AddWaiting(KeyOf('z'), kC, 8));
     EXPECT_EQ(c.expected, PoolGivesWay(c.newcomer, c.now));
@@ -174,9 +177,7 @@ TEST_F(AdmissionBookTest, APlacedConnectionGivesWayOnlyAfterItsGraceAndNeverWith
     SCOPED_TRACE(c.name);
     Fresh(4, 16);
     Placed('d', kB, 0);
-    Placed('a', kA, 100);
-    Placed('b', kA, 200);
-    Placed('c', kA, 300);
+    PlaceEach("abc", kA, 100, 100);
     for (char name : c.opened) Open(name);
     EXPECT_EQ(c.expected, PlaceGivesWay(c.waiter, c.now));
     EXPECT_EQ(4u, book_->PlacedCount());

@@ -180,6 +180,23 @@ TEST_F(SecureChannelDispatchTest, RequestsBeyondTheUnansweredBoundAreRefusedAtOn
   EXPECT_EQ(travo::SecureChannel_t::kMaxAnswersOwed + 1, discoveryDirector_->Count());
 }
 
+// The client chooses request ids and may repeat them: a refusal carries the id of a
+// request still held elsewhere, and must not count as that request's answer, or every
+// refusal would let one more request in past the bound.
+TEST_F(SecureChannelDispatchTest, ARefusalIsNoAnswerToAHeldRequestOfTheSameId)
+{
+  const Bytes_t body = travo_test::WithHeader(travo_test::Fixture("request_findservers.bin"), 1, 0);
+  for (uint32_t i = 0; i < travo::SecureChannel_t::kMaxAnswersOwed; ++i) Request(body);
+  for (uint32_t round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    connection_->Clear();
+    Request(body);
+    EXPECT_EQ(travo::SecureChannel_t::kMaxAnswersOwed, discoveryDirector_->Count());
+    EXPECT_EQ(travo::BadResourceUnavailable, Fault().serviceResult);
+  }
+  EXPECT_FALSE(Closed());
+}
+
 // A session that closes (CloseSession, time-out, displacement, a move to another
 // channel) drops what was still queued to it: Publishes and other requests alike are
 // never answered here. A channel that went on counting them would refuse everything
