@@ -244,21 +244,24 @@ Status_t UABinaryCodec_t::DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifi
 {
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  // The encoding byte is read as the whole decode would read it; any other form is
+  // stepped back over and read again there.
   uint8_t first = 0;
-  const bool plain = buffer.UnreadCount() > 0 && buffer.Read(&first, 1, false).IsGood() &&
-                     (first & (kNamespaceUriFlag | kServerIndexFlag)) == 0;
+  Status_t status = buffer.Read(first);
+  if (status.IsBad()) return status;
   const uint8_t form = first & kFormMask;
-  if (plain && (form == kTwoByteForm || form == kFourByteForm || form == kNumericForm)) {
-    Status_t status = buffer.IncrementReadIndex(1);
-    if (status.IsBad()) return status;
+  if ((first & (kNamespaceUriFlag | kServerIndexFlag)) == 0 &&
+      (form == kTwoByteForm || form == kFourByteForm || form == kNumericForm)) {
     NodeIdNumeric_t numeric;
     status = DecodeNumericNodeId(buffer, form, numeric);
     if (status.IsBad()) return status;
     identifier = numeric.Identifier().Value();
     return status;
   }
+  status = buffer.DecrementReadIndex(1);
+  if (status.IsBad()) return status;
   ExpandedNodeId_t typeId;
-  Status_t status = Decode(buffer, typeId);
+  status = Decode(buffer, typeId);
   if (status.IsBad()) return status;
   IntrusivePtr_t<const NodeId_t> nodeId = typeId.NodeId();
   if (!nodeId.is_set() || nodeId->IdentifierType() != NodeId_t::kNumericIdentifier) {

@@ -2,11 +2,10 @@
 #include <new>
 
 #include "addressspace/i_address_space.h"
-#include "addressspace/i_iterator.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
-#include "addressspace/reference_node_ids.h"
 #include "addressspace/i_view_node.h"
+#include "addressspace/reference_node_ids.h"
 #include "helpers/address_space_utilities.h"
 #include "helpers/subtype_answers.h"
 #include "runtime/intrusive_list.h"
@@ -112,7 +111,8 @@ public:
   FoundDescriptions_t& operator=(const FoundDescriptions_t&) = delete;
 
   uint32_t Count() const { return count_; }
-  // The holder is empty afterwards when the description was kept.
+  // A description kept in place leaves the holder empty; one for the list is counted
+  // there and stays in the holder too.
   Status_t Add(IntrusivePtr_t<ReferenceDescription_t>& described)
   {
     if (count_ < kInPlace) {

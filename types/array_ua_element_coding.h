@@ -44,9 +44,9 @@ template <typename T>
 Status_t ArrayUAEncode(const IntrusivePtr_t<T>& element, ICodec_t& encoder, IBuffer_t& buffer)
 {
   if constexpr (std::is_same<T, BaseDataType_t>::value) {
-    return encoder.EncodeVariant(static_cast<const T*>(element.get()), buffer);
+    return encoder.EncodeVariant(element.get(), buffer);
   } else if constexpr (std::is_same<T, Structure_t>::value) {
-    return encoder.EncodeExtensionObject(static_cast<const T*>(element.get()), buffer);
+    return encoder.EncodeExtensionObject(element.get(), buffer);
   } else {
     if (!element.is_set()) return TRAVO_REPORT("travo::ArrayUAEncode", BadEncodingError);
     return element->Encode(encoder, buffer);

@@ -72,7 +72,7 @@ Status_t BrowseContinuationPoint_t::EncodeState(ICodec_t& codec, IBuffer_t& buff
   uint32_t start = buffer.WriteIndex();
   Status_t status = UInt32_t(0).Encode(codec, buffer);
   if (status.IsBad()) return status;
-  status = codec.Encode(static_cast<const NodeId_t*>(viewId_.get()), buffer);
+  status = codec.Encode(viewId_.get(), buffer);
   if (status.IsBad()) return status;
   status = browseDescription_.Encode(codec, buffer);
   if (status.IsBad()) return status;

@@ -98,7 +98,7 @@ struct NodeIdPointer_t {
       if (!value.is_set()) return TRAVO_REPORT(X::kEncodeName, BadEncodingError);
     }
     // A null optional pointer goes out as the null NodeId.
-    return codec.Encode(static_cast<const NodeId_t*>(value.get()), buffer);
+    return codec.Encode(value.get(), buffer);
   }
   Status_t Decode(X& self, IBuffer_t& buffer, ICodec_t& codec) const
   {

@@ -4,6 +4,7 @@
 #include <new>
 #include <tuple>
 
+#include "encoding/chunk_buffer.h"
 #include "encoding/service_request_table.h"
 #include "runtime/safe_ref_count.h"
 #include "tests/encoding/codec_test_support.h"
@@ -166,6 +167,45 @@ TEST(CodecMessages, EncodingIdMustBeNumeric)
     IntrusivePtr_t<RequestMessage_t> request;
     EXPECT_EQ(DecodeRequest(c.wire, request).Value(), c.status);
     EXPECT_FALSE(request.is_set());
+  }
+}
+
+// Received messages sit in chunk buffers: an encoding id that meets a chunk's end, or
+// that is read again from its first byte (a URI or server index comes with it), reads
+// as it does from one block, up to the same status and the same place.
+TEST(CodecMessages, EncodingIdsReadTheSameAcrossChunkEnds)
+{
+  const std::string kWires[] = {
+    std::string("01 00 77 02 ") + kRequestHeader + " " + kReadBody,
+    std::string("02 00 00 77 02 00 00 ") + kRequestHeader + " " + kReadBody,
+    std::string("81 00 77 02 01 00 00 00 75 ") + kRequestHeader + " " + kReadBody,
+    std::string("41 00 77 02 09 00 00 00 ") + kRequestHeader + " " + kReadBody,
+    std::string("00 00 ") + kRequestHeader,
+    std::string("40 05 02 00 00 00 ") + kRequestHeader,
+    "03 00 00 01 00 00 00 78",
+    "81 00 77 02 05 00 00 00",
+    "02 00 00 77",
+    "01 00",
+  };
+  for (const std::string& wire : kWires) {
+    SCOPED_TRACE(wire);
+    travo_test::TraceRecorder_t recorder;
+    IntrusivePtr_t<RequestMessage_t> flat;
+    uint32_t flatRead = 0;
+    const uint32_t expected = DecodeRequest(wire, flat, &flatRead).Value();
+    const Bytes_t bytes = FromHex(wire);
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    for (uint32_t chunkSize = 1; chunkSize <= size + 1; ++chunkSize) {
+      SCOPED_TRACE(chunkSize);
+      ChunkBuffer_t buffer;
+      ASSERT_TRUE(buffer.Initialise(size, chunkSize).IsGood());
+      ASSERT_TRUE(buffer.Write(bytes.data(), size).IsGood());
+      UABinaryCodec_t codec;
+      IntrusivePtr_t<RequestMessage_t> request;
+      EXPECT_EQ(codec.Decode(buffer, request).Value(), expected);
+      EXPECT_EQ(buffer.ReadIndex(), flatRead);
+      EXPECT_EQ(request.is_set(), flat.is_set());
+    }
   }
 }
 
