@@ -1,6 +1,5 @@
 // Finding properties, references, targets and types along a node's references.
 #include "addressspace/i_address_space.h"
-#include "addressspace/i_iterator.h"
 #include "addressspace/i_method_node.h"
 #include "addressspace/i_node.h"
 #include "addressspace/i_reference.h"
@@ -28,18 +27,6 @@ bool IsOfType(const IReference_t& reference, uint32_t referenceTypeId, bool forw
   if (type == nullptr) return false;
   const NodeIdNumeric_t* numeric = RuntimeCast<const NodeIdNumeric_t*>(type);
   return numeric != nullptr && numeric->NamespaceIndex().Value() == 0 && numeric->Identifier().Value() == referenceTypeId;
-}
-
-// The node's references for a read-only walk. A node that gives none without saying
-// why is treated as failing.
-IntrusivePtr_t<const IIterator_t<IReference_t>> References(const INode_t& node, Status_t& status)
-{
-  status = Good;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = node.ReferencesIterator(status);
-  if (!references.is_set() && status.IsGood()) {
-    status = TRAVO_REPORT("travo::AddressSpaceUtilities_t::References", BadUnexpectedError);
-  }
-  return references;
 }
 
 bool HasName(const INode_t& node, const String_t& browseName)
@@ -292,20 +279,17 @@ Status_t AddressSpaceUtilities_t::GetTargets(const INode_t& node, const IAddress
                                              uint32_t referenceTypeId, bool forward,
                                              IntrusiveList_t<const INode_t>& targets)
 {
-  Status_t status;
-  IntrusivePtr_t<const IIterator_t<IReference_t>> references = References(node, status);
-  if (!references.is_set()) return status;
-  for (IntrusivePtr_t<IReference_t> reference = references->First(); reference.is_set();
-       reference = references->Next()) {
-    if (!IsOfType(*reference, referenceTypeId, forward)) continue;
-    const IReference_t& constReference = *reference;
+  Status_t added;
+  Status_t status = node.VisitReferences([&](IReference_t& reference) {
+    if (!IsOfType(reference, referenceTypeId, forward)) return true;
+    const IReference_t& constReference = reference;
     IntrusivePtr_t<const INode_t> target = constReference.TargetNode(addressSpace);
-    if (!target.is_set()) continue;
+    if (!target.is_set()) return true;
     // The list reports its own failures.
-    status = targets.AddToTail(target);
-    if (status.IsBad()) return status;
-  }
-  return Status_t();
+    added = targets.AddToTail(target);
+    return added.IsGood();
+  });
+  return status.IsBad() ? status : added;
 }
 
 Status_t AddressSpaceUtilities_t::GetTargets(const INode_t& node, const IAddressSpace_t& addressSpace,

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "addressspace/i_callback_call_method_completed.h"
 #include "helpers/synchronous_method_handler.h"
 #include "tests/helpers/helpers_fixture.h"
+#include "tests/session/support/session_fakes.h"
 #include "tests/support/trace_recorder.h"
 #include "types/array_ua.h"
 #include "types/method_structures.h"
@@ -39,23 +39,6 @@ public:
   Status_t answer = Good;
   int32_t calls = 0;
   uint32_t outputsSeen = 0;
-};
-
-class Completion_t : public ICallbackCallMethodCompleted_t, public Allocatable_t {
-public:
-  Status_t CallMethodCompleted(const IntrusivePtr_t<CallMethodResult_t>& result,
-                               const IntrusivePtr_t<DiagnosticInfo_t>&) override
-  {
-    return CallMethodCompleted(result);
-  }
-  Status_t CallMethodCompleted(const IntrusivePtr_t<CallMethodResult_t>& result) override
-  {
-    ++calls;
-    completed = result;
-    return Good;
-  }
-  int32_t calls = 0;
-  IntrusivePtr_t<CallMethodResult_t> completed;
 };
 
 class SynchronousMethodHandlerTest : public SpaceTest_t {
@@ -91,7 +74,7 @@ protected:
   }
 
   IntrusivePtr_t<Sum_t> sum = Make<Sum_t>();
-  IntrusivePtr_t<Completion_t> completion = Make<Completion_t>();
+  IntrusivePtr_t<travo_test::FakeCompletion_t> completion = Make<travo_test::FakeCompletion_t>();
   IntrusivePtr_t<CallMethodResult_t> result = Make<CallMethodResult_t>();
   IntrusivePtr_t<IMethodNode_t> method;
   IntrusivePtr_t<IObjectNode_t> owner;
@@ -106,7 +89,7 @@ TEST_F(SynchronousMethodHandlerTest, CompletesTheCallWithTheApplicationsOutputs)
   ASSERT_TRUE(Call(Request({2, 3, 4}), completion).IsGood());
   EXPECT_EQ(sum->outputsSeen, 0u);
   ASSERT_EQ(completion->calls, 1);
-  ASSERT_EQ(completion->completed.get(), result.get());
+  ASSERT_EQ(completion->last.get(), result.get());
   EXPECT_EQ(result->StatusCode().Value().Value(), Good);
   ASSERT_EQ(result->OutputArguments().Count(), 1u);
   EXPECT_EQ(OutputOf(*result), 9);

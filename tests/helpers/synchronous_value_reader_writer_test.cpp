@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "addressspace/i_callback_node_value_attribute_access_completed.h"
 #include "helpers/address_space_utilities.h"
 #include "helpers/base_data_variable.h"
 #include "helpers/synchronous_value_reader_writer.h"
@@ -12,6 +11,7 @@
 #include "runtime/array.h"
 #include "runtime/array_ref.h"
 #include "runtime/index_range.h"
+#include "tests/addressspace/fixtures.h"
 #include "tests/helpers/helpers_fixture.h"
 #include "tests/platform/support/refusing_new.h"
 #include "tests/support/trace_recorder.h"
@@ -63,26 +63,6 @@ public:
   int32_t writes = 0;
   const IVariableNode_t* readNode = nullptr;
   const IVariableNode_t* writtenNode = nullptr;
-};
-
-// Counts the completions that must never come.
-class Completion_t : public ICallbackNodeValueAttributeAccessCompleted_t, public Allocatable_t {
-public:
-  Status_t ReadValueAttributeCompleted(const IntrusivePtr_t<DataValue_t>&, const IntrusivePtr_t<DiagnosticInfo_t>&) override
-  {
-    return Count();
-  }
-  Status_t ReadValueAttributeCompleted(const IntrusivePtr_t<DataValue_t>&) override { return Count(); }
-  Status_t WriteValueAttributeCompleted(Status_t, const IntrusivePtr_t<DiagnosticInfo_t>&) override { return Count(); }
-  Status_t WriteValueAttributeCompleted(Status_t) override { return Count(); }
-  int32_t calls = 0;
-
-private:
-  Status_t Count()
-  {
-    ++calls;
-    return Good;
-  }
 };
 
 std::vector<int32_t> ValuesOf(const IntrusivePtr_t<const BaseDataType_t>& value)
@@ -241,7 +221,7 @@ TEST_F(SynchronousValueReaderWriterTest, TheApplicationsRefusalsAreTheAnswer)
 
 TEST_F(SynchronousValueReaderWriterTest, OffersNoBeginFormsAndNeverCompletes)
 {
-  IntrusivePtr_t<Completion_t> completion = Make<Completion_t>();
+  IntrusivePtr_t<as_test::Completion_t> completion = Make<as_test::Completion_t>();
   travo_test::TraceRecorder_t trace;
   EXPECT_EQ(variable->BeginReadValue(0, TimestampsToReturn_t(TimestampsToReturn_t::Both),
                                      IntrusivePtr_t<const ArrayUA_t<String_t>>(), Ranges_t(), 0, 0,
@@ -250,7 +230,7 @@ TEST_F(SynchronousValueReaderWriterTest, OffersNoBeginFormsAndNeverCompletes)
   EXPECT_EQ(variable->BeginWriteValue(Ranges_t(), Written({7}), 0, 0,
                                       IntrusivePtr_t<ICallbackNodeValueAttributeAccessCompleted_t>(completion)),
             BadNotSupported);
-  EXPECT_EQ(completion->calls, 0);
+  EXPECT_EQ(completion->reads + completion->writes, 0);
   EXPECT_EQ(application->reads + application->writes, 0);
   EXPECT_EQ(trace.CountReports(BadNotSupported), 2u);
 }
