@@ -265,9 +265,13 @@ Status_t TcpConnectionPlatform_t::PassOnMarkedLocked()
   if ((what & kWritable) != 0) {
     writable_ = true;
     if (!closed_ && readyWanted_) {
-      if (!core_.is_set()) return TRAVO_REPORT("travo::TcpConnectionPlatform_t::NetworkReady", BadInvalidState);
-      readyWanted_ = false;
-      status = core_->NetworkReady();
+      if (!core_.is_set()) {
+        // Still on to the readable mark: each mark is kept whatever the other's report.
+        status = TRAVO_REPORT("travo::TcpConnectionPlatform_t::NetworkReady", BadInvalidState);
+      } else {
+        readyWanted_ = false;
+        status = core_->NetworkReady();
+      }
     }
   }
   if ((what & kReadable) != 0) {
