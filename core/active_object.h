@@ -32,7 +32,7 @@ public:
   void Post(IActiveObject_t* sender, ScopedPtr_t<ActorEvent_t>& event) override;
   // Queues the event while the object accepts events (from Initialise until Stop);
   // otherwise deletes it unprocessed.
-  void Post(ScopedPtr_t<ActorEvent_t>& event) override;
+  void Post(ScopedPtr_t<ActorEvent_t>& event) final;
 
   virtual Status_t ProcessEvent(EventQueueItem_t& event) = 0;
   virtual void HandleError(Status_t status) = 0;

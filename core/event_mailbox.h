@@ -44,7 +44,15 @@ public:
   // The rest: the taker only.
   void TakeOldest(ScopedPtr_t<EventQueueItem_t>& out)
   {
-    if (taken_.Count() == 0) MovePostedToTaken();
+    if (taken_.Count() == 0) {
+      // A lone posted item, the usual case, is handed out without queueing it.
+      EventQueueItem_t* newest = posted_.exchange(nullptr, std::memory_order_acq_rel);
+      if (newest == nullptr || !newest->NextLink().is_set()) {
+        out.reset(newest);
+        return;
+      }
+      Enqueue(newest);
+    }
     taken_.RemoveHead(out);
   }
   bool HasTaken() const { return taken_.Count() > 0; }
@@ -63,12 +71,12 @@ public:
   }
 
 private:
-  // The posted items, newest first, go behind the taken ones in the order of their adds.
-  // The chain is turned round by its raw links, each item owning the next throughout;
-  // a lone item, the usual case, goes straight on.
-  void MovePostedToTaken()
+  void MovePostedToTaken() { Enqueue(posted_.exchange(nullptr, std::memory_order_acq_rel)); }
+
+  // A posted chain, newest first, goes behind the taken items in the order of its adds.
+  // The chain is turned round by its raw links, each item owning the next throughout.
+  void Enqueue(EventQueueItem_t* newest)
   {
-    EventQueueItem_t* newest = posted_.exchange(nullptr, std::memory_order_acq_rel);
     EventQueueItem_t* oldestFirst = nullptr;
     while (newest != nullptr) {
       ScopedPtr_t<EventQueueItem_t>& link = newest->NextLink();
