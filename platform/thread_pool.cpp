@@ -223,7 +223,9 @@ bool ThreadPool_t::BeginGuestRun(ThreadPoolGuest_t& guest)
     guest.nextWatched_ = guests_;
     guests_ = &guest;
     ++guestRuns_;
-    wake = reliefResting_.exchange(false);
+    // Written only under this lock, so no exchange is needed.
+    wake = reliefResting_.load();
+    if (wake) reliefResting_.store(false);
   }
   if (wake) reliefParker_.Unpark();
   return true;
