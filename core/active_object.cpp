@@ -60,8 +60,7 @@ void ActiveObject_t::Run()
     return;
   }
   if ((state & kAccepting) == 0) {
-    state_.fetch_and(~(kTaking | kScheduled));
-    DropQueued();
+    DropAndLetGo(kTaking | kScheduled);
     return;
   }
   ScopedPtr_t<EventQueueItem_t> event;
@@ -75,9 +74,15 @@ void ActiveObject_t::Run()
     event.reset();
   }
 
+  // Stopped meanwhile (a job stops itself in its last handler): the Stop has left what
+  // is queued to this run.
+  if ((state_.load() & kAccepting) == 0) {
+    DropAndLetGo(kTaking | kScheduled);
+    return;
+  }
   // With more to do it stays scheduled: nobody else puts it on the pool meanwhile. A
-  // Stop that came before the taking side was let go has left the queue to this run;
-  // one that comes after finds the side free and drops what is queued itself.
+  // Stop that comes before the taking side is let go leaves the queue to this run; one
+  // that comes after finds the side free and drops what is queued itself.
   const bool more = moreTaken_ || events_.HasPosted();
   state = state_.fetch_and(more ? ~kTaking : ~(kTaking | kScheduled));
   if ((state & kAccepting) == 0) {
@@ -108,22 +113,34 @@ void ActiveObject_t::Stop()
   DropQueued();
 }
 
-// Once the object no longer accepts: whoever has the taking side drops what is queued,
-// and looks again once it has let the side go, so what a post added while the side was
-// had is dropped by one of the two. Deleted after the side is let go: what the events
-// carry may hold the last reference to this object.
+// Once the object no longer accepts, only whoever has the taking side drops what is
+// queued.
 void ActiveObject_t::DropQueued()
 {
+  if (TakeTakingSide()) DropAndLetGo(kTaking);
+}
+
+bool ActiveObject_t::TakeTakingSide()
+{
+  uint32_t state = state_.load();
+  do {
+    if ((state & kTaking) != 0) return false;
+  } while (!state_.compare_exchange_weak(state, state | kTaking));
+  return true;
+}
+
+// With the taking side had: drops what is queued, lets go of the given bits (the taking
+// side among them), and looks again, so that what a post added while the side was had
+// is dropped by one of the two. Deleted after the side is let go: what the events carry
+// may hold the last reference to this object.
+void ActiveObject_t::DropAndLetGo(uint32_t bits)
+{
   IntrusiveQueue_t<EventQueueItem_t> dropped;
-  for (;;) {
-    uint32_t state = state_.load();
-    do {
-      if ((state & kTaking) != 0) return;
-    } while (!state_.compare_exchange_weak(state, state | kTaking));
+  do {
     events_.TakeAll(dropped);
-    state_.fetch_and(~kTaking);
-    if (!events_.HasPosted()) return;
-  }
+    state_.fetch_and(~bits);
+    bits = kTaking;
+  } while (events_.HasPosted() && TakeTakingSide());
 }
 
 Status_t ActiveObject_t::Initialise(IntrusivePtr_t<IThreadPool_t> threadPool,

@@ -71,6 +71,8 @@ private:
   void ScheduleIfIdle();
   void ScheduleAgain();
   void DropQueued();
+  bool TakeTakingSide();
+  void DropAndLetGo(uint32_t bits);
 
   // Declared so that destruction releases the timer provider, the self reference,
   // the queued events, the run-queue link and the pool, in that order.

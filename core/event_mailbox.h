@@ -66,7 +66,7 @@ public:
   // delete later.
   void TakeAll(IntrusiveQueue_t<EventQueueItem_t>& into)
   {
-    MovePostedToTaken();
+    if (HasPosted()) MovePostedToTaken();
     into.Append(taken_);
   }
 
