@@ -69,7 +69,7 @@ public:
 // cost of the work without the cost of waking workers.
 class DrainedPool_t : public IThreadPool_t, public Allocatable_t {
 public:
-  Status_t Schedule(const IntrusivePtr_t<IRunnable_t>& runnable) override
+  Status_t Schedule(IntrusivePtr_t<IRunnable_t> runnable) override
   {
     queue_.push_back(runnable);
     return Good;

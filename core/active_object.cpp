@@ -47,18 +47,25 @@ void ActiveObject_t::ScheduleAgain()
   if (threadPool_.is_set()) threadPool_->Schedule(IntrusivePtr_t<IRunnable_t>(this));
 }
 
+// The run has the taking side of the mailbox from its first step to its last, so it
+// takes and looks at what it took without a lock. Stop deletes what is queued itself
+// only while no run has that side; otherwise the run does it as it ends. The object is
+// kept alive throughout by the reference the pool runs it with.
 void ActiveObject_t::Run()
 {
-  ScopedPtr_t<EventQueueItem_t> event;
-  bool moreTaken = false;
-  {
-    std::lock_guard<std::mutex> guard(takeLock_);
-    if ((state_.load() & kAccepting) != 0) {
-      events_.TakeOldest(event);
-      moreTaken = events_.HasTaken();
-    }
+  uint32_t state = state_.fetch_or(kTaking);
+  if ((state & kTaking) != 0) {
+    // Stop is dropping what is queued, and nothing will be accepted any more.
+    state_.fetch_and(~kScheduled);
+    return;
   }
-  moreTaken_ = moreTaken;
+  if ((state & kAccepting) == 0) {
+    DropAndLetGo(kTaking | kScheduled);
+    return;
+  }
+  ScopedPtr_t<EventQueueItem_t> event;
+  events_.TakeOldest(event);
+  moreTaken_ = events_.HasTaken();
   if (event.is_set()) {
     Status_t status = ProcessEvent(*event);
     if (status.IsBad()) HandleError(status);
@@ -67,24 +74,34 @@ void ActiveObject_t::Run()
     event.reset();
   }
 
-  // Still scheduled: nobody else puts the object on the pool meanwhile.
-  if ((moreTaken || events_.HasPosted()) && (state_.load() & kAccepting) != 0) {
+  // Stopped meanwhile (a job stops itself in its last handler): the Stop has left what
+  // is queued to this run.
+  if ((state_.load() & kAccepting) == 0) {
+    DropAndLetGo(kTaking | kScheduled);
+    return;
+  }
+  // With more to do it stays scheduled: nobody else puts it on the pool meanwhile. A
+  // Stop that comes before the taking side is let go leaves the queue to this run; one
+  // that comes after finds the side free and drops what is queued itself.
+  const bool more = moreTaken_ || events_.HasPosted();
+  state = state_.fetch_and(more ? ~kTaking : ~(kTaking | kScheduled));
+  if ((state & kAccepting) == 0) {
+    if (more) state_.fetch_and(~kScheduled);
+    DropQueued();
+    return;
+  }
+  if (more) {
     ScheduleAgain();
     return;
   }
-  state_.fetch_and(~kScheduled);
   if (events_.HasPosted()) ScheduleIfIdle();
 }
 
 void ActiveObject_t::Start()
 {
   state_.fetch_or(kStarted);
-  bool queued = events_.HasPosted();
-  if (!queued) {
-    std::lock_guard<std::mutex> guard(takeLock_);
-    queued = events_.HasTaken();
-  }
-  if (queued) ScheduleIfIdle();
+  // Before Start nothing ran: the taken side is empty, and whatever was queued is posted.
+  if (events_.HasPosted()) ScheduleIfIdle();
 }
 
 void ActiveObject_t::Stop()
@@ -96,13 +113,34 @@ void ActiveObject_t::Stop()
   DropQueued();
 }
 
+// Once the object no longer accepts, only whoever has the taking side drops what is
+// queued.
 void ActiveObject_t::DropQueued()
 {
-  // Deleted after the take lock is let go: what they carry may hold the last
-  // reference to this object.
+  if (TakeTakingSide()) DropAndLetGo(kTaking);
+}
+
+bool ActiveObject_t::TakeTakingSide()
+{
+  uint32_t state = state_.load();
+  do {
+    if ((state & kTaking) != 0) return false;
+  } while (!state_.compare_exchange_weak(state, state | kTaking));
+  return true;
+}
+
+// With the taking side had: drops what is queued, lets go of the given bits (the taking
+// side among them), and looks again, so that what a post added while the side was had
+// is dropped by one of the two. Deleted after the side is let go: what the events carry
+// may hold the last reference to this object.
+void ActiveObject_t::DropAndLetGo(uint32_t bits)
+{
   IntrusiveQueue_t<EventQueueItem_t> dropped;
-  std::lock_guard<std::mutex> guard(takeLock_);
-  events_.TakeAll(dropped);
+  do {
+    events_.TakeAll(dropped);
+    state_.fetch_and(~bits);
+    bits = kTaking;
+  } while (events_.HasPosted() && TakeTakingSide());
 }
 
 Status_t ActiveObject_t::Initialise(IntrusivePtr_t<IThreadPool_t> threadPool,
@@ -114,12 +152,6 @@ Status_t ActiveObject_t::Initialise(IntrusivePtr_t<IThreadPool_t> threadPool,
   self_ = this;
   state_.fetch_or(kAccepting);
   return Status_t();
-}
-
-uint32_t ActiveObject_t::QueuedEventCount()
-{
-  std::lock_guard<std::mutex> guard(takeLock_);
-  return events_.Count();
 }
 
 }  // namespace travo

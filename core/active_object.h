@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "core/event_mailbox.h"
 #include "core/event_queue_item.h"
@@ -17,10 +16,10 @@ namespace travo {
 // An event queue that puts its object on the thread pool when it has work and runs
 // one event per run. The events of one object run one at a time, in the order their
 // posts took effect, never on two workers at once; different objects run in parallel.
-// Posting takes no lock: the event goes into the mailbox with one exchange, and the
+// Nothing here locks: a post puts the event into the mailbox with one exchange, and the
 // first post that finds the object idle schedules it, decided on one atomic word. The
-// take lock only keeps a run's take apart from Stop's drop; it is never held while an
-// event is processed, nor across Schedule.
+// same word says who has the taking side of the mailbox: the run under way, or else
+// whoever drops what is queued (Stop, or a post that came after it).
 class ActiveObject_t : public IActiveObject_t {
 public:
   ActiveObject_t();
@@ -33,12 +32,13 @@ public:
   void Post(IActiveObject_t* sender, ScopedPtr_t<ActorEvent_t>& event) override;
   // Queues the event while the object accepts events (from Initialise until Stop);
   // otherwise deletes it unprocessed.
-  void Post(ScopedPtr_t<ActorEvent_t>& event) override;
+  void Post(ScopedPtr_t<ActorEvent_t>& event) final;
 
   virtual Status_t ProcessEvent(EventQueueItem_t& event) = 0;
   virtual void HandleError(Status_t status) = 0;
   // Stops accepting events and deletes the queued ones; one being processed on a
-  // worker meanwhile finishes.
+  // worker meanwhile finishes, and those queued behind it are deleted by that run as
+  // it ends.
   virtual void Stop();
   // Binds the object: from now on it accepts events, and its self reference keeps
   // it alive until Stop.
@@ -52,7 +52,8 @@ public:
 
   // Set by Initialise and kept until destruction.
   IntrusivePtr_t<ITimerProvider_t> TimerProvider() const { return timerProvider_; }
-  uint32_t QueuedEventCount();
+  // Exact while no run is under way, and for a handler of this object's own.
+  uint32_t QueuedEventCount() const { return events_.Count(); }
 
 protected:
   // For a handler, during its event: more events wait, so the object runs again soon.
@@ -60,14 +61,18 @@ protected:
 
 private:
   // The state word: the object accepts events (from Initialise until Stop), is
-  // started, is in the pool's queue or running.
+  // started, is in the pool's queue or running, and the taking side of the mailbox is
+  // had (by a run, or by whoever drops what is queued).
   static constexpr uint32_t kAccepting = 1;
   static constexpr uint32_t kStarted = 2;
   static constexpr uint32_t kScheduled = 4;
+  static constexpr uint32_t kTaking = 8;
 
   void ScheduleIfIdle();
   void ScheduleAgain();
   void DropQueued();
+  bool TakeTakingSide();
+  void DropAndLetGo(uint32_t bits);
 
   // Declared so that destruction releases the timer provider, the self reference,
   // the queued events, the run-queue link and the pool, in that order.
@@ -75,7 +80,6 @@ private:
   IntrusivePtr_t<IRunnable_t> runQueueLink_;
   EventMailbox_t events_;
   std::atomic<uint32_t> state_;
-  std::mutex takeLock_;
   bool moreTaken_;  // by the run at hand, for EventsWaiting
   IntrusivePtr_t<IActiveObject_t> self_;
   IntrusivePtr_t<ITimerProvider_t> timerProvider_;

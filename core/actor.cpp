@@ -40,7 +40,10 @@ void Actor_t::Stop()
   ActiveObject_t::Stop();
 }
 
-Status_t Actor_t::AddChild(IntrusivePtr_t<IActiveObject_t> child) { return children_.AddToTail(child); }
+Status_t Actor_t::AddChild(IntrusivePtr_t<IActiveObject_t> child)
+{
+  return children_.AddToTail(static_cast<IntrusivePtr_t<IActiveObject_t>&&>(child));
+}
 
 void Actor_t::RemoveChild(IActiveObject_t* child) { children_.Remove(child); }
 

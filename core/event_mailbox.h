@@ -11,9 +11,10 @@
 namespace travo {
 
 // The events posted to one actor and not yet run. Any thread adds, without a lock, by
-// one exchange on the newest posted item; whoever takes (the actor's run, or Stop
-// dropping them) holds the owner's take lock. Items are taken oldest first: the order
-// in which their adds took effect, so one poster's events keep that poster's order.
+// one exchange on the newest posted item; one taker at a time (the actor's run, or
+// whoever drops them), which the owner's state word picks. Items are taken oldest
+// first: the order in which their adds took effect, so one poster's events keep that
+// poster's order.
 class EventMailbox_t {
 public:
   EventMailbox_t() : posted_(nullptr) {}
@@ -40,10 +41,18 @@ public:
   // Whether anything was added and not yet taken into the taken list; any thread.
   bool HasPosted() const { return posted_.load(std::memory_order_seq_cst) != nullptr; }
 
-  // The rest: under the take lock only.
+  // The rest: the taker only.
   void TakeOldest(ScopedPtr_t<EventQueueItem_t>& out)
   {
-    if (taken_.Count() == 0) MovePostedToTaken();
+    if (taken_.Count() == 0) {
+      // A lone posted item, the usual case, is handed out without queueing it.
+      EventQueueItem_t* newest = posted_.exchange(nullptr, std::memory_order_acq_rel);
+      if (newest == nullptr || !newest->NextLink().is_set()) {
+        out.reset(newest);
+        return;
+      }
+      Enqueue(newest);
+    }
     taken_.RemoveHead(out);
   }
   bool HasTaken() const { return taken_.Count() > 0; }
@@ -53,20 +62,21 @@ public:
     for (EventQueueItem_t* item = posted_.load(); item != nullptr; item = item->NextLink().get()) ++count;
     return count;
   }
-  // Hands every queued item to an empty queue of the caller's, to delete later.
+  // Hands every queued item to a queue of the caller's, behind what it holds, to
+  // delete later.
   void TakeAll(IntrusiveQueue_t<EventQueueItem_t>& into)
   {
-    MovePostedToTaken();
-    into.Swap(taken_);
+    if (HasPosted()) MovePostedToTaken();
+    into.Append(taken_);
   }
 
 private:
-  // The posted items, newest first, go behind the taken ones in the order of their adds.
-  // The chain is turned round by its raw links, each item owning the next throughout;
-  // a lone item, the usual case, goes straight on.
-  void MovePostedToTaken()
+  void MovePostedToTaken() { Enqueue(posted_.exchange(nullptr, std::memory_order_acq_rel)); }
+
+  // A posted chain, newest first, goes behind the taken items in the order of its adds.
+  // The chain is turned round by its raw links, each item owning the next throughout.
+  void Enqueue(EventQueueItem_t* newest)
   {
-    EventQueueItem_t* newest = posted_.exchange(nullptr, std::memory_order_acq_rel);
     EventQueueItem_t* oldestFirst = nullptr;
     while (newest != nullptr) {
       ScopedPtr_t<EventQueueItem_t>& link = newest->NextLink();

@@ -50,6 +50,22 @@ public:
 
   uint32_t Count() const { return count_; }
 
+  // Moves other's items behind this queue's; other is empty afterwards.
+  void Append(IntrusiveQueue_t& other)
+  {
+    if (other.count_ == 0) return;
+    if (count_ == 0) {
+      Swap(other);
+      return;
+    }
+    T* tail = other.tail_;
+    tail_->SetNext(other.head_);
+    tail_ = tail;
+    count_ += other.count_;
+    other.tail_ = nullptr;
+    other.count_ = 0;
+  }
+
   void Swap(IntrusiveQueue_t& other)
   {
     head_.swap(other.head_);

@@ -14,7 +14,9 @@ class IThreadPool_t : public IRefCount_t {
 public:
   ~IThreadPool_t() override {}
   // Queues the runnable; a pool that is not running drops it and still answers Good.
-  virtual Status_t Schedule(const IntrusivePtr_t<IRunnable_t>& runnable) = 0;
+  // Taken by value: a caller that hands its reference over spares the count a rise and
+  // a fall.
+  virtual Status_t Schedule(IntrusivePtr_t<IRunnable_t> runnable) = 0;
   // For ports whose pool is stepped by a host loop; this pool drives itself.
   virtual Status_t Operate() = 0;
   virtual Status_t Terminate() = 0;

@@ -122,20 +122,22 @@ Status_t ThreadPool_t::Initialise(uint32_t count)
   return Status_t();
 }
 
-Status_t ThreadPool_t::Schedule(const IntrusivePtr_t<IRunnable_t>& runnable)
+Status_t ThreadPool_t::Schedule(IntrusivePtr_t<IRunnable_t> runnable)
 {
-  if (!runnable.is_set() || !BeginOutsideCall()) return Status_t();
-  IRunnable_t* added = IntrusivePtr_t<IRunnable_t>(runnable).detach();
+  if (!runnable.is_set() || !initialised_.load()) return Status_t();
   ThreadPoolWorker_t* worker = tWorker;
   if (worker != nullptr && worker->pool == this) {
-    ScheduleOnWorker(*worker, added);
-  } else {
-    ThreadPoolGuest_t* guest = ThreadPoolGuest_t::Current();
-    if (guest == nullptr || !guest->Hold(*this, added)) {
-      AddShared(added);
-      WakeForWork();
-    }
+    ScheduleOnWorker(*worker, runnable.detach());
+    return Status_t();
   }
+  ThreadPoolGuest_t* guest = ThreadPoolGuest_t::Current();
+  if (guest != nullptr && guest->Hold(*this, runnable.get())) {
+    runnable.detach();
+    return Status_t();
+  }
+  if (!BeginOutsideCall()) return Status_t();
+  AddShared(runnable.detach());
+  WakeForWork();
   EndOutsideCall();
   return Status_t();
 }
@@ -221,7 +223,9 @@ bool ThreadPool_t::BeginGuestRun(ThreadPoolGuest_t& guest)
     guest.nextWatched_ = guests_;
     guests_ = &guest;
     ++guestRuns_;
-    wake = reliefResting_.exchange(false);
+    // Written only under this lock, so no exchange is needed.
+    wake = reliefResting_.load();
+    if (wake) reliefResting_.store(false);
   }
   if (wake) reliefParker_.Unpark();
   return true;

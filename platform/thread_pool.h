@@ -55,7 +55,10 @@ class ThreadPoolGuest_t;
 //   row saw none; a run that holds work behind it, or a guest run, wakes it. An idle pool
 //   so has every thread asleep.
 // - Terminate returns only after every Schedule and guest run under way has ended, and
-//   none of them runs anything after it; it sleeps on a condition while it waits.
+//   none of them runs anything after it; it sleeps on a condition while it waits. A
+//   Schedule from a worker needs no fence of its own (the workers are joined before
+//   the queues are let go), nor one that a guest holds (it reaches the pool only
+//   inside a guest run or a hand-over, each fenced).
 //
 // Lock order: whatever the scheduler holds (nothing, for the actors), then the relief
 // lock, then the shared queue's lock or the idle lock (never both). No lock is held
@@ -81,7 +84,7 @@ public:
   // the ones already started and yields the refusal's status.
   Status_t Initialise(uint32_t count);
 
-  Status_t Schedule(const IntrusivePtr_t<IRunnable_t>& runnable) override;
+  Status_t Schedule(IntrusivePtr_t<IRunnable_t> runnable) override;
   Status_t Operate() override;
   // Joins the workers, then lets go of whatever is still queued: a queued actor may
   // hold what holds the pool, and nothing will run it any more.

@@ -23,7 +23,10 @@ public:
   template <typename U>
   class Element_t : public Allocatable_t {
   public:
-    explicit Element_t(const IntrusivePtr_t<U>& item) : previous_(nullptr), next_(nullptr), item_(item) {}
+    explicit Element_t(IntrusivePtr_t<U> item)
+      : previous_(nullptr), next_(nullptr), item_(static_cast<IntrusivePtr_t<U>&&>(item))
+    {
+    }
     explicit Element_t(U& item) : previous_(nullptr), next_(nullptr), item_(&item) {}
     Element_t* Next() const { return next_; }
     void SetNext(Element_t* next) { next_ = next; }
@@ -46,14 +49,16 @@ public:
 
   TRAVO_UNCOUNTED_REF_COUNT()
 
-  Status_t AddToTail(const IntrusivePtr_t<T>& item)
+  // By value: a holder handed over (a temporary, a moved one) becomes the element's
+  // reference without a rise and a fall of the count.
+  Status_t AddToTail(IntrusivePtr_t<T> item)
   {
-    return Add(item, false, "travo::IntrusiveList_t<T>::AddToTail");
+    return Add(static_cast<IntrusivePtr_t<T>&&>(item), false, "travo::IntrusiveList_t<T>::AddToTail");
   }
   Status_t AddToTail(T& item) { return AddToTail(IntrusivePtr_t<T>(&item)); }
-  Status_t AddToHead(const IntrusivePtr_t<T>& item)
+  Status_t AddToHead(IntrusivePtr_t<T> item)
   {
-    return Add(item, true, "travo::IntrusiveList_t<T>::AddToHead");
+    return Add(static_cast<IntrusivePtr_t<T>&&>(item), true, "travo::IntrusiveList_t<T>::AddToHead");
   }
   Status_t AddToHead(T& item) { return AddToHead(IntrusivePtr_t<T>(&item)); }
 
@@ -102,7 +107,8 @@ public:
     core_.ResetCurrent();
     for (Element* element = core_.AdvanceCurrent(); element != nullptr; element = core_.AdvanceCurrent()) {
       if (element->Item().get() == item) {
-        IntrusivePtr_t<T> found = element->Item();
+        // The element's reference is handed over: it goes with the element anyway.
+        IntrusivePtr_t<T> found = static_cast<IntrusivePtr_t<T>&&>(element->Item());
         core_.DeleteCurrent();
         return found;
       }
@@ -119,10 +125,10 @@ private:
     return element == nullptr ? IntrusivePtr_t<T>() : element->Item();
   }
 
-  Status_t Add(const IntrusivePtr_t<T>& item, bool atHead, const char* functionName)
+  Status_t Add(IntrusivePtr_t<T>&& item, bool atHead, const char* functionName)
   {
     if (core_.IsFull()) return TRAVO_REPORT(functionName, BadOutOfRange);
-    Element* element = new (std::nothrow) Element(item);
+    Element* element = new (std::nothrow) Element(static_cast<IntrusivePtr_t<T>&&>(item));
     if (element == nullptr) return TRAVO_REPORT(functionName, BadOutOfMemory);
     core_.Link(element, atHead);
     return Status_t();

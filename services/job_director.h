@@ -39,7 +39,7 @@ Status_t StartJob(ServiceActor_t& director, E& incoming, const char* functionNam
   director.SendEvent(job.get(), event);
   // A full child list only means the director cannot stop this job early; it runs and
   // answers all the same.
-  director.AddChild(IntrusivePtr_t<IActiveObject_t>(job));
+  director.AddChild(static_cast<IntrusivePtr_t<Job>&&>(job));
   return Status_t();
 }
 

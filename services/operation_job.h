@@ -105,7 +105,7 @@ private:
     if (!response.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
     this->AddressResponse(*request_, *response);
     response_ = response;
-    return this->WrapResponse(IntrusivePtr_t<ResponseMessage_t>(response), responseEvent_, functionName);
+    return this->WrapResponse(static_cast<IntrusivePtr_t<Response>&&>(response), responseEvent_, functionName);
   }
 
   // The request-wide checks, then every operation in request order. The listener hears

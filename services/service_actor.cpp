@@ -21,12 +21,12 @@ void ServiceActor_t::AddressResponse(const RequestMessage_t& request, ResponseMe
   response.GetResponseHeader().GetRequestHandle() = request.GetRequestHeader().RequestHandle();
 }
 
-Status_t ServiceActor_t::WrapResponse(const IntrusivePtr_t<ResponseMessage_t>& response,
-                                      ScopedPtr_t<ResponseEvent_t>& holder, const char* functionName)
+Status_t ServiceActor_t::WrapResponse(IntrusivePtr_t<ResponseMessage_t> response, ScopedPtr_t<ResponseEvent_t>& holder,
+                                      const char* functionName)
 {
   holder.reset(new (std::nothrow) ResponseEvent_t());
   if (!holder.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
-  holder->GetResponse() = response;
+  holder->GetResponse() = static_cast<IntrusivePtr_t<ResponseMessage_t>&&>(response);
   return Status_t();
 }
 

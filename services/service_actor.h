@@ -43,8 +43,8 @@ protected:
   // channel sends and logs it) and fills the header: the time, the client's handle.
   static void AddressResponse(const RequestMessage_t& request, ResponseMessage_t& response);
   // A response event holding the response, made before any work so that answering needs
-  // no allocation.
-  static Status_t WrapResponse(const IntrusivePtr_t<ResponseMessage_t>& response, ScopedPtr_t<ResponseEvent_t>& holder,
+  // no allocation. The holder given becomes the event's.
+  static Status_t WrapResponse(IntrusivePtr_t<ResponseMessage_t> response, ScopedPtr_t<ResponseEvent_t>& holder,
                                const char* functionName);
   void Reply(const IntrusivePtr_t<IActiveObject_t>& replyTo, ScopedPtr_t<ResponseEvent_t>& event)
   {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,60 @@ TEST(ActorConcurrencyTest, PostsRacingStopLeaveNothingBehind)
     EXPECT_EQ(0, SequencedEvent_t::live.load());
     EXPECT_LE(actor->MaxConcurrentHandlers(), 1);
     EXPECT_EQ(1, actor->RefCount());
+    registry->Release();
+  }
+}
+
+// A Stop from another thread while the actor runs an event: the run finishes it, and
+// what is queued behind it is deleted unprocessed, by the run as it ends at the
+// latest, however the Stop falls against the run's take and its end. Per round at most
+// the one event taken before the Stop starts after it has returned.
+TEST(ActorConcurrencyTest, StopDuringARunDeletesWhatIsQueuedBehindIt)
+{
+  constexpr int kEvents = 2000;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    IntrusivePtr_t<ThreadPool_t> pool = MakeCounted<ThreadPool_t>();
+    ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+    IntrusivePtr_t<TestRegistry_t> registry = MakeCounted<TestRegistry_t>();
+    registry->SetThreadPool(pool);
+    IntrusivePtr_t<RecordingActor_t> actor = MakeCounted<RecordingActor_t>();
+    ASSERT_EQ(travo::Good, actor->Initialise(registry).Value());
+    std::atomic<bool> stopped{false};
+    std::atomic<int> startedAfterStop{0};
+    Latch_t running(1);
+    // Even rounds hold the first event until the Stop has returned; odd ones let the
+    // Stop fall wherever it falls.
+    Latch_t release(round % 2 == 0 ? 1 : 0);
+    actor->SetAction([&](const SequencedEvent_t& event) {
+      if (stopped.load()) startedAfterStop.fetch_add(1);
+      if (event.sequence == 0) {
+        running.CountDown();
+        EXPECT_TRUE(release.Wait());
+      }
+    });
+    std::thread poster([&actor] {
+      for (int i = 0; i < kEvents; ++i) PostSequenced(actor.get(), 0, i);
+    });
+    ASSERT_TRUE(running.Wait());
+    actor->Stop();
+    stopped = true;
+    release.CountDown();
+    poster.join();
+    // Joins the workers: the run under way has ended.
+    EXPECT_EQ(travo::Good, pool->Terminate().Value());
+    EXPECT_EQ(0, SequencedEvent_t::live.load());
+    EXPECT_LE(startedAfterStop.load(), 1);
+    const std::vector<RecordingActor_t::Handled_t> handled = actor->Handled();
+    for (size_t i = 0; i < handled.size(); ++i) {
+      ASSERT_EQ(static_cast<int>(i), handled[i].sequence);
+    }
+    if (round % 2 == 0) {
+      EXPECT_EQ(1u, handled.size());
+    }
+    EXPECT_LE(actor->MaxConcurrentHandlers(), 1);
+    EXPECT_EQ(1, actor->RefCount());
+    actor->SetAction(nullptr);
     registry->Release();
   }
 }

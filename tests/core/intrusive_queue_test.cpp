@@ -67,6 +67,50 @@ TEST(IntrusiveQueueTest, AStaleLinkOfAnAddedItemIsDeleted)
   EXPECT_EQ(1u, queue.Count());
 }
 
+// Appending keeps both orders, the appended queue behind, and leaves the other empty
+// and usable; every combination of empty and filled.
+TEST(IntrusiveQueueTest, AppendPutsTheOtherQueueBehindAndEmptiesIt)
+{
+  struct Case_t {
+    int into;
+    int from;
+  };
+  const Case_t cases[] = {{0, 0}, {0, 2}, {3, 0}, {2, 3}};
+  for (const Case_t& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.into << " + " << c.from);
+    IntrusiveQueue_t<EventQueueItem_t> into;
+    IntrusiveQueue_t<EventQueueItem_t> from;
+    int sequence = 0;
+    for (int i = 0; i < c.into; ++i) {
+      ScopedPtr_t<EventQueueItem_t> item = Item(sequence++);
+      into.AddToTail(item);
+    }
+    for (int i = 0; i < c.from; ++i) {
+      ScopedPtr_t<EventQueueItem_t> item = Item(sequence++);
+      from.AddToTail(item);
+    }
+    into.Append(from);
+    EXPECT_EQ(0u, from.Count());
+    EXPECT_EQ(static_cast<uint32_t>(c.into + c.from), into.Count());
+    // Both ends are right: a later add goes behind the appended items.
+    ScopedPtr_t<EventQueueItem_t> last = Item(sequence++);
+    into.AddToTail(last);
+    ScopedPtr_t<EventQueueItem_t> reused = Item(100);
+    from.AddToTail(reused);
+    ScopedPtr_t<EventQueueItem_t> out;
+    for (int expected = 0; expected < sequence; ++expected) {
+      into.RemoveHead(out);
+      ASSERT_TRUE(out.is_set());
+      EXPECT_EQ(expected, SequenceOf(out));
+    }
+    into.RemoveHead(out);
+    EXPECT_FALSE(out.is_set());
+    from.RemoveHead(out);
+    ASSERT_TRUE(out.is_set());
+    EXPECT_EQ(100, SequenceOf(out));
+  }
+}
+
 // A long queue goes one item at a time, not by a recursion as deep as the queue.
 TEST(IntrusiveQueueTest, DestroyingALongQueueDeletesEveryItem)
 {

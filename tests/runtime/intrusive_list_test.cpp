@@ -132,6 +132,22 @@ TEST_F(ListTest, RemoveTakesOnlyTheFirstMatchAndKeepsTheItemAliveForTheCaller)
   EXPECT_EQ(destroyed, 2);
 }
 
+// A holder handed over becomes the element's reference, and Remove hands that one
+// back: the item is held once throughout.
+TEST_F(ListTest, HandedOverHoldersAreTheElementsReference)
+{
+  List_t list;
+  IntrusivePtr_t<Probe_t> item = Make(4);
+  Probe_t* raw = item.get();
+  list.AddToTail(static_cast<IntrusivePtr_t<Probe_t>&&>(item));
+  EXPECT_FALSE(item.is_set());
+  EXPECT_EQ(1, raw->RefCount());
+  IntrusivePtr_t<Probe_t> removed = list.Remove(raw);
+  EXPECT_EQ(1, removed->RefCount());
+  EXPECT_EQ(0u, list.Count());
+  EXPECT_EQ(0, destroyed.load());
+}
+
 TEST_F(ListTest, EmptyHolderCanBeListedAndStopsAWalk)
 {
   List_t list;

@@ -78,7 +78,7 @@ public:
 
 class FakeThreadPool_t : public IThreadPool_t, public Lifetime_t {
 public:
-  Status_t Schedule(const IntrusivePtr_t<IRunnable_t>&) override { return Good; }
+  Status_t Schedule(IntrusivePtr_t<IRunnable_t>) override { return Good; }
   Status_t Operate() override { return Good; }
   Status_t Terminate() override { return Good; }
 };

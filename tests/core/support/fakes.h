@@ -26,7 +26,7 @@ travo::IntrusivePtr_t<T> MakeCounted()
 // every interleaving it checks is its own choice.
 class ManualPool_t : public travo::IThreadPool_t {
 public:
-  travo::Status_t Schedule(const travo::IntrusivePtr_t<travo::IRunnable_t>& runnable) override
+  travo::Status_t Schedule(travo::IntrusivePtr_t<travo::IRunnable_t> runnable) override
   {
     ++schedules_;
     if (std::find(pending_.begin(), pending_.end(), runnable) != pending_.end()) ++doubleSchedules_;
