@@ -11,6 +11,7 @@
 #include "tests/support/trace_recorder.h"
 #include "tests/support/failing_new.h"
 #include "tests/types/identifiers/identifier_fixtures.h"
+#include "types/byte_sum.h"
 #include "types/node_id.h"
 #include "types/node_id_guid.h"
 #include "types/node_id_numeric.h"
@@ -201,6 +202,32 @@ TEST(NodeIdHash, SumsTheIdentifierAndIgnoresTheNamespace)
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.id->Hash(), c.hash);
   }
+}
+
+// The sum is taken a word at a time: every length, alignment and byte value must give
+// the byte-by-byte sum, past the point where the word lanes are folded too.
+TEST(NodeIdHash, WordSumIsTheByteSum)
+{
+  std::vector<uint8_t> bytes(3000);
+  uint32_t seed = 12345;
+  for (uint8_t& byte : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(seed >> 16);
+  }
+  std::vector<uint8_t> high(3000, 0xFF);
+  for (const std::vector<uint8_t>* source : {&bytes, &high}) {
+    for (int32_t offset = 0; offset < 8; ++offset) {
+      for (int32_t length = 0; length + offset <= 2200; length += (length < 40 ? 1 : 37)) {
+        uint32_t expected = 0;
+        for (int32_t i = 0; i < length; ++i) expected += (*source)[offset + i];
+        ASSERT_EQ(travo::SumOfBytes(source->data() + offset, length), expected)
+            << "offset " << offset << " length " << length;
+      }
+    }
+  }
+  EXPECT_EQ(travo::SumOfBytes(high.data(), 0), 0u);
+  EXPECT_EQ(travo::SumOfBytes(high.data(), -1), 0u);
+  EXPECT_EQ(travo::SumOfBytes(nullptr, 8), 0u);
 }
 
 // The node table hashes on insert and on lookup; a hash that needed memory would give
