@@ -193,6 +193,44 @@ TEST_F(RecycledBlocksTest, AThreadThatEndsLeavesItsKeptBlocksToOtherThreads)
   }
 }
 
+// A thread keeps two batches of a class and no more: the free that goes beyond hands a
+// batch to the store while the thread lives, where another thread finds it. A fast path
+// that kept every block would leave the other thread to the heap. The sizes are of a
+// class no other test here uses.
+TEST_F(RecycledBlocksTest, AThreadBeyondTwoBatchesHandsOneOnWhileItLives)
+{
+  struct Heap {
+    const char* name;
+    std::size_t size;
+    void* (*allocate)(std::size_t);
+    void (*free)(void*, std::size_t);
+  };
+  const Heap kHeaps[] = {
+      {"objects", 300, [](std::size_t size) { return travo::RecycledBlockAllocate(size); },
+       [](void* block, std::size_t size) { travo::RecycledBlockFree(block, size); }},
+      {"values", 330, [](std::size_t size) { return travo::RecycledValueAllocate(size); },
+       [](void* block, std::size_t) { travo::RecycledValueFree(block); }},
+  };
+  for (const Heap& heap : kHeaps) {
+    SCOPED_TRACE(heap.name);
+    const uint32_t kept = 2 * travo::recycled_blocks::BatchOf(travo::recycled_blocks::ClassOf(heap.size));
+    std::vector<void*> blocks;
+    for (uint32_t i = 0; i <= kept; ++i) {
+      blocks.push_back(heap.allocate(heap.size));
+      ASSERT_NE(nullptr, blocks.back());
+    }
+    const std::set<void*> ours(blocks.begin(), blocks.end());
+    ASSERT_EQ(blocks.size(), ours.size());
+    for (void* block : blocks) heap.free(block, heap.size);
+    void* found = nullptr;
+    std::thread([&] {
+      found = heap.allocate(heap.size);
+      heap.free(found, heap.size);
+    }).join();
+    EXPECT_EQ(1u, ours.count(found)) << "no batch went to the store";
+  }
+}
+
 // Turning recycling off while blocks are out is safe: they go back to the heap, and
 // blocks from the heap may go into a cache once it is on again.
 TEST_F(RecycledBlocksTest, SwitchingWhileBlocksAreOutIsSafe)
