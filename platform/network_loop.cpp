@@ -280,8 +280,7 @@ void NetworkLoop_t::HandleEvent(const SocketEvent_t& event)
     HandleFailed(connection);
     return;
   }
-  if (event.writable) connection->NetworkReady();
-  if (event.readable) connection->DataAvailable();
+  connection->Ready(event.readable, event.writable);
 }
 
 void NetworkLoop_t::HandleFailed(TcpConnectionPlatform_t* failed)

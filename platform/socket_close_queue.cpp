@@ -25,6 +25,7 @@ Status_t SocketCloseQueue_t::Add(SocketHandle_t socket)
     ScopedLock_t guard(lock_);
     if (!sealed_) {
       if (!sockets_.AddToTail(socket)) return TRAVO_REPORT("travo::SocketCloseQueue_t::Add", BadOutOfMemory);
+      queued_.store(sockets_.Count(), std::memory_order_relaxed);
     } else {
       SocketClose(socket);
       return Status_t();
@@ -36,11 +37,14 @@ Status_t SocketCloseQueue_t::Add(SocketHandle_t socket)
 
 bool SocketCloseQueue_t::Take(SocketHandle_t& socket)
 {
+  // Only a hint: the lock below orders what the queue holds.
+  if (queued_.load(std::memory_order_relaxed) == 0) return false;
   ScopedLock_t guard(lock_);
   SocketHandle_t* first = sockets_.GetFirst();
   if (first == nullptr) return false;
   socket = *first;
   sockets_.DeleteCurrent();
+  queued_.store(sockets_.Count(), std::memory_order_relaxed);
   return true;
 }
 
@@ -52,6 +56,7 @@ void SocketCloseQueue_t::Seal()
     SocketClose(*socket);
     sockets_.DeleteCurrent();
   }
+  queued_.store(0, std::memory_order_relaxed);
 }
 
 uint32_t SocketCloseQueue_t::Count()

@@ -227,6 +227,13 @@ Status_t TcpConnectionPlatform_t::DataAvailable() { return Report(kReadable); }
 
 Status_t TcpConnectionPlatform_t::NetworkReady() { return Report(kWritable); }
 
+// The marks are passed on together, room first, each as if it came alone.
+Status_t TcpConnectionPlatform_t::Ready(bool readable, bool writable)
+{
+  const uint32_t what = (readable ? kReadable : 0) | (writable ? kWritable : 0);
+  return what == 0 ? Status_t() : Report(what);
+}
+
 Status_t TcpConnectionPlatform_t::Report(uint32_t what)
 {
   const uint32_t before = state_.fetch_or(what);

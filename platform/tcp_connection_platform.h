@@ -75,6 +75,8 @@ public:
   Status_t DataAvailable();
   // Room to send came back: passed on once per RequestNetworkReadyNotification, else kept.
   Status_t NetworkReady();
+  // Both at once, as one socket's readiness often comes: one hold of the connection.
+  Status_t Ready(bool readable, bool writable);
   Status_t Error(Status_t status);
   // The core side goes, and none is attached again.
   void ClearConnectionCore();

@@ -19,7 +19,11 @@ public:
   Allocatable_t& operator=(const Allocatable_t&) { return *this; }
   virtual ~Allocatable_t() {}
 
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return RecycledBlockAllocate(size); }
+  // Inlined, so that the class of each object's size is found when compiling.
+  __attribute__((always_inline)) static void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+  {
+    return RecycledBlockAllocate(size);
+  }
   // The SDK itself only makes objects with the form above.
   static void* operator new(std::size_t size)
   {
@@ -27,7 +31,10 @@ public:
     return block != nullptr ? block : ::operator new(RecycledBlockSize(size));
   }
   // The virtual destructor passes the size of the object's own class.
-  static void operator delete(void* block, std::size_t size) noexcept { RecycledBlockFree(block, size); }
+  __attribute__((always_inline)) static void operator delete(void* block, std::size_t size) noexcept
+  {
+    RecycledBlockFree(block, size);
+  }
   // Only for a constructor that throws in a no-throw new: any block may go to the heap.
   static void operator delete(void* block, const std::nothrow_t&) noexcept { ::operator delete(block); }
 };

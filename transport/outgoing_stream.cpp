@@ -181,25 +181,42 @@ void OutgoingStream_t::Close()
 bool OutgoingStream_t::HandOn()
 {
   std::lock_guard<std::mutex> guard(mutex_);
-  inFlight_.fetch_add(1, std::memory_order_relaxed);
-  holding_ = IsBusyLocked();
-  return holding_;
+  inFlight_.fetch_add(1);
+  return HoldLocked();
 }
 
 bool OutgoingStream_t::HoldsReading()
 {
   std::lock_guard<std::mutex> guard(mutex_);
-  holding_ = IsBusyLocked();
-  return holding_;
+  return HoldLocked();
+}
+
+// Settle lowers the count and then looks at the mark without the mutex; here the mark is
+// set before the count is looked at again (every access sequentially consistent). So
+// either Settle sees the mark and releases the hold under the mutex, or the second look
+// here sees Settle's lower count: no release is lost between them.
+bool OutgoingStream_t::HoldLocked()
+{
+  if (!IsBusyLocked()) {
+    holding_.store(false);
+    return false;
+  }
+  holding_.store(true);
+  if (IsBusyLocked()) return true;
+  holding_.store(false);
+  return false;
 }
 
 void OutgoingStream_t::Settle(uint32_t count)
 {
+  uint32_t now = inFlight_.load();
+  while (!inFlight_.compare_exchange_weak(now, now - (count < now ? count : now))) {
+  }
+  // The connection does not hold its reading: nothing to release.
+  if (!holding_.load()) return;
   IntrusivePtr_t<IActiveObject_t> toTell;
   {
     std::lock_guard<std::mutex> guard(mutex_);
-    const uint32_t now = MessagesInFlight();
-    inFlight_.store(now - (count < now ? count : now), std::memory_order_relaxed);
     TakeConnectionToTellLocked(toTell);
   }
   TellToReadAgain(toTell);
@@ -207,13 +224,13 @@ void OutgoingStream_t::Settle(uint32_t count)
 
 bool OutgoingStream_t::IsBusyLocked() const
 {
-  return MessagesInFlight() >= kMostMessagesInFlight || queuedBytes_ + takenBytes_ >= kMostBytesBeforeHolding;
+  return inFlight_.load() >= kMostMessagesInFlight || queuedBytes_ + takenBytes_ >= kMostBytesBeforeHolding;
 }
 
 void OutgoingStream_t::TakeConnectionToTellLocked(IntrusivePtr_t<IActiveObject_t>& connection)
 {
-  if (!holding_ || closed_ || IsBusyLocked()) return;
-  holding_ = false;
+  if (!holding_.load() || closed_ || IsBusyLocked()) return;
+  holding_.store(false);
   connection = connection_;
 }
 

@@ -90,7 +90,7 @@ public:
   // must, the stream posts it a DataAvailableEvent_t once it may go on.
   bool HoldsReading();
   // For the channel: messages handed on need nothing more of the connection, being
-  // answered or needing no answer.
+  // answered or needing no answer. Takes the mutex only while the connection holds.
   void Settle(uint32_t count = 1);
   uint32_t MessagesInFlight() const { return inFlight_.load(std::memory_order_relaxed); }
   // Also for a glance from another thread, without the mutex.
@@ -123,6 +123,8 @@ private:
   void CountTakenLocked();
   void AskForRoomLocked(bool& pending);
   bool IsBusyLocked() const;
+  // Marks the hold when busy, as HandOn and HoldsReading tell; whether it holds.
+  bool HoldLocked();
   // The connection to tell, when it held its reading and may read again: told once.
   void TakeConnectionToTellLocked(IntrusivePtr_t<IActiveObject_t>& connection);
   // Posts it a DataAvailableEvent_t, so that it reads again.
@@ -140,8 +142,11 @@ private:
   uint64_t queuedBytes_;               // in queue_, not yet taken up for writing
   uint64_t takenBytes_;                // taken up and not yet written, as of the last count
   uint64_t backlog_;
-  std::atomic<uint32_t> inFlight_;  // changed under the mutex, read without it
-  bool holding_;  // the connection waits to be told to read again
+  // Raised under the mutex (HandOn), lowered without it (Settle), read anywhere.
+  std::atomic<uint32_t> inFlight_;
+  // The connection waits to be told to read again; changed under the mutex, and read by
+  // Settle without it, see HoldLocked.
+  std::atomic<bool> holding_;
   bool blocked_;  // the socket is full: the platform reports room
   bool ending_;   // the Error is queued, or a failure was told: nothing more is taken
   bool closed_;

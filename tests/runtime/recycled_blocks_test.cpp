@@ -142,6 +142,21 @@ TEST_F(RecycledBlocksTest, BlocksCrossingThreadsAreNeverSharedOrDamaged)
   for (void* block : handedOver) travo::RecycledBlockFree(block, kSize);
 }
 
+// Objects and value storage, each at a size of its own class.
+struct SizedHeap_t {
+  const char* name;
+  std::size_t size;
+  void* (*allocate)(std::size_t);
+  void (*free)(void*, std::size_t);
+};
+std::vector<SizedHeap_t> BothHeaps(std::size_t objectSize, std::size_t valueSize)
+{
+  return {{"objects", objectSize, [](std::size_t size) { return travo::RecycledBlockAllocate(size); },
+           [](void* block, std::size_t size) { travo::RecycledBlockFree(block, size); }},
+          {"values", valueSize, [](std::size_t size) { return travo::RecycledValueAllocate(size); },
+           [](void* block, std::size_t) { travo::RecycledValueFree(block); }}};
+}
+
 // A thread that ends gives the blocks it kept to the shared store, where other threads
 // find them: a pool's worker that stops, or a short-lived thread, would otherwise take
 // its blocks with it. So do the blocks a thread took from the store and did not hand
@@ -150,22 +165,11 @@ TEST_F(RecycledBlocksTest, BlocksCrossingThreadsAreNeverSharedOrDamaged)
 // else of it.
 TEST_F(RecycledBlocksTest, AThreadThatEndsLeavesItsKeptBlocksToOtherThreads)
 {
-  struct Heap {
-    const char* name;
-    std::size_t size;
-    void* (*allocate)(std::size_t);
-    void (*free)(void*, std::size_t);
-  };
-  const Heap kHeaps[] = {
-      {"objects", 460, [](std::size_t size) { return travo::RecycledBlockAllocate(size); },
-       [](void* block, std::size_t size) { travo::RecycledBlockFree(block, size); }},
-      {"values", 470, [](std::size_t size) { return travo::RecycledValueAllocate(size); },
-       [](void* block, std::size_t) { travo::RecycledValueFree(block); }},
-  };
+  const std::vector<SizedHeap_t> kHeaps = BothHeaps(460, 470);
   // One batch of that class, fewer than a thread keeps: none goes to the store before
   // the thread ends.
   constexpr int kBlocks = 2;
-  for (const Heap& heap : kHeaps) {
+  for (const SizedHeap_t& heap : kHeaps) {
     SCOPED_TRACE(heap.name);
     std::set<void*> kept;
     std::thread([&] {
@@ -190,6 +194,33 @@ TEST_F(RecycledBlocksTest, AThreadThatEndsLeavesItsKeptBlocksToOtherThreads)
       heap.free(found, heap.size);
     }).join();
     heap.free(taken, heap.size);
+  }
+}
+
+// A thread keeps two batches of a class and no more: the free that goes beyond hands a
+// batch to the store while the thread lives, where another thread finds it. A fast path
+// that kept every block would leave the other thread to the heap. The sizes are of a
+// class no other test here uses.
+TEST_F(RecycledBlocksTest, AThreadBeyondTwoBatchesHandsOneOnWhileItLives)
+{
+  const std::vector<SizedHeap_t> kHeaps = BothHeaps(300, 330);
+  for (const SizedHeap_t& heap : kHeaps) {
+    SCOPED_TRACE(heap.name);
+    const uint32_t kept = 2 * travo::recycled_blocks::BatchOf(travo::recycled_blocks::ClassOf(heap.size));
+    std::vector<void*> blocks;
+    for (uint32_t i = 0; i <= kept; ++i) {
+      blocks.push_back(heap.allocate(heap.size));
+      ASSERT_NE(nullptr, blocks.back());
+    }
+    const std::set<void*> ours(blocks.begin(), blocks.end());
+    ASSERT_EQ(blocks.size(), ours.size());
+    for (void* block : blocks) heap.free(block, heap.size);
+    void* found = nullptr;
+    std::thread([&] {
+      found = heap.allocate(heap.size);
+      heap.free(found, heap.size);
+    }).join();
+    EXPECT_EQ(1u, ours.count(found)) << "no batch went to the store";
   }
 }
 

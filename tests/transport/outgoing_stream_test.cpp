@@ -420,3 +420,75 @@ TEST_F(OutgoingStreamTest, BytesTakenUpForABlockedSocketCallCountAsWaiting)
   ASSERT_EQ(travo::Good, stream_->Resume(pending).Value());
   EXPECT_FALSE(stream_->HoldsReading());
 }
+
+namespace {
+
+// Stands in for the connection on its own thread: counts what it is told.
+class CountingConnection_t : public travo::IActiveObject_t {
+public:
+  void Run() override {}
+  void SetNext(const IntrusivePtr_t<travo::IRunnable_t>& next) override { link_ = next; }
+  IntrusivePtr_t<travo::IRunnable_t>& NextLink() override { return link_; }
+  void Post(travo::IActiveObject_t*, travo::ScopedPtr_t<travo::ActorEvent_t>& event) override { Post(event); }
+  void Post(travo::ScopedPtr_t<travo::ActorEvent_t>& event) override
+  {
+    event.reset();
+    told.fetch_add(1);
+  }
+  void Terminate() override {}
+  std::atomic<uint32_t> told{0};
+
+private:
+  IntrusivePtr_t<travo::IRunnable_t> link_;
+};
+
+// Only a hang guard: a release that is lost leaves the connection waiting for good.
+constexpr std::chrono::seconds kHangGuard(30);
+
+}  // namespace
+
+// The channel settles without the mutex while the connection marks its hold under it on
+// another thread: however they interleave, a connection that holds is told exactly once,
+// and only after it held. The channel settles each message some time after it is handed
+// on, so the count keeps crossing the bound in both directions.
+TEST(OutgoingStreamPacingTest, AHoldRacingTheSettlesIsReleasedOnceAndNeverLost)
+{
+  IntrusivePtr_t<FakePlatformConnection_t> platform = Make<FakePlatformConnection_t>();
+  IntrusivePtr_t<CountingConnection_t> connection = Make<CountingConnection_t>();
+  IntrusivePtr_t<travo::OutgoingStream_t> stream = travo_test::MakeStream(platform.get(), connection.get(), 1000);
+  constexpr uint32_t kMessages = 20000;
+  std::atomic<uint32_t> handedOn{0};
+  std::thread channel([&] {
+    for (uint32_t settled = 0; settled < kMessages;) {
+      if (settled < handedOn.load()) {
+        stream->Settle();
+        ++settled;
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  });
+  uint32_t holds = 0;
+  bool lost = false;
+  for (uint32_t i = 0; i < kMessages && !lost; ++i) {
+    const uint32_t told = connection->told.load();
+    const bool hold = stream->HandOn();
+    handedOn.fetch_add(1);
+    if (!hold) {
+      EXPECT_EQ(told, connection->told.load()) << "told without a hold";
+      continue;
+    }
+    ++holds;
+    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+    while (connection->told.load() == told && !lost) {
+      lost = std::chrono::steady_clock::now() > deadline;
+      std::this_thread::yield();
+    }
+  }
+  if (lost) handedOn.store(kMessages);  // lets the channel finish
+  channel.join();
+  EXPECT_FALSE(lost) << "a hold was never released";
+  EXPECT_EQ(holds, connection->told.load());
+  EXPECT_EQ(0u, stream->MessagesInFlight());
+  stream->Close();
+}

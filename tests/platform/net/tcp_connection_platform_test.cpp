@@ -343,6 +343,32 @@ TEST_F(TcpConnectionPlatformTest, RoomToSendIsReportedOncePerRequest)
   EXPECT_EQ(core->networkReady.load(), 2);
 }
 
+// The loop passes a socket's readiness on in one call: each part reaches the core as if
+// it came alone, once per request, and a report of neither says nothing.
+TEST_F(TcpConnectionPlatformTest, ReadinessPassedOnTogetherReachesTheCoreAsEachAlone)
+{
+  Attach();
+  int small = 4096;
+  setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &small, sizeof(small));
+  IntrusivePtr_t<StorageBuffer_t> big = BufferWith(std::string(4 * 1024 * 1024, 'z'));
+  ASSERT_EQ(connection->Send(IntrusivePtr_t<travo::IBuffer_t>(big)).Value(), travo::BadWouldBlock);
+  connection->RequestNetworkReadyNotification();  // full: the loop will tell
+  EXPECT_TRUE(connection->IsDataWanted());
+
+  EXPECT_TRUE(connection->Ready(false, false).IsGood());
+  EXPECT_EQ(core->dataAvailable.load(), 0);
+  EXPECT_EQ(core->networkReady.load(), 0);
+  EXPECT_TRUE(connection->Ready(true, true).IsGood());
+  EXPECT_EQ(core->dataAvailable.load(), 1);
+  EXPECT_EQ(core->networkReady.load(), 1);
+  // Neither was asked for again: both are kept, not passed on.
+  EXPECT_TRUE(connection->Ready(true, true).IsGood());
+  EXPECT_EQ(core->dataAvailable.load(), 1);
+  EXPECT_EQ(core->networkReady.load(), 1);
+  connection->RequestNetworkReadyNotification();  // room is known: told at once
+  EXPECT_EQ(core->networkReady.load(), 2);
+}
+
 namespace {
 
 uint8_t PatternAt(size_t i) { return static_cast<uint8_t>(i * 7 + 3); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -151,8 +152,11 @@ inline Bytes_t UInt32Bytes(uint32_t value)
 }
 inline Bytes_t StringBytes(const std::string& text)
 {
-  Bytes_t bytes = UInt32Bytes(uint32_t(text.size()));
-  bytes.insert(bytes.end(), text.begin(), text.end());
+  // Sized first: GCC 12 takes a range insert after the four bytes for a write past them.
+  Bytes_t bytes(4 + text.size());
+  const Bytes_t length = UInt32Bytes(uint32_t(text.size()));
+  std::copy(length.begin(), length.end(), bytes.begin());
+  std::copy(text.begin(), text.end(), bytes.begin() + 4);
   return bytes;
 }
 const Bytes_t kNullString = {0xFF, 0xFF, 0xFF, 0xFF};
