@@ -157,8 +157,10 @@ Status_t UABinaryCodec_t::EncodeNumber(const T& value, IBuffer_t& buffer)
   return status;
 }
 
+// Inlined: every number of a message is read here, and a call of its own would cost
+// about as much as the read.
 template <typename T>
-Status_t UABinaryCodec_t::DecodeNumber(IBuffer_t& buffer, T& value)
+__attribute__((always_inline)) inline Status_t UABinaryCodec_t::DecodeNumber(IBuffer_t& buffer, T& value)
 {
   T read;
   Status_t status = buffer.Read(read);
