@@ -95,6 +95,10 @@ public:
   // otherwise). The usual plain numeric forms are read into a local NodeId; any other
   // goes through the whole ExpandedNodeId, as a NodeId on the heap.
   Status_t DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifier);
+  // An extension object's encoding id: encodingId points at numericId for the numeric
+  // forms and at otherId's object for the others.
+  Status_t DecodeStructureEncodingId(IBuffer_t& buffer, NodeIdNumeric_t& numericId, IntrusivePtr_t<NodeId_t>& otherId,
+                                     const NodeId_t*& encodingId);
   // The body of the two-byte (0), four-byte (1) or numeric (2) form.
   Status_t DecodeNumericNodeId(IBuffer_t& buffer, uint32_t form, NodeIdNumeric_t& nodeId);
   // Builds the structure an extension object's encoding id names from its body; an id

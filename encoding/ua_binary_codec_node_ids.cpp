@@ -273,6 +273,33 @@ Status_t UABinaryCodec_t::DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifi
   return status;
 }
 
+// Read as any NodeId is, at a level of its own, but the numeric forms (nearly every
+// encoding id) into the caller's local instead of a new object on the heap.
+Status_t UABinaryCodec_t::DecodeStructureEncodingId(IBuffer_t& buffer, NodeIdNumeric_t& numericId,
+                                                    IntrusivePtr_t<NodeId_t>& otherId, const NodeId_t*& encodingId)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  uint8_t first = 0;
+  Status_t status = buffer.Read(first);
+  if (status.IsBad()) return status;
+  // The flags of an expanded NodeId mean nothing here, as for any NodeId.
+  const uint8_t form = first & kFormMask;
+  if (form == kTwoByteForm || form == kFourByteForm || form == kNumericForm) {
+    status = DecodeNumericNodeId(buffer, form, numericId);
+    if (status.IsBad()) return status;
+    encodingId = &numericId;
+    return status;
+  }
+  status = buffer.DecrementReadIndex(1);
+  if (status.IsBad()) return status;
+  uint32_t encodingByte = 0;
+  status = DecodeNodeId(buffer, encodingByte, otherId);
+  if (status.IsBad()) return status;
+  encodingId = otherId.get();
+  return status;
+}
+
 // The flags of an expanded NodeId mean nothing here: no URI or server index follows.
 Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, IntrusivePtr_t<NodeId_t>& nodeId)
 {
