@@ -205,7 +205,7 @@ Status_t DecodeNodeIdForm(UABinaryCodec_t& codec, IBuffer_t& buffer, IntrusivePt
   if (status.IsBad()) return status;
   status = codec.Decode(buffer, decoded->Identifier());
   if (status.IsBad()) return status;
-  nodeId = decoded;
+  nodeId = static_cast<IntrusivePtr_t<X>&&>(decoded);
   return status;
 }
 }  // namespace
@@ -226,7 +226,7 @@ Status_t UABinaryCodec_t::DecodeNodeId(IBuffer_t& buffer, uint32_t& encodingByte
       if (status.IsBad()) return status;
       status = DecodeNumericNodeId(buffer, form, *decoded);
       if (status.IsBad()) return status;
-      nodeId = decoded;
+      nodeId = static_cast<IntrusivePtr_t<NodeIdNumeric_t>&&>(decoded);
       return status;
     }
     case kStringForm:

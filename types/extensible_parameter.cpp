@@ -61,7 +61,7 @@ Status_t ExtensibleParameter_t::Decode(IBuffer_t& buffer, ICodec_t& codec, Exten
   if (status.IsBad()) return status;
   result.unknownType_ = false;
   if (decoded.is_set()) {
-    result.payload_ = decoded;
+    result.payload_ = static_cast<IntrusivePtr_t<Structure_t>&&>(decoded);
     return Status_t();
   }
   // Nothing came of it: read the type id again to tell an absent object from one of a
