@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "encoding/chunk_buffer.h"
 #include "tests/encoding/codec_test_support.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/trace_recorder.h"
@@ -210,6 +211,49 @@ TEST(CodecScalars, LengthBeyondTheInputFailsWithoutAllocating)
     EXPECT_EQ(DecodeValue(FromHex(c.wire), xml), BadDecodingError);
     EXPECT_EQ(travo_test::MemoryStats().allocations, 0u);
     EXPECT_TRUE(bytes.IsNull());
+  }
+}
+
+// Received messages sit in chunk buffers: a byte string read across chunk ends of every
+// size holds the same bytes and stops at the same place as one read from one block, and
+// one cut anywhere fails.
+TEST(CodecScalars, ByteStringsReadTheSameAcrossChunkEnds)
+{
+  const char* const kWires[] = {
+    "FF FF FF FF",
+    "00 00 00 00",
+    "F0 FF FF FF",
+    "01 00 00 00 7A",
+    "03 00 00 00 61 62 63",
+    "0B 00 00 00 00 01 02 03 04 05 06 07 08 09 0A",
+  };
+  for (const char* wire : kWires) {
+    SCOPED_TRACE(wire);
+    const Bytes_t bytes = FromHex(std::string(wire) + " EE");
+    const uint32_t size = uint32_t(bytes.size());
+    ByteString_t flat;
+    uint32_t unread = 0;
+    ASSERT_TRUE(DecodeValue(bytes, flat, &unread).IsGood());
+    EXPECT_EQ(unread, 1u);
+    for (uint32_t chunkSize = 1; chunkSize <= size + 1; ++chunkSize) {
+      SCOPED_TRACE(chunkSize);
+      for (uint32_t cut = 0; cut <= size; ++cut) {
+        travo_test::TraceRecorder_t recorder;
+        ChunkBuffer_t buffer;
+        ASSERT_TRUE(buffer.Initialise(size, chunkSize).IsGood());
+        if (cut > 0) {
+          ASSERT_TRUE(buffer.Write(bytes.data(), cut).IsGood());
+        }
+        UABinaryCodec_t codec;
+        ByteString_t decoded;
+        const bool whole = cut >= size - 1;
+        EXPECT_EQ(codec.Decode(buffer, decoded).IsGood(), whole) << cut;
+        if (!whole) continue;
+        EXPECT_TRUE(decoded == flat);
+        EXPECT_EQ(decoded.Length(), flat.Length());
+        EXPECT_EQ(buffer.ReadIndex(), size - 1);
+      }
+    }
   }
 }
 
