@@ -218,13 +218,18 @@ Status_t ChunkBuffer_t::DecrementWriteIndex(uint32_t count)
   return WriteIndex(index - count);
 }
 
-// A step that stays short of the read chunk's last unread byte moves that chunk alone,
-// as a read of it would.
+// A step within the read chunk's unread bytes moves that chunk alone and, as a read of
+// them would, hands the position on from a chunk stepped to its end.
 Status_t ChunkBuffer_t::IncrementReadIndex(uint32_t count)
 {
   if (HasStorage(readChunk_)) {
     StorageBuffer_t& chunk = chunks_[readChunk_];
-    if (count < chunk.StorageBuffer_t::UnreadCount()) return chunk.StorageBuffer_t::IncrementReadIndex(count);
+    if (count <= chunk.StorageBuffer_t::UnreadCount()) {
+      Status_t status = chunk.StorageBuffer_t::IncrementReadIndex(count);
+      if (status.IsBad()) return status;
+      if (chunk.StorageBuffer_t::ReadIndex() == chunkSize_ && readChunk_ + 1 < chunkCount_) ++readChunk_;
+      return status;
+    }
   }
   uint32_t index = ChunkBuffer_t::ReadIndex();
   if (count > UINT32_MAX - index) return Status_t(BadOutOfRange);
