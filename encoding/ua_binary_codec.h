@@ -19,7 +19,8 @@ class ByteString_t;
 // made on the stack wherever bytes are encoded or decoded, used by one thread, and
 // dropped. Every operation counts one nesting level while it runs; past the limit an
 // encode fails with BadEncodingLimitsExceeded and a decode with BadDecodingError.
-class UABinaryCodec_t : public ICodec_t, public Allocatable_t {
+// Final, so that the codec's calls of its own operations are direct and can be inlined.
+class UABinaryCodec_t final : public ICodec_t, public Allocatable_t {
 public:
   static constexpr uint32_t kNestingLimit = 100;
 
