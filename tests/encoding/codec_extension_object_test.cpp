@@ -199,25 +199,17 @@ TEST(CodecExtensionObjects, ParameterTellsAnAbsentObjectFromAnUnknownOne)
     travo_test::TraceRecorder_t recorder;
     const Bytes_t bytes = FromHex(std::string(c.wire) + " EE");
     const uint32_t size = uint32_t(bytes.size());
-    for (uint32_t chunkSize = 1; chunkSize <= size + 1; ++chunkSize) {
-      SCOPED_TRACE(chunkSize);
-      for (uint32_t cut = 0; cut <= size; ++cut) {
-        ChunkBuffer_t buffer;
-        ASSERT_TRUE(buffer.Initialise(size, chunkSize).IsGood());
-        if (cut > 0) {
-          ASSERT_TRUE(buffer.Write(bytes.data(), cut).IsGood());
-        }
-        UABinaryCodec_t codec;
-        ExtensibleParameter_t parameter;
-        const bool whole = cut >= size - 1;
-        EXPECT_EQ(ExtensibleParameter_t::Decode(buffer, codec, parameter).IsGood(), whole) << cut;
-        EXPECT_EQ(codec.Depth(), 0u);
-        if (!whole) continue;
-        EXPECT_EQ(parameter.Payload().is_set(), c.payload);
-        EXPECT_EQ(parameter.HoldsUnknownType(), c.unknown);
-        EXPECT_EQ(buffer.ReadIndex(), size - 1);
-      }
-    }
+    travo_test::ForEveryChunkingAndCut(bytes, [&](ChunkBuffer_t& buffer, uint32_t cut) {
+      UABinaryCodec_t codec;
+      ExtensibleParameter_t parameter;
+      const bool whole = cut >= size - 1;
+      EXPECT_EQ(ExtensibleParameter_t::Decode(buffer, codec, parameter).IsGood(), whole);
+      EXPECT_EQ(codec.Depth(), 0u);
+      if (!whole) return;
+      EXPECT_EQ(parameter.Payload().is_set(), c.payload);
+      EXPECT_EQ(parameter.HoldsUnknownType(), c.unknown);
+      EXPECT_EQ(buffer.ReadIndex(), size - 1);
+    });
   }
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "encoding/chunk_buffer.h"
 #include "tests/encoding/codec_test_support.h"
 #include "tests/support/test_memory.h"
 #include "tests/support/trace_recorder.h"
@@ -235,25 +234,17 @@ TEST(CodecScalars, ByteStringsReadTheSameAcrossChunkEnds)
     uint32_t unread = 0;
     ASSERT_TRUE(DecodeValue(bytes, flat, &unread).IsGood());
     EXPECT_EQ(unread, 1u);
-    for (uint32_t chunkSize = 1; chunkSize <= size + 1; ++chunkSize) {
-      SCOPED_TRACE(chunkSize);
-      for (uint32_t cut = 0; cut <= size; ++cut) {
-        travo_test::TraceRecorder_t recorder;
-        ChunkBuffer_t buffer;
-        ASSERT_TRUE(buffer.Initialise(size, chunkSize).IsGood());
-        if (cut > 0) {
-          ASSERT_TRUE(buffer.Write(bytes.data(), cut).IsGood());
-        }
-        UABinaryCodec_t codec;
-        ByteString_t decoded;
-        const bool whole = cut >= size - 1;
-        EXPECT_EQ(codec.Decode(buffer, decoded).IsGood(), whole) << cut;
-        if (!whole) continue;
-        EXPECT_TRUE(decoded == flat);
-        EXPECT_EQ(decoded.Length(), flat.Length());
-        EXPECT_EQ(buffer.ReadIndex(), size - 1);
-      }
-    }
+    travo_test::TraceRecorder_t recorder;
+    travo_test::ForEveryChunkingAndCut(bytes, [&](ChunkBuffer_t& buffer, uint32_t cut) {
+      UABinaryCodec_t codec;
+      ByteString_t decoded;
+      const bool whole = cut >= size - 1;
+      EXPECT_EQ(codec.Decode(buffer, decoded).IsGood(), whole);
+      if (!whole) return;
+      EXPECT_TRUE(decoded == flat);
+      EXPECT_EQ(decoded.Length(), flat.Length());
+      EXPECT_EQ(buffer.ReadIndex(), size - 1);
+    });
   }
 }
 
