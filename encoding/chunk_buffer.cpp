@@ -79,21 +79,21 @@ Status_t ChunkBuffer_t::WriteAcross(const uint8_t* data, uint32_t length)
 Status_t ChunkBuffer_t::ReadAcross(uint8_t* destination, uint32_t length, bool advance)
 {
   RequireInitialised();
-  if (length > UnreadCount()) return Status_t(BadOutOfRange);
+  if (length > ChunkBuffer_t::UnreadCount()) return Status_t(BadOutOfRange);
   uint32_t chunkIndex = readChunk_;
   while (length > 0 && chunkIndex < allocatedChunks_) {
     StorageBuffer_t& chunk = chunks_[chunkIndex];
-    uint32_t piece = chunk.UnreadCount();
+    uint32_t piece = chunk.StorageBuffer_t::UnreadCount();
     if (piece == 0) {
       ++chunkIndex;
       continue;
     }
     if (length < piece) piece = length;
-    Status_t status = chunk.ReadBytes(destination, piece, advance);
+    Status_t status = chunk.StorageBuffer_t::ReadBytes(destination, piece, advance);
     if (status.IsBad()) return status;
     if (destination != nullptr) destination += piece;
     length -= piece;
-    if (advance && chunk.ReadIndex() == chunkSize_ && chunkIndex + 1 < chunkCount_) readChunk_ = chunkIndex + 1;
+    if (advance && chunk.StorageBuffer_t::ReadIndex() == chunkSize_ && chunkIndex + 1 < chunkCount_) readChunk_ = chunkIndex + 1;
     // Either the length is used up or every unread byte of this chunk was taken.
     ++chunkIndex;
   }
@@ -122,24 +122,26 @@ Status_t ChunkBuffer_t::WriteIndex(uint32_t index)
 uint32_t ChunkBuffer_t::WriteIndex() const
 {
   RequireInitialised();
-  uint32_t inChunk = HasStorage(writeChunk_) ? chunks_[writeChunk_].WriteIndex() : 0;
+  uint32_t inChunk = HasStorage(writeChunk_) ? chunks_[writeChunk_].StorageBuffer_t::WriteIndex() : 0;
   return writeChunk_ * chunkSize_ + inChunk;
 }
 
 Status_t ChunkBuffer_t::ReadIndex(uint32_t index)
 {
   RequireInitialised();
-  if (index > WriteIndex()) return Status_t(BadOutOfRange);
+  if (index > ChunkBuffer_t::WriteIndex()) return Status_t(BadOutOfRange);
   readChunk_ = index / chunkSize_;
-  for (uint32_t i = 0; i < allocatedChunks_; ++i) chunks_[i].ReadIndex(i < readChunk_ ? chunkSize_ : 0);
-  if (HasStorage(readChunk_)) chunks_[readChunk_].ReadIndex(index % chunkSize_);
+  for (uint32_t i = 0; i < allocatedChunks_; ++i) {
+    chunks_[i].StorageBuffer_t::ReadIndex(i < readChunk_ ? chunkSize_ : 0);
+  }
+  if (HasStorage(readChunk_)) chunks_[readChunk_].StorageBuffer_t::ReadIndex(index % chunkSize_);
   return Status_t();
 }
 
 uint32_t ChunkBuffer_t::ReadIndex() const
 {
   RequireInitialised();
-  uint32_t inChunk = HasStorage(readChunk_) ? chunks_[readChunk_].ReadIndex() : 0;
+  uint32_t inChunk = HasStorage(readChunk_) ? chunks_[readChunk_].StorageBuffer_t::ReadIndex() : 0;
   return readChunk_ * chunkSize_ + inChunk;
 }
 
@@ -168,7 +170,7 @@ const uint8_t* ChunkBuffer_t::ReadAddress() const
 {
   RequireInitialised();
   TRAVO_ASSERT(HasStorage(readChunk_));
-  return chunks_[readChunk_].ReadAddress();
+  return chunks_[readChunk_].StorageBuffer_t::ReadAddress();
 }
 
 Status_t ChunkBuffer_t::GetIndexFromAddress(const uint8_t* address, uint32_t& index) const
@@ -216,18 +218,29 @@ Status_t ChunkBuffer_t::DecrementWriteIndex(uint32_t count)
   return WriteIndex(index - count);
 }
 
+// A step within the read chunk's unread bytes moves that chunk alone and, as a read of
+// them would, hands the position on from a chunk stepped to its end.
 Status_t ChunkBuffer_t::IncrementReadIndex(uint32_t count)
 {
-  uint32_t index = ReadIndex();
+  if (HasStorage(readChunk_)) {
+    StorageBuffer_t& chunk = chunks_[readChunk_];
+    if (count <= chunk.StorageBuffer_t::UnreadCount()) {
+      Status_t status = chunk.StorageBuffer_t::IncrementReadIndex(count);
+      if (status.IsBad()) return status;
+      if (chunk.StorageBuffer_t::ReadIndex() == chunkSize_ && readChunk_ + 1 < chunkCount_) ++readChunk_;
+      return status;
+    }
+  }
+  uint32_t index = ChunkBuffer_t::ReadIndex();
   if (count > UINT32_MAX - index) return Status_t(BadOutOfRange);
-  return ReadIndex(index + count);
+  return ChunkBuffer_t::ReadIndex(index + count);
 }
 
 Status_t ChunkBuffer_t::DecrementReadIndex(uint32_t count)
 {
-  uint32_t index = ReadIndex();
+  uint32_t index = ChunkBuffer_t::ReadIndex();
   if (count > index) return Status_t(BadOutOfRange);
-  return ReadIndex(index - count);
+  return ChunkBuffer_t::ReadIndex(index - count);
 }
 
 uint32_t ChunkBuffer_t::WriteAddressMisalignment(uint32_t alignment) const
@@ -252,8 +265,8 @@ uint32_t ChunkBuffer_t::SpaceRemaining() const
 uint32_t ChunkBuffer_t::UnreadCount() const
 {
   RequireInitialised();
-  uint32_t written = WriteIndex();
-  uint32_t read = ReadIndex();
+  uint32_t written = ChunkBuffer_t::WriteIndex();
+  uint32_t read = ChunkBuffer_t::ReadIndex();
   TRAVO_ASSERT(read <= written);
   return written - read;
 }
@@ -270,9 +283,9 @@ uint32_t ChunkBuffer_t::ContiguousSpaceRemaining() const
 uint32_t ChunkBuffer_t::ContiguousUnreadCount() const
 {
   if (!initialised_) return 0;
-  return HasStorage(readChunk_) ? chunks_[readChunk_].UnreadCount() : 0;
+  return HasStorage(readChunk_) ? chunks_[readChunk_].StorageBuffer_t::UnreadCount() : 0;
 }
 
-bool ChunkBuffer_t::IsEmpty() const { return UnreadCount() == 0; }
+bool ChunkBuffer_t::IsEmpty() const { return ChunkBuffer_t::UnreadCount() == 0; }
 
 }  // namespace travo

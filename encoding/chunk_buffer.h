@@ -11,7 +11,9 @@ namespace travo {
 
 // A buffer of equal chunks that receive their storage only as writing reaches them, up
 // to a fixed maximum size; written bytes never move. The write and read positions run
-// across the chunks.
+// across the chunks. The reading operations call their own and their chunks' by
+// qualified name (neither class is derived from but to be counted): a call through the
+// table would cost more than most of them.
 class ChunkBuffer_t : public BufferOf_t<ChunkBuffer_t> {
 public:
   ChunkBuffer_t();

@@ -37,7 +37,7 @@ Status_t DecodeStructureAs(IBuffer_t& body, ICodec_t& codec, IntrusivePtr_t<Stru
   if (!decoded.is_set()) return TRAVO_REPORT("travo::UABinaryCodec_t::DecodeKnownType", BadOutOfMemory);
   Status_t status = X::Decode(body, codec, *decoded);
   if (status.IsBad()) return status;
-  structure = decoded;
+  structure = static_cast<IntrusivePtr_t<X>&&>(decoded);
   return status;
 }
 

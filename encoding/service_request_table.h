@@ -37,7 +37,7 @@ Status_t DecodeRequestAs(IBuffer_t& buffer, ICodec_t& codec, IntrusivePtr_t<Requ
   if (!decoded.is_set()) return TRAVO_REPORT("travo::UABinaryCodec_t::Decode", BadOutOfMemory);
   Status_t status = T::Decode(buffer, codec, *decoded);
   if (status.IsBad()) return status;
-  request = decoded;
+  request = static_cast<IntrusivePtr_t<T>&&>(decoded);
   return status;
 }
 

@@ -19,7 +19,8 @@ class ByteString_t;
 // made on the stack wherever bytes are encoded or decoded, used by one thread, and
 // dropped. Every operation counts one nesting level while it runs; past the limit an
 // encode fails with BadEncodingLimitsExceeded and a decode with BadDecodingError.
-class UABinaryCodec_t : public ICodec_t, public Allocatable_t {
+// Final, so that the codec's calls of its own operations are direct and can be inlined.
+class UABinaryCodec_t final : public ICodec_t, public Allocatable_t {
 public:
   static constexpr uint32_t kNestingLimit = 100;
 
@@ -95,6 +96,10 @@ public:
   // otherwise). The usual plain numeric forms are read into a local NodeId; any other
   // goes through the whole ExpandedNodeId, as a NodeId on the heap.
   Status_t DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifier);
+  // An extension object's encoding id: encodingId points at numericId for the numeric
+  // forms and at otherId's object for the others.
+  Status_t DecodeStructureEncodingId(IBuffer_t& buffer, NodeIdNumeric_t& numericId, IntrusivePtr_t<NodeId_t>& otherId,
+                                     const NodeId_t*& encodingId);
   // The body of the two-byte (0), four-byte (1) or numeric (2) form.
   Status_t DecodeNumericNodeId(IBuffer_t& buffer, uint32_t form, NodeIdNumeric_t& nodeId);
   // Builds the structure an extension object's encoding id names from its body; an id
@@ -157,8 +162,10 @@ Status_t UABinaryCodec_t::EncodeNumber(const T& value, IBuffer_t& buffer)
   return status;
 }
 
+// Inlined: every number of a message is read here, and a call of its own would cost
+// about as much as the read.
 template <typename T>
-Status_t UABinaryCodec_t::DecodeNumber(IBuffer_t& buffer, T& value)
+__attribute__((always_inline)) inline Status_t UABinaryCodec_t::DecodeNumber(IBuffer_t& buffer, T& value)
 {
   T read;
   Status_t status = buffer.Read(read);

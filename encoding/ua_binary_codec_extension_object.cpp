@@ -73,10 +73,11 @@ Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, IntrusivePtr_t<Structure_t>&
 {
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
-  IntrusivePtr_t<NodeId_t> encodingId;
-  Status_t status = Decode(buffer, encodingId);
+  NodeIdNumeric_t numericId;
+  IntrusivePtr_t<NodeId_t> otherId;
+  const NodeId_t* encodingId = nullptr;
+  Status_t status = DecodeStructureEncodingId(buffer, numericId, otherId, encodingId);
   if (status.IsBad()) return status;
-  if (!encodingId.is_set()) return TRAVO_REPORT(kDecode, BadDecodingError);
   uint8_t encodingByte = 0;
   status = buffer.Read(encodingByte);
   if (status.IsBad()) return status;

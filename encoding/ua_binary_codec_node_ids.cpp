@@ -205,7 +205,7 @@ Status_t DecodeNodeIdForm(UABinaryCodec_t& codec, IBuffer_t& buffer, IntrusivePt
   if (status.IsBad()) return status;
   status = codec.Decode(buffer, decoded->Identifier());
   if (status.IsBad()) return status;
-  nodeId = decoded;
+  nodeId = static_cast<IntrusivePtr_t<X>&&>(decoded);
   return status;
 }
 }  // namespace
@@ -226,7 +226,7 @@ Status_t UABinaryCodec_t::DecodeNodeId(IBuffer_t& buffer, uint32_t& encodingByte
       if (status.IsBad()) return status;
       status = DecodeNumericNodeId(buffer, form, *decoded);
       if (status.IsBad()) return status;
-      nodeId = decoded;
+      nodeId = static_cast<IntrusivePtr_t<NodeIdNumeric_t>&&>(decoded);
       return status;
     }
     case kStringForm:
@@ -240,26 +240,42 @@ Status_t UABinaryCodec_t::DecodeNodeId(IBuffer_t& buffer, uint32_t& encodingByte
   }
 }
 
-Status_t UABinaryCodec_t::DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifier)
+namespace {
+// A NodeId of a numeric form (without the flags of an expanded one unless they are
+// allowed) read into a local, its encoding byte read as a whole decode reads it; read
+// tells whether it was. Any other form is stepped back over, for a whole decode to read.
+// Inlined: it is the whole of the usual decode of either caller.
+__attribute__((always_inline)) inline Status_t DecodeNumericInPlace(UABinaryCodec_t& codec, IBuffer_t& buffer,
+                                                                   bool flagsAllowed, NodeIdNumeric_t& local,
+                                                                   bool& read)
 {
-  CodecDepthGuard_t guard = EnterLevel();
-  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
-  // The encoding byte is read as the whole decode would read it; any other form is
-  // stepped back over and read again there.
+  read = false;
   uint8_t first = 0;
   Status_t status = buffer.Read(first);
   if (status.IsBad()) return status;
   const uint8_t form = first & kFormMask;
-  if ((first & (kNamespaceUriFlag | kServerIndexFlag)) == 0 &&
-      (form == kTwoByteForm || form == kFourByteForm || form == kNumericForm)) {
-    NodeIdNumeric_t numeric;
-    status = DecodeNumericNodeId(buffer, form, numeric);
-    if (status.IsBad()) return status;
-    identifier = numeric.Identifier().Value();
+  const bool flagged = (first & (kNamespaceUriFlag | kServerIndexFlag)) != 0;
+  if ((flagsAllowed || !flagged) && (form == kTwoByteForm || form == kFourByteForm || form == kNumericForm)) {
+    status = codec.DecodeNumericNodeId(buffer, form, local);
+    read = status.IsGood();
     return status;
   }
-  status = buffer.DecrementReadIndex(1);
+  return buffer.DecrementReadIndex(1);
+}
+}  // namespace
+
+Status_t UABinaryCodec_t::DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifier)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  NodeIdNumeric_t local;
+  bool read = false;
+  Status_t status = DecodeNumericInPlace(*this, buffer, false, local, read);
   if (status.IsBad()) return status;
+  if (read) {
+    identifier = local.Identifier().Value();
+    return status;
+  }
   ExpandedNodeId_t typeId;
   status = Decode(buffer, typeId);
   if (status.IsBad()) return status;
@@ -270,6 +286,28 @@ Status_t UABinaryCodec_t::DecodeEncodingId(IBuffer_t& buffer, uint32_t& identifi
   const NodeIdNumeric_t* numeric = RuntimeCast<const NodeIdNumeric_t*>(nodeId.get());
   if (numeric == nullptr) return TRAVO_REPORT(kDecode, BadDecodingError);
   identifier = numeric->Identifier().Value();
+  return status;
+}
+
+// Read as any NodeId is, at a level of its own, but the numeric forms (nearly every
+// encoding id) into the caller's local instead of a new object on the heap.
+Status_t UABinaryCodec_t::DecodeStructureEncodingId(IBuffer_t& buffer, NodeIdNumeric_t& numericId,
+                                                    IntrusivePtr_t<NodeId_t>& otherId, const NodeId_t*& encodingId)
+{
+  CodecDepthGuard_t guard = EnterLevel();
+  if (guard.IsExceeded()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  // The flags of an expanded NodeId mean nothing here, as for any NodeId.
+  bool read = false;
+  Status_t status = DecodeNumericInPlace(*this, buffer, true, numericId, read);
+  if (status.IsBad()) return status;
+  if (read) {
+    encodingId = &numericId;
+    return status;
+  }
+  uint32_t encodingByte = 0;
+  status = DecodeNodeId(buffer, encodingByte, otherId);
+  if (status.IsBad()) return status;
+  encodingId = otherId.get();
   return status;
 }
 

@@ -2,7 +2,6 @@
 // length-prefixed byte forms (String, ByteString, XmlElement).
 #include "encoding/ua_binary_codec.h"
 
-#include "encoding/wrap_buffer.h"
 #include "types/boolean.h"
 #include "types/byte_string.h"
 #include "types/date_time.h"
@@ -160,9 +159,8 @@ Status_t UABinaryCodec_t::DecodeBytes(IBuffer_t& buffer, ByteString_t& bytes)
   status = bytes.Initialise(count);
   if (count <= 0) return Status_t();
   if (status.IsBad() || bytes.Data() == nullptr) return TRAVO_REPORT(kDecode, BadDecodingError);
-  // Piecewise, so that a body split across the chunks of a chunked buffer comes whole.
-  WrapBuffer_t destination(bytes.Data(), uint32_t(count));
-  if (destination.CopyFrom(buffer, uint32_t(count)).IsBad()) return TRAVO_REPORT(kDecode, BadDecodingError);
+  // One read: a buffer of chunks gives bytes that run across its chunks whole.
+  if (buffer.Read(bytes.Data(), uint32_t(count), true).IsBad()) return TRAVO_REPORT(kDecode, BadDecodingError);
   return Status_t();
 }
 

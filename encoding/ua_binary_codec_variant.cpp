@@ -142,7 +142,7 @@ Status_t UABinaryCodec_t::DecodeVariantValue(IBuffer_t& buffer, IntrusivePtr_t<B
   if (!decoded.is_set()) return TRAVO_REPORT("travo::UABinaryCodec_t::DecodeVariantValue", BadOutOfMemory);
   Status_t status = X::Decode(buffer, *this, *decoded);
   if (status.IsBad()) return status;
-  value = decoded;
+  value = static_cast<IntrusivePtr_t<X>&&>(decoded);
   return status;
 }
 

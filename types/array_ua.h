@@ -292,7 +292,7 @@ Status_t ArrayUA_t<T>::Decode(IBuffer_t& buffer, ICodec_t& decoder, ArrayUA_t& r
     IntrusivePtr_t<T> element;
     status = ArrayUADecode<T>(buffer, decoder, element);
     if (status.IsBad()) return status;
-    result.elements_[uint32_t(i)] = element;
+    result.elements_[uint32_t(i)] = static_cast<IntrusivePtr_t<T>&&>(element);
   }
   return Status_t();
 }

@@ -27,9 +27,10 @@ Status_t ArrayUADecode(IBuffer_t& buffer, ICodec_t& decoder, IntrusivePtr_t<T>& 
     return decoder.Decode(buffer, element);
   } else if constexpr (std::is_same<T, const NodeId_t>::value) {
     // A shared, read-only NodeId: the holder keeps what it had unless a new one decodes.
-    IntrusivePtr_t<typename DependentType_t<NodeId_t, T>::Type> decoded;
+    typedef IntrusivePtr_t<typename DependentType_t<NodeId_t, T>::Type> Decoded_t;
+    Decoded_t decoded;
     Status_t status = decoder.Decode(buffer, decoded);
-    if (status.IsGood()) element = decoded;
+    if (status.IsGood()) element = static_cast<Decoded_t&&>(decoded);
     return status;
   } else {
     element = IntrusivePtr_t<T>(new (std::nothrow) SafeRefCount_t<T>(), true);

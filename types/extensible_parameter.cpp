@@ -61,16 +61,21 @@ Status_t ExtensibleParameter_t::Decode(IBuffer_t& buffer, ICodec_t& codec, Exten
   if (status.IsBad()) return status;
   result.unknownType_ = false;
   if (decoded.is_set()) {
-    result.payload_ = decoded;
+    result.payload_ = static_cast<IntrusivePtr_t<Structure_t>&&>(decoded);
     return Status_t();
   }
   // Nothing came of it: read the type id again to tell an absent object from one of a
   // type that is not built here. The object decoded whole once, so this cannot fail short.
+  // The absent object's type id, the two-byte null NodeId, is told by its bytes alone.
   uint32_t end = buffer.ReadIndex();
-  IntrusivePtr_t<NodeId_t> typeId;
   status = buffer.ReadIndex(start);
-  if (status.IsGood()) status = codec.Decode(buffer, typeId);
-  if (status.IsGood()) result.unknownType_ = typeId.is_set() && !typeId->IsNull();
+  uint8_t head[2] = {0xFF, 0xFF};
+  if (status.IsGood()) status = buffer.Read(head, sizeof(head), false);
+  if (status.IsGood() && (head[0] != 0x00 || head[1] != 0x00)) {
+    IntrusivePtr_t<NodeId_t> typeId;
+    status = codec.Decode(buffer, typeId);
+    if (status.IsGood()) result.unknownType_ = typeId.is_set() && !typeId->IsNull();
+  }
   Status_t restored = buffer.ReadIndex(end);
   return status.IsBad() ? status : restored;
 }

@@ -202,6 +202,61 @@ TEST(ChunkBuffer, ReadIndexAndClear)
   EXPECT_EQ(buffer.SpaceRemaining(), 100u);
 }
 
+// Steps of the read position, from every start, of every length, in buffers of every
+// chunk size (whole chunks, a part-filled last chunk, an empty one after a full one):
+// the position, the counts and the next byte are those of one flat block, and a step
+// past the written bytes is refused and moves nothing.
+TEST(ChunkBuffer, ReadStepsAgreeWithOneBlock)
+{
+  for (uint32_t written : {0u, 7u, 8u, 12u, 16u}) {
+    const std::vector<uint8_t> bytes = Sequence(written);
+    for (uint32_t chunkSize = 1; chunkSize <= 9; ++chunkSize) {
+      for (uint32_t start = 0; start <= written; ++start) {
+        for (uint32_t count = 0; count <= written - start + 1; ++count) {
+          SCOPED_TRACE(::testing::Message() << written << " bytes, chunks of " << chunkSize << ", from " << start
+                                            << " by " << count);
+          ChunkBuffer_t buffer;
+          ASSERT_TRUE(buffer.Initialise(16, chunkSize).IsGood());
+          if (written > 0) {
+            ASSERT_TRUE(buffer.Write(bytes.data(), written).IsGood());
+          }
+          // Reach the start by reads, as a decoder does, so the chunks read to their end
+          // have handed the position on.
+          std::vector<uint8_t> skipped(start + 1);
+          if (start > 0) {
+            ASSERT_TRUE(buffer.Read(skipped.data(), start, true).IsGood());
+          }
+          const bool fits = start + count <= written;
+          EXPECT_EQ(buffer.IncrementReadIndex(count).IsGood(), fits);
+          const uint32_t at = fits ? start + count : start;
+          EXPECT_EQ(buffer.ReadIndex(), at);
+          EXPECT_EQ(buffer.UnreadCount(), written - at);
+          EXPECT_EQ(buffer.IsEmpty(), at == written);
+          const uint32_t contiguous = buffer.ContiguousUnreadCount();
+          EXPECT_LE(contiguous, written - at);
+          EXPECT_EQ(contiguous == 0, at == written);
+          if (at < written) {
+            EXPECT_EQ(*buffer.ReadAddress(), bytes[at]);
+            uint8_t next = 0;
+            ASSERT_TRUE(buffer.Read(next).IsGood());
+            EXPECT_EQ(next, bytes[at]);
+            ASSERT_TRUE(buffer.DecrementReadIndex(1).IsGood());
+          }
+          if (at > 0) {
+            ASSERT_TRUE(buffer.DecrementReadIndex(1).IsGood());
+            uint8_t previous = 0;
+            ASSERT_TRUE(buffer.Read(previous).IsGood());
+            EXPECT_EQ(previous, bytes[at - 1]);
+          }
+          EXPECT_EQ(buffer.ReadIndex(), at);
+          EXPECT_EQ(buffer.DecrementReadIndex(at + 1), BadOutOfRange);
+          EXPECT_EQ(buffer.ReadIndex(), at);
+        }
+      }
+    }
+  }
+}
+
 TEST(ChunkBuffer, InitialiseFailures)
 {
   travo_test::TraceRecorder_t recorder;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "encoding/chunk_buffer.h"
 #include "runtime/safe_ref_count.h"
@@ -161,6 +163,69 @@ TEST(CodecExtensionObjects, MalformedObjectsFail)
     EXPECT_EQ(DecodeObject(FromHex(c.wire), structure).Value(), c.status);
     EXPECT_FALSE(structure.is_set());
     EXPECT_LT(travo_test::MemoryStats().largestRequest, 64u);
+  }
+}
+
+// An additional header or filter that decodes to nothing is absent when its type id is
+// null in any form (the namespace plays no part), and of an unknown type otherwise. Read
+// from one block and across chunk ends of every size, it decodes alike and stops at
+// the same place; every cut of it fails.
+TEST(CodecExtensionObjects, ParameterTellsAnAbsentObjectFromAnUnknownOne)
+{
+  struct Case {
+    const char* name;
+    const char* wire;
+    bool payload;
+    bool unknown;
+  };
+  const Case kCases[] = {
+    {"null id", "00 00 00", false, false},
+    {"null id in a namespace", "01 02 00 00 00", false, false},
+    {"null numeric id", "02 05 00 00 00 00 00 00", false, false},
+    {"null id with expanded flags", "40 00 00", false, false},
+    {"null string id", "03 00 00 FF FF FF FF 00", false, false},
+    {"empty string id", "03 00 00 00 00 00 00 00", false, false},
+    {"null guid id", "04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", false, false},
+    {"null opaque id", "05 00 00 FF FF FF FF 00", false, false},
+    {"two-byte id", "00 05 00", false, true},
+    {"four-byte id", "01 00 00 01 00", false, true},
+    {"string id", "03 01 00 01 00 00 00 78 00", false, true},
+    {"unknown id with body", "01 00 E7 03 01 02 00 00 00 AA BB", false, true},
+    {"xml body", "01 00 76 03 02 04 00 00 00 3C 61 2F 3E", false, true},
+    {"known id", "01 00 76 03 01 10 00 00 00 00 00 00 00 00 00 F0 3F 00 00 00 00 00 00 00 40", true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    travo_test::TraceRecorder_t recorder;
+    const Bytes_t bytes = FromHex(std::string(c.wire) + " EE");
+    const uint32_t size = uint32_t(bytes.size());
+    travo_test::ForEveryChunkingAndCut(bytes, [&](ChunkBuffer_t& buffer, uint32_t cut) {
+      UABinaryCodec_t codec;
+      ExtensibleParameter_t parameter;
+      const bool whole = cut >= size - 1;
+      EXPECT_EQ(ExtensibleParameter_t::Decode(buffer, codec, parameter).IsGood(), whole);
+      EXPECT_EQ(codec.Depth(), 0u);
+      if (!whole) return;
+      EXPECT_EQ(parameter.Payload().is_set(), c.payload);
+      EXPECT_EQ(parameter.HoldsUnknownType(), c.unknown);
+      EXPECT_EQ(buffer.ReadIndex(), size - 1);
+    });
+  }
+}
+
+// The encoding id is a level below the object's own: the null object decodes two
+// levels short of the limit but not one.
+TEST(CodecExtensionObjects, EncodingIdCountsALevelOfItsOwn)
+{
+  travo_test::TraceRecorder_t recorder;
+  for (uint32_t depth : {98u, 99u}) {
+    SCOPED_TRACE(depth);
+    UABinaryCodec_t codec;
+    std::vector<std::unique_ptr<CodecDepthGuard_t>> levels;
+    for (uint32_t i = 0; i < depth; ++i) levels.emplace_back(new CodecDepthGuard_t(codec.EnterLevel()));
+    InputBuffer_t input(FromHex("00 00 00"));
+    IntrusivePtr_t<Structure_t> structure;
+    EXPECT_EQ(codec.Decode(input.Buffer(), structure).IsGood(), depth == 98u);
   }
 }
 

@@ -213,6 +213,41 @@ TEST(CodecScalars, LengthBeyondTheInputFailsWithoutAllocating)
   }
 }
 
+// Received messages sit in chunk buffers: a byte string read across chunk ends of every
+// size holds the same bytes and stops at the same place as one read from one block, and
+// one cut anywhere fails.
+TEST(CodecScalars, ByteStringsReadTheSameAcrossChunkEnds)
+{
+  const char* const kWires[] = {
+    "FF FF FF FF",
+    "00 00 00 00",
+    "F0 FF FF FF",
+    "01 00 00 00 7A",
+    "03 00 00 00 61 62 63",
+    "0B 00 00 00 00 01 02 03 04 05 06 07 08 09 0A",
+  };
+  for (const char* wire : kWires) {
+    SCOPED_TRACE(wire);
+    const Bytes_t bytes = FromHex(std::string(wire) + " EE");
+    const uint32_t size = uint32_t(bytes.size());
+    ByteString_t flat;
+    uint32_t unread = 0;
+    ASSERT_TRUE(DecodeValue(bytes, flat, &unread).IsGood());
+    EXPECT_EQ(unread, 1u);
+    travo_test::TraceRecorder_t recorder;
+    travo_test::ForEveryChunkingAndCut(bytes, [&](ChunkBuffer_t& buffer, uint32_t cut) {
+      UABinaryCodec_t codec;
+      ByteString_t decoded;
+      const bool whole = cut >= size - 1;
+      EXPECT_EQ(codec.Decode(buffer, decoded).IsGood(), whole);
+      if (!whole) return;
+      EXPECT_TRUE(decoded == flat);
+      EXPECT_EQ(decoded.Length(), flat.Length());
+      EXPECT_EQ(buffer.ReadIndex(), size - 1);
+    });
+  }
+}
+
 TEST(CodecScalars, ByteStringsAndXmlKeepEveryByte)
 {
   ByteString_t bytes;

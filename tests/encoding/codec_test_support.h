@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "encoding/chunk_buffer.h"
 #include "encoding/storage_buffer.h"
 #include "encoding/ua_binary_codec.h"
 #include "encoding/wrap_buffer.h"
@@ -33,6 +34,27 @@ private:
   Bytes_t bytes_;
   travo::WrapBuffer_t buffer_;
 };
+
+// Runs check(buffer, cut) on a chunk buffer that holds the first cut bytes, for every
+// cut (none to all) and every chunk size from 1 to one more than the bytes: received
+// messages sit in chunk buffers, where any byte may meet a chunk's end.
+template <typename Check>
+void ForEveryChunkingAndCut(const Bytes_t& bytes, Check check)
+{
+  const uint32_t size = uint32_t(bytes.size());
+  for (uint32_t chunkSize = 1; chunkSize <= size + 1; ++chunkSize) {
+    SCOPED_TRACE(chunkSize);
+    for (uint32_t cut = 0; cut <= size; ++cut) {
+      SCOPED_TRACE(cut);
+      travo::ChunkBuffer_t buffer;
+      ASSERT_TRUE(buffer.Initialise(size, chunkSize).IsGood());
+      if (cut > 0) {
+        ASSERT_TRUE(buffer.Write(bytes.data(), cut).IsGood());
+      }
+      check(buffer, cut);
+    }
+  }
+}
 
 // The written bytes of a buffer.
 inline Bytes_t WrittenBytes(travo::IBuffer_t& buffer)
