@@ -198,6 +198,23 @@ Status_t ChunkBuffer_t::GetAddressFromIndex(uint32_t index, uint8_t*& address)
   return chunks_[chunk].GetAddressFromIndex(index % chunkSize_, address);
 }
 
+BufferSegment_t ChunkBuffer_t::WrittenSegment(uint32_t index)
+{
+  RequireInitialised();
+  BufferSegment_t segment = {0, 0, nullptr};
+  // Every chunk before the write chunk is full, so the chunk of a written byte has
+  // storage and holds the bytes up to its own write index.
+  if (index >= ChunkBuffer_t::WriteIndex()) return segment;
+  StorageBuffer_t& chunk = chunks_[index / chunkSize_];
+  const uint32_t inChunk = index % chunkSize_;
+  if (chunk.StorageBuffer_t::GetAddressFromIndex(inChunk, segment.address).IsBad()) return segment;
+  segment.filled = chunk.StorageBuffer_t::WriteIndex() - inChunk;
+  // The last chunk reaches past the maximum size, as in ContiguousSpaceRemaining.
+  segment.length = chunkSize_ - inChunk;
+  if (segment.length > maximumSize_ - index) segment.length = maximumSize_ - index;
+  return segment;
+}
+
 Status_t ChunkBuffer_t::ValidateAddress(const uint8_t* address) const
 {
   uint32_t index = 0;
