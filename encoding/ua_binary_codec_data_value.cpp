@@ -147,6 +147,8 @@ Status_t UABinaryCodec_t::Encode(const DiagnosticInfo_t& value, IBuffer_t& buffe
                  BitIfSet(value.InnerStatusCode(), kInnerStatusCode) |
                  BitIfSet(value.InnerDiagnosticInfo(), kInnerDiagnosticInfo);
   if (buffer.Write(mask).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
+  // Most answers carry none: the mask says it all.
+  if (mask == 0) return Status_t();
   const BaseDataType_t* fields[] = {value.SymbolicId().get(),      value.NamespaceUri().get(),
                                     value.Locale().get(),          value.LocalizedText().get(),
                                     value.AdditionalInfo().get(),  value.InnerStatusCode().get(),

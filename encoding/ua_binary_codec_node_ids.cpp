@@ -1,5 +1,6 @@
 // NodeIds in their compact and full forms, expanded NodeIds, qualified names and
 // localized texts.
+#include <cstring>
 #include <new>
 
 #include "encoding/ua_binary_codec.h"
@@ -49,26 +50,37 @@ Status_t UABinaryCodec_t::EncodeNodeIdForm(uint8_t encodingByte, uint16_t namesp
   return Encode(identifier, buffer);
 }
 
-// The shortest form that holds the value.
+// The shortest form that holds the value, written in one piece. Its parts count the
+// level below the NodeId's own, as each part of a value does.
 Status_t UABinaryCodec_t::Encode(const NodeIdNumeric_t& value, IBuffer_t& buffer)
 {
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  uint16_t namespaceIndex = value.NamespaceIndex().Value();
-  uint32_t identifier = value.Identifier().Value();
+  const uint16_t namespaceIndex = value.NamespaceIndex().Value();
+  const uint32_t identifier = value.Identifier().Value();
+  const uint8_t flags = TakeExpandedFlags();
+  CodecDepthGuard_t parts = EnterLevel();
+  if (parts.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  uint8_t bytes[7];
+  uint32_t length = 0;
   if (identifier <= 0xFF && namespaceIndex == 0) {
-    Status_t status = Encode(Byte_t(uint8_t(kTwoByteForm | TakeExpandedFlags())), buffer);
-    if (status.IsBad()) return status;
-    return Encode(Byte_t(uint8_t(identifier)), buffer);
+    bytes[0] = uint8_t(kTwoByteForm | flags);
+    bytes[1] = uint8_t(identifier);
+    length = 2;
+  } else if (identifier <= 0xFFFF && namespaceIndex <= 0xFF) {
+    bytes[0] = uint8_t(kFourByteForm | flags);
+    bytes[1] = uint8_t(namespaceIndex);
+    const uint16_t shortIdentifier = uint16_t(identifier);
+    std::memcpy(bytes + 2, &shortIdentifier, sizeof(shortIdentifier));
+    length = 4;
+  } else {
+    bytes[0] = uint8_t(kNumericForm | flags);
+    std::memcpy(bytes + 1, &namespaceIndex, sizeof(namespaceIndex));
+    std::memcpy(bytes + 3, &identifier, sizeof(identifier));
+    length = 7;
   }
-  if (identifier <= 0xFFFF && namespaceIndex <= 0xFF) {
-    Status_t status = Encode(Byte_t(uint8_t(kFourByteForm | TakeExpandedFlags())), buffer);
-    if (status.IsBad()) return status;
-    status = Encode(Byte_t(uint8_t(namespaceIndex)), buffer);
-    if (status.IsBad()) return status;
-    return Encode(UInt16_t(uint16_t(identifier)), buffer);
-  }
-  return EncodeNodeIdForm(kNumericForm, namespaceIndex, value.Identifier(), buffer);
+  if (buffer.Write(bytes, length).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
+  return Status_t();
 }
 
 Status_t UABinaryCodec_t::Encode(const NodeIdString_t& value, IBuffer_t& buffer)

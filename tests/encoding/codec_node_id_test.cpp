@@ -261,6 +261,43 @@ TEST(CodecNodeIds, ExpandedNodeIdFlagsEndWithItsNodeId)
   EXPECT_EQ(Hex(travo_test::WrittenBytes(buffer)), "00 55 01 00 CD 08");
 }
 
+// Each form goes out in one piece: across the chunks of a chunked buffer, at a full
+// one, and not at all below the nesting limit of its parts.
+TEST(CodecNodeIds, NumericNodeIdIsWrittenWholeAcrossChunksAndLevels)
+{
+  struct Case {
+    uint16_t namespaceIndex;
+    uint32_t identifier;
+    const char* wire;
+  };
+  const Case kCases[] = {
+    {0, 85, "00 55"},
+    {2, 5001, "01 02 89 13"},
+    {3, 70000, "02 03 00 70 11 01 00"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.wire);
+    NodeIdNumeric_t nodeId(c.namespaceIndex, c.identifier);
+    travo_test::ExpectSameBytesAcrossChunks([&](UABinaryCodec_t& codec, IBuffer_t& buffer) {
+      return codec.Encode(nodeId, buffer);
+    }, FromHex(c.wire));
+
+    // At the limit the NodeId itself is within it, its parts are not.
+    UABinaryCodec_t codec;
+    StorageBuffer_t buffer;
+    ASSERT_TRUE(buffer.Allocate(16).IsGood());
+    travo_test::TraceRecorder_t recorder;
+    EXPECT_EQ(BadEncodingLimitsExceeded, EncodeNested(codec, UABinaryCodec_t::kNestingLimit - 1, [&] {
+                                           return codec.Encode(nodeId, buffer);
+                                         }).Value());
+    EXPECT_EQ(0u, buffer.WriteIndex());
+    EXPECT_TRUE(EncodeNested(codec, UABinaryCodec_t::kNestingLimit - 2, [&] {
+                  return codec.Encode(nodeId, buffer);
+                }).IsGood());
+    EXPECT_EQ(c.wire, Hex(travo_test::WrittenBytes(buffer)));
+  }
+}
+
 TEST(CodecNodeIds, ExpandedNodeIdDecodeKeepsPartsWhoseFlagIsClear)
 {
   ExpandedNodeId_t value;
