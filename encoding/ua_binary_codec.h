@@ -123,6 +123,8 @@ private:
   Status_t EncodeNumberValue(const X& value, IBuffer_t& buffer);
   template <typename X>
   Status_t DecodeNumberValue(IBuffer_t& buffer, X& value);
+  // A numeric NodeId from its two numbers, as Encode(const NodeIdNumeric_t&) writes it.
+  Status_t EncodeNumericNodeId(uint16_t namespaceIndex, uint32_t identifier, IBuffer_t& buffer);
   // The encoding byte, the namespace index and the identifier of the string, guid and
   // opaque forms.
   template <typename I>

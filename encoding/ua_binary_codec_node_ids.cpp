@@ -50,36 +50,32 @@ Status_t UABinaryCodec_t::EncodeNodeIdForm(uint8_t encodingByte, uint16_t namesp
   return Encode(identifier, buffer);
 }
 
+Status_t UABinaryCodec_t::Encode(const NodeIdNumeric_t& value, IBuffer_t& buffer)
+{
+  return EncodeNumericNodeId(value.NamespaceIndex().Value(), value.Identifier().Value(), buffer);
+}
+
 // The shortest form that holds the value, written in one piece. Its parts count the
 // level below the NodeId's own, as each part of a value does.
-Status_t UABinaryCodec_t::Encode(const NodeIdNumeric_t& value, IBuffer_t& buffer)
+Status_t UABinaryCodec_t::EncodeNumericNodeId(uint16_t namespaceIndex, uint32_t identifier, IBuffer_t& buffer)
 {
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  const uint16_t namespaceIndex = value.NamespaceIndex().Value();
-  const uint32_t identifier = value.Identifier().Value();
   const uint8_t flags = TakeExpandedFlags();
   CodecDepthGuard_t parts = EnterLevel();
   if (parts.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  uint8_t bytes[7];
-  uint32_t length = 0;
+  Status_t status;
   if (identifier <= 0xFF && namespaceIndex == 0) {
-    bytes[0] = uint8_t(kTwoByteForm | flags);
-    bytes[1] = uint8_t(identifier);
-    length = 2;
+    status = buffer.Write(uint16_t((kTwoByteForm | flags) | (identifier << 8)));
   } else if (identifier <= 0xFFFF && namespaceIndex <= 0xFF) {
-    bytes[0] = uint8_t(kFourByteForm | flags);
-    bytes[1] = uint8_t(namespaceIndex);
-    const uint16_t shortIdentifier = uint16_t(identifier);
-    std::memcpy(bytes + 2, &shortIdentifier, sizeof(shortIdentifier));
-    length = 4;
+    status = buffer.Write(uint32_t((kFourByteForm | flags) | (uint32_t(namespaceIndex) << 8) | (identifier << 16)));
   } else {
-    bytes[0] = uint8_t(kNumericForm | flags);
+    uint8_t bytes[7] = {uint8_t(kNumericForm | flags)};
     std::memcpy(bytes + 1, &namespaceIndex, sizeof(namespaceIndex));
     std::memcpy(bytes + 3, &identifier, sizeof(identifier));
-    length = 7;
+    status = buffer.Write(bytes, sizeof(bytes));
   }
-  if (buffer.Write(bytes, length).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
+  if (status.IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
   return Status_t();
 }
 
@@ -110,7 +106,7 @@ Status_t UABinaryCodec_t::Encode(const NodeId_t* value, IBuffer_t& buffer)
   if (value != nullptr) return value->Encode(*this, buffer);
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  return Encode(NodeIdNumeric_t(), buffer);
+  return EncodeNumericNodeId(0, 0, buffer);
 }
 
 // The flags of the parts that follow go into the NodeId's own encoding byte as it is
