@@ -145,7 +145,7 @@ private:
   Status_t CreateToken();
   uint32_t NewTokenId();
   Status_t WriteOpenSecureChannelChunk(ChunkBuffer_t& encoded, uint32_t& sent, uint32_t sendBufferSize,
-                                       uint32_t requestId, IntrusivePtr_t<IBuffer_t>& chunk);
+                                       uint32_t requestId, IntrusivePtr_t<StorageBuffer_t>& chunk);
 
   // Symmetric chunks.
   Status_t ProcessSymmetricChunk(IntrusivePtr_t<IBuffer_t>& buffer, const MessageHeader_t& header);
@@ -164,7 +164,9 @@ private:
   // The next chunk of the encoded message, whose bytes before sent went out already;
   // sent moves on over the chunk's body.
   Status_t WriteMessageChunk(ChunkBuffer_t& encoded, uint32_t& sent, uint32_t sendBufferSize, uint32_t requestId,
-                             IntrusivePtr_t<IBuffer_t>& chunk);
+                             IntrusivePtr_t<StorageBuffer_t>& chunk);
+  // An empty chunk of at least chunkSize bytes: the spare one when it is large enough.
+  Status_t NewChunk(uint32_t chunkSize, const char* functionName, IntrusivePtr_t<StorageBuffer_t>& chunk);
   // The end of every chunk the channel writes, once its headers up to the sequence
   // header are in: body bytes of encoded from sent on, then the message header of type
   // with chunk type F when encoded is used up, else C; the chunk is left readable from
@@ -241,6 +243,10 @@ private:
   // piece: making a store of the configured message size for every response costs
   // more than the Read it answers.
   IntrusivePtr_t<ChunkBuffer_t> responseStore_;
+  // The last chunk sent that nothing holds any more: the next chunk it is large enough
+  // for is written in its block instead of a new one, so it keeps no more than a chunk
+  // that was sent.
+  IntrusivePtr_t<StorageBuffer_t> spareChunk_;
   uint32_t channelId_;
   PeerLimits_t peerLimits_;
   IntrusivePtr_t<TokenLifetimeTimer_t> currentToken_;

@@ -241,26 +241,43 @@ Status_t SecureChannel_t::EncodeAndSendResponse(ResponseEvent_t& event)
   const bool more = EventsWaiting();
   const uint32_t length = encoded->WriteIndex();
   for (uint32_t sent = 0; sent < length;) {
-    IntrusivePtr_t<IBuffer_t> chunk;
-    status = openResponse ? WriteOpenSecureChannelChunk(*encoded, sent, peerLimits_.sendBufferSize, requestId, chunk)
-                          : WriteMessageChunk(*encoded, sent, peerLimits_.sendBufferSize, requestId, chunk);
+    IntrusivePtr_t<StorageBuffer_t> written;
+    status = openResponse ? WriteOpenSecureChannelChunk(*encoded, sent, peerLimits_.sendBufferSize, requestId, written)
+                          : WriteMessageChunk(*encoded, sent, peerLimits_.sendBufferSize, requestId, written);
     if (status.IsBad()) return status;
-    if (!chunk.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+    if (!written.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+    IntrusivePtr_t<IBuffer_t> chunk(written.get());
     if (stream_.is_set()) {
       status = stream_->SendChunk(chunk, more);
       if (status.IsBad()) return status;
       answersHeld_ = more;
-      continue;
+    } else {
+      ScopedPtr_t<MessageReceivedEvent_t> chunkEvent(new (std::nothrow) MessageReceivedEvent_t(chunk));
+      if (!chunkEvent.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
+      SendEvent(connection_.get(), chunkEvent);
     }
-    ScopedPtr_t<MessageReceivedEvent_t> chunkEvent(new (std::nothrow) MessageReceivedEvent_t(chunk));
-    if (!chunkEvent.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-    SendEvent(connection_.get(), chunkEvent);
+    chunk.reset();
+    // Gone out already, and let go by whoever sent it: nobody can reach it any more.
+    if (written->RefCount() == 1) spareChunk_.swap(written);
   }
   return Status_t();
 }
 
+Status_t SecureChannel_t::NewChunk(uint32_t chunkSize, const char* functionName, IntrusivePtr_t<StorageBuffer_t>& chunk)
+{
+  if (spareChunk_.is_set() && spareChunk_->Capacity() >= chunkSize) {
+    chunk.reset();
+    chunk.swap(spareChunk_);
+    chunk->Clear();
+    return Status_t();
+  }
+  chunk = IntrusivePtr_t<StorageBuffer_t>(new (std::nothrow) SafeRefCount_t<StorageBuffer_t>(), true);
+  if (!chunk.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
+  return chunk->Allocate(chunkSize);
+}
+
 Status_t SecureChannel_t::WriteMessageChunk(ChunkBuffer_t& encoded, uint32_t& sent, uint32_t sendBufferSize,
-                                            uint32_t requestId, IntrusivePtr_t<IBuffer_t>& chunk)
+                                            uint32_t requestId, IntrusivePtr_t<StorageBuffer_t>& chunk)
 {
   static const char* const kName = "travo::SecureChannel_t::WriteMessageChunk";
   // A client whose receive buffer leaves no room for a body byte cannot be answered.
@@ -269,11 +286,10 @@ Status_t SecureChannel_t::WriteMessageChunk(ChunkBuffer_t& encoded, uint32_t& se
   const uint32_t left = encoded.WriteIndex() - sent;
   if (left < body) body = left;
   uint32_t chunkSize = kMessageChunkHeaderSize + body;
-  IntrusivePtr_t<StorageBuffer_t> out(new (std::nothrow) SafeRefCount_t<StorageBuffer_t>(), true);
-  if (!out.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-  Status_t status = out->Allocate(chunkSize);
-  if (status.IsBad()) return status;
   if (!currentToken_.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+  IntrusivePtr_t<StorageBuffer_t> out;
+  Status_t status = NewChunk(chunkSize, kName, out);
+  if (status.IsBad()) return status;
   // The token and the sequence header, after the message header that CompleteChunk
   // writes.
   uint8_t headers[kMessageChunkHeaderSize - kMessageHeaderSize];
@@ -284,7 +300,7 @@ Status_t SecureChannel_t::WriteMessageChunk(ChunkBuffer_t& encoded, uint32_t& se
   if (status.IsGood()) status = out->Write(headers, sizeof(headers));
   if (status.IsBad()) return status;
   if (!CompleteChunk(*out, encoded, sent, body, "MSG", chunkSize)) return TRAVO_REPORT(kName, BadUnexpectedError);
-  chunk = IntrusivePtr_t<IBuffer_t>(out.get());
+  chunk.swap(out);
   return Status_t();
 }
 

@@ -287,7 +287,7 @@ Status_t SecureChannel_t::CreateToken()
 }
 
 Status_t SecureChannel_t::WriteOpenSecureChannelChunk(ChunkBuffer_t& encoded, uint32_t& sent, uint32_t sendBufferSize,
-                                                       uint32_t requestId, IntrusivePtr_t<IBuffer_t>& chunk)
+                                                       uint32_t requestId, IntrusivePtr_t<StorageBuffer_t>& chunk)
 {
   static const char* const kName = "travo::SecureChannel_t::WriteOpenSecureChannelChunk";
   if (!config_.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
@@ -305,9 +305,8 @@ Status_t SecureChannel_t::WriteOpenSecureChannelChunk(ChunkBuffer_t& encoded, ui
   if (left < body) body = left;
   uint32_t chunkSize = headerSize + 8 + body;
 
-  IntrusivePtr_t<StorageBuffer_t> out(new (std::nothrow) SafeRefCount_t<StorageBuffer_t>(), true);
-  if (!out.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-  status = out->Allocate(chunkSize);
+  IntrusivePtr_t<StorageBuffer_t> out;
+  status = NewChunk(chunkSize, kName, out);
   if (status.IsBad()) return status;
   UABinaryCodec_t codec;
   ByteString_t none;
@@ -319,7 +318,7 @@ Status_t SecureChannel_t::WriteOpenSecureChannelChunk(ChunkBuffer_t& encoded, ui
   if (status.IsGood()) status = out->Write(requestId);
   if (status.IsBad()) return status;
   if (!CompleteChunk(*out, encoded, sent, body, "OPN", chunkSize)) return TRAVO_REPORT(kName, BadUnexpectedError);
-  chunk = IntrusivePtr_t<IBuffer_t>(out.get());
+  chunk.swap(out);
   return Status_t();
 }
 

@@ -616,4 +616,57 @@ TEST_F(SecureChannelStreamTest, AnswersThatArriveTogetherGoOutInOneWriteAndBefor
   EXPECT_TRUE(Closed());
 }
 
+// A chunk the socket took whole is written over by the next answer, and one the stream
+// still holds is not: every answer reaches the wire as it encoded, whatever its size
+// beside the one before and however long the socket kept the one before waiting.
+TEST_F(SecureChannelStreamTest, EachAnswerReachesTheWireWholeWhicheverBlockItIsWrittenIn)
+{
+  struct Case_t {
+    uint32_t size;
+    uint64_t budget;  // what the socket takes from here on until room is reported
+    bool roomAfter;   // room is reported once the answer is handed over
+  };
+  const Case_t kCases[] = {
+      {20000, UINT64_MAX, false}, {100, UINT64_MAX, false}, {300, UINT64_MAX, false},
+      {100, UINT64_MAX, false},   {20000, UINT64_MAX, false},
+      // Held part-way, then answers queued behind it.
+      {300, 50, false},           {100, UINT64_MAX, false}, {300, UINT64_MAX, true},
+      // Taken exactly, then held whole.
+      {8166, 8190, false},        {100, 0, false},          {8166, UINT64_MAX, true},
+  };
+  std::vector<Bytes_t> expected;
+  uint32_t firstId = 70;
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes");
+    travo::IntrusivePtr_t<travo::ServiceFault_t> fault =
+        FaultOfSize(c.size, firstId + static_cast<uint32_t>(expected.size()));
+    travo::StorageBuffer_t encoded;
+    ASSERT_EQ(travo::Good, encoded.Allocate(c.size + 64).Value());
+    travo::UABinaryCodec_t codec;
+    ASSERT_EQ(travo::Good, codec.Encode(*fault, encoded).Value());
+    expected.push_back(travo_test::UnreadBytes(encoded));
+    platform_->sendBudget = c.budget;
+    travo::ResponseEvent_t* event = new travo::ResponseEvent_t();
+    event->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(fault.get());
+    Post(event);
+    if (c.roomAfter) {
+      bool pending = true;
+      ASSERT_EQ(travo::Good, stream_->Resume(pending).Value());
+      EXPECT_FALSE(pending);
+    }
+  }
+  std::vector<Bytes_t> joined(expected.size());
+  for (const travo_test::ResponseChunk_t& chunk : Written()) {
+    ASSERT_GE(chunk.requestId, firstId);
+    ASSERT_LT(chunk.requestId - firstId, joined.size());
+    EXPECT_EQ(24u + chunk.body.size(), chunk.messageSize);
+    Bytes_t& answer = joined[chunk.requestId - firstId];
+    answer.insert(answer.end(), chunk.body.begin(), chunk.body.end());
+  }
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(expected[i], joined[i]);
+  }
+}
+
 }  // namespace
