@@ -39,14 +39,16 @@ constexpr uint8_t kLocaleBit = 0x01;
 constexpr uint8_t kTextBit = 0x02;
 }  // namespace
 
+// The encoding byte and the namespace index go out in one piece. The identifier after
+// them takes the level below the NodeId's own, where the index would count its own, so
+// a NodeId too deep for the index is refused by its identifier all the same.
 template <typename I>
 Status_t UABinaryCodec_t::EncodeNodeIdForm(uint8_t encodingByte, uint16_t namespaceIndex, const I& identifier,
                                            IBuffer_t& buffer)
 {
   encodingByte |= TakeExpandedFlags();
-  if (buffer.Write(&encodingByte, 1).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
-  Status_t status = Encode(UInt16_t(namespaceIndex), buffer);
-  if (status.IsBad()) return status;
+  const uint8_t head[3] = {encodingByte, uint8_t(namespaceIndex), uint8_t(namespaceIndex >> 8)};
+  if (buffer.Write(head, sizeof(head)).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
   return Encode(identifier, buffer);
 }
 

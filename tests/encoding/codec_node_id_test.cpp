@@ -298,6 +298,53 @@ TEST(CodecNodeIds, NumericNodeIdIsWrittenWholeAcrossChunksAndLevels)
   }
 }
 
+// The encoding byte and namespace index of the other kinds go out in one piece, across
+// chunks too; the levels their identifiers take decide the deepest nesting each kind is
+// written at, and one level more refuses it.
+TEST(CodecNodeIds, OtherKindsAreWrittenWholeAcrossChunksAndLevels)
+{
+  NodeIdString_t text;
+  text.NamespaceIndex() = 1;
+  ASSERT_TRUE(text.Identifier().CopyFrom("abc").IsGood());
+  NodeIdString_t nullText;
+  nullText.NamespaceIndex() = 4;
+  NodeIdGuid_t guid;
+  guid.NamespaceIndex() = 2;
+  for (uint8_t i = 0; i < 16; ++i) guid.Identifier().Value()[i] = uint8_t(i + 1);
+  NodeIdOpaque_t opaque;
+  opaque.NamespaceIndex() = 0x0102;
+  const uint8_t bytes[] = {0xDE, 0xAD};
+  ASSERT_TRUE(opaque.Identifier().CopyFrom(bytes, 2).IsGood());
+  struct Case {
+    const NodeId_t* nodeId;
+    const char* wire;
+    uint32_t deepest;  // levels around it at which it is still written
+  };
+  const Case kCases[] = {
+    {&text, "03 01 00 03 00 00 00 61 62 63", UABinaryCodec_t::kNestingLimit - 3},
+    {&nullText, "03 04 00 FF FF FF FF", UABinaryCodec_t::kNestingLimit - 3},
+    {&guid, "04 02 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10", UABinaryCodec_t::kNestingLimit - 2},
+    {&opaque, "05 02 01 02 00 00 00 DE AD", UABinaryCodec_t::kNestingLimit - 3},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.wire);
+    travo_test::ExpectSameBytesAcrossChunks([&](UABinaryCodec_t& codec, IBuffer_t& buffer) {
+      return codec.Encode(c.nodeId, buffer);
+    }, FromHex(c.wire));
+
+    UABinaryCodec_t codec;
+    StorageBuffer_t buffer;
+    ASSERT_TRUE(buffer.Allocate(64).IsGood());
+    travo_test::TraceRecorder_t recorder;
+    EXPECT_EQ(BadEncodingLimitsExceeded, EncodeNested(codec, c.deepest + 1, [&] {
+                                           return codec.Encode(c.nodeId, buffer);
+                                         }).Value());
+    ASSERT_TRUE(buffer.WriteIndex(0).IsGood());
+    EXPECT_TRUE(EncodeNested(codec, c.deepest, [&] { return codec.Encode(c.nodeId, buffer); }).IsGood());
+    EXPECT_EQ(c.wire, Hex(travo_test::WrittenBytes(buffer)));
+  }
+}
+
 TEST(CodecNodeIds, ExpandedNodeIdDecodeKeepsPartsWhoseFlagIsClear)
 {
   ExpandedNodeId_t value;
