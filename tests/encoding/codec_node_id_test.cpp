@@ -261,48 +261,15 @@ TEST(CodecNodeIds, ExpandedNodeIdFlagsEndWithItsNodeId)
   EXPECT_EQ(Hex(travo_test::WrittenBytes(buffer)), "00 55 01 00 CD 08");
 }
 
-// Each form goes out in one piece: across the chunks of a chunked buffer, at a full
-// one, and not at all below the nesting limit of its parts.
-TEST(CodecNodeIds, NumericNodeIdIsWrittenWholeAcrossChunksAndLevels)
+// Each numeric form goes out in one piece, and so do the encoding byte and namespace
+// index of the other kinds: across chunks, at a full one, and at the same nesting as
+// before, where a numeric NodeId's parts and the other kinds' identifiers take the
+// level below the NodeId's own; one level more refuses each.
+TEST(CodecNodeIds, NodeIdsAreWrittenWholeAcrossChunksAndLevels)
 {
-  struct Case {
-    uint16_t namespaceIndex;
-    uint32_t identifier;
-    const char* wire;
-  };
-  const Case kCases[] = {
-    {0, 85, "00 55"},
-    {2, 5001, "01 02 89 13"},
-    {3, 70000, "02 03 00 70 11 01 00"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.wire);
-    NodeIdNumeric_t nodeId(c.namespaceIndex, c.identifier);
-    travo_test::ExpectSameBytesAcrossChunks([&](UABinaryCodec_t& codec, IBuffer_t& buffer) {
-      return codec.Encode(nodeId, buffer);
-    }, FromHex(c.wire));
-
-    // At the limit the NodeId itself is within it, its parts are not.
-    UABinaryCodec_t codec;
-    StorageBuffer_t buffer;
-    ASSERT_TRUE(buffer.Allocate(16).IsGood());
-    travo_test::TraceRecorder_t recorder;
-    EXPECT_EQ(BadEncodingLimitsExceeded, EncodeNested(codec, UABinaryCodec_t::kNestingLimit - 1, [&] {
-                                           return codec.Encode(nodeId, buffer);
-                                         }).Value());
-    EXPECT_EQ(0u, buffer.WriteIndex());
-    EXPECT_TRUE(EncodeNested(codec, UABinaryCodec_t::kNestingLimit - 2, [&] {
-                  return codec.Encode(nodeId, buffer);
-                }).IsGood());
-    EXPECT_EQ(c.wire, Hex(travo_test::WrittenBytes(buffer)));
-  }
-}
-
-// The encoding byte and namespace index of the other kinds go out in one piece, across
-// chunks too; the levels their identifiers take decide the deepest nesting each kind is
-// written at, and one level more refuses it.
-TEST(CodecNodeIds, OtherKindsAreWrittenWholeAcrossChunksAndLevels)
-{
+  const NodeIdNumeric_t twoBytes(0, 85);
+  const NodeIdNumeric_t fourBytes(2, 5001);
+  const NodeIdNumeric_t numeric(3, 70000);
   NodeIdString_t text;
   text.NamespaceIndex() = 1;
   ASSERT_TRUE(text.Identifier().CopyFrom("abc").IsGood());
@@ -321,6 +288,9 @@ TEST(CodecNodeIds, OtherKindsAreWrittenWholeAcrossChunksAndLevels)
     uint32_t deepest;  // levels around it at which it is still written
   };
   const Case kCases[] = {
+    {&twoBytes, "00 55", UABinaryCodec_t::kNestingLimit - 2},
+    {&fourBytes, "01 02 89 13", UABinaryCodec_t::kNestingLimit - 2},
+    {&numeric, "02 03 00 70 11 01 00", UABinaryCodec_t::kNestingLimit - 2},
     {&text, "03 01 00 03 00 00 00 61 62 63", UABinaryCodec_t::kNestingLimit - 3},
     {&nullText, "03 04 00 FF FF FF FF", UABinaryCodec_t::kNestingLimit - 3},
     {&guid, "04 02 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10", UABinaryCodec_t::kNestingLimit - 2},
