@@ -59,17 +59,17 @@ Status_t ChunkBuffer_t::Allocate(uint32_t requiredSize)
 Status_t ChunkBuffer_t::WriteAcross(const uint8_t* data, uint32_t length)
 {
   RequireInitialised();
-  if (length > SpaceRemaining()) return Status_t(BadOutOfRange);
-  if (Allocate(WriteIndex() + length).IsBad()) return Status_t(BadOutOfRange);
+  if (length > ChunkBuffer_t::SpaceRemaining()) return Status_t(BadOutOfRange);
+  if (Allocate(ChunkBuffer_t::WriteIndex() + length).IsBad()) return Status_t(BadOutOfRange);
   while (length > 0) {
     StorageBuffer_t& chunk = chunks_[writeChunk_];
-    uint32_t piece = chunk.SpaceRemaining();
+    uint32_t piece = chunk.StorageBuffer_t::SpaceRemaining();
     if (length < piece) piece = length;
-    Status_t status = chunk.WriteBytes(data, piece);
+    Status_t status = chunk.StorageBuffer_t::WriteBytes(data, piece);
     if (status.IsBad()) return status;
     if (data != nullptr) data += piece;
     length -= piece;
-    if (chunk.SpaceRemaining() == 0 && writeChunk_ + 1 < chunkCount_) ++writeChunk_;
+    if (chunk.StorageBuffer_t::SpaceRemaining() == 0 && writeChunk_ + 1 < chunkCount_) ++writeChunk_;
   }
   return Status_t();
 }
@@ -103,7 +103,7 @@ Status_t ChunkBuffer_t::ReadAcross(uint8_t* destination, uint32_t length, bool a
 void ChunkBuffer_t::Clear()
 {
   RequireInitialised();
-  for (uint32_t i = 0; i < allocatedChunks_; ++i) chunks_[i].Clear();
+  for (uint32_t i = 0; i < allocatedChunks_; ++i) chunks_[i].StorageBuffer_t::Clear();
   readChunk_ = 0;
   writeChunk_ = 0;
 }
@@ -114,8 +114,10 @@ Status_t ChunkBuffer_t::WriteIndex(uint32_t index)
   Status_t status = Allocate(index);
   if (status.IsBad()) return status;
   writeChunk_ = index / chunkSize_;
-  for (uint32_t i = 0; i < allocatedChunks_; ++i) chunks_[i].WriteIndex(i < writeChunk_ ? chunkSize_ : 0);
-  if (HasStorage(writeChunk_)) chunks_[writeChunk_].WriteIndex(index % chunkSize_);
+  for (uint32_t i = 0; i < allocatedChunks_; ++i) {
+    chunks_[i].StorageBuffer_t::WriteIndex(i < writeChunk_ ? chunkSize_ : 0);
+  }
+  if (HasStorage(writeChunk_)) chunks_[writeChunk_].StorageBuffer_t::WriteIndex(index % chunkSize_);
   return Status_t();
 }
 
@@ -198,6 +200,23 @@ Status_t ChunkBuffer_t::GetAddressFromIndex(uint32_t index, uint8_t*& address)
   return chunks_[chunk].GetAddressFromIndex(index % chunkSize_, address);
 }
 
+BufferSegment_t ChunkBuffer_t::WrittenSegment(uint32_t index)
+{
+  RequireInitialised();
+  BufferSegment_t segment = {0, 0, nullptr};
+  // Every chunk before the write chunk is full, so the chunk of a written byte has
+  // storage and holds the bytes up to its own write index.
+  if (index >= ChunkBuffer_t::WriteIndex()) return segment;
+  StorageBuffer_t& chunk = chunks_[index / chunkSize_];
+  const uint32_t inChunk = index % chunkSize_;
+  if (chunk.StorageBuffer_t::GetAddressFromIndex(inChunk, segment.address).IsBad()) return segment;
+  segment.filled = chunk.StorageBuffer_t::WriteIndex() - inChunk;
+  // The last chunk reaches past the maximum size, as in ContiguousSpaceRemaining.
+  segment.length = chunkSize_ - inChunk;
+  if (segment.length > maximumSize_ - index) segment.length = maximumSize_ - index;
+  return segment;
+}
+
 Status_t ChunkBuffer_t::ValidateAddress(const uint8_t* address) const
 {
   uint32_t index = 0;
@@ -259,7 +278,7 @@ uint32_t ChunkBuffer_t::Capacity() const
 uint32_t ChunkBuffer_t::SpaceRemaining() const
 {
   RequireInitialised();
-  return maximumSize_ - WriteIndex();
+  return maximumSize_ - ChunkBuffer_t::WriteIndex();
 }
 
 uint32_t ChunkBuffer_t::UnreadCount() const
@@ -275,8 +294,8 @@ uint32_t ChunkBuffer_t::UnreadCount() const
 uint32_t ChunkBuffer_t::ContiguousSpaceRemaining() const
 {
   if (!initialised_) return 0;
-  uint32_t room = HasStorage(writeChunk_) ? chunks_[writeChunk_].SpaceRemaining() : chunkSize_;
-  uint32_t space = SpaceRemaining();
+  uint32_t room = HasStorage(writeChunk_) ? chunks_[writeChunk_].StorageBuffer_t::SpaceRemaining() : chunkSize_;
+  uint32_t space = ChunkBuffer_t::SpaceRemaining();
   return room < space ? room : space;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "encoding/buffer_of.h"
+#include "encoding/buffer_segment.h"
 #include "encoding/storage_buffer.h"
 #include "runtime/array.h"
 
@@ -51,6 +52,9 @@ public:
   bool IsEmpty() const override;
 
   virtual bool IsInitialised() const { return initialised_; }
+  // The written bytes from index to the end of the chunk that holds it, where they are;
+  // none (a null address) from the write index on. The positions stay as they are.
+  BufferSegment_t WrittenSegment(uint32_t index);
 
 private:
   // The bytes that the write or read chunk cannot take or give alone.

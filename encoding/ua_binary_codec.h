@@ -128,8 +128,10 @@ private:
   Status_t EncodeNumberValue(const X& value, IBuffer_t& buffer);
   template <typename X>
   Status_t DecodeNumberValue(IBuffer_t& buffer, X& value);
-  // The encoding byte, the namespace index and the identifier of the numeric, string,
-  // guid and opaque forms.
+  // A numeric NodeId from its two numbers, as Encode(const NodeIdNumeric_t&) writes it.
+  Status_t EncodeNumericNodeId(uint16_t namespaceIndex, uint32_t identifier, IBuffer_t& buffer);
+  // The encoding byte, the namespace index and the identifier of the string, guid and
+  // opaque forms.
   template <typename I>
   Status_t EncodeNodeIdForm(uint8_t encodingByte, uint16_t namespaceIndex, const I& identifier,
                             IBuffer_t& buffer);

@@ -40,6 +40,11 @@ uint8_t BitIfSet(const IntrusivePtr_t<const X>& holder, uint8_t bit)
 {
   return holder.is_set() ? bit : 0;
 }
+template <typename X>
+uint8_t BitIfSet(const X* field, uint8_t bit)
+{
+  return field != nullptr ? bit : 0;
+}
 }  // namespace
 
 template <typename X>
@@ -60,35 +65,39 @@ Status_t UABinaryCodec_t::Encode(const DataValue_t& value, IBuffer_t& buffer)
   using namespace data_value_bits;
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  uint8_t mask = BitIfSet(value.Value(), kValue) | BitIfSet(value.StatusCode(), kStatusCode) |
-                 BitIfSet(value.SourceTimestamp(), kSourceTimestamp) |
-                 BitIfSet(value.ServerTimestamp(), kServerTimestamp) |
-                 BitIfSet(value.SourcePicoseconds(), kSourcePicoseconds) |
-                 BitIfSet(value.ServerPicoseconds(), kServerPicoseconds);
+  const BaseDataType_t* variant = value.LentValue();
+  const StatusCode_t* statusCode = value.LentStatusCode();
+  const DateTime_t* sourceTimestamp = value.LentSourceTimestamp();
+  const UInt16_t* sourcePicoseconds = value.LentSourcePicoseconds();
+  const DateTime_t* serverTimestamp = value.LentServerTimestamp();
+  const UInt16_t* serverPicoseconds = value.LentServerPicoseconds();
+  uint8_t mask = BitIfSet(variant, kValue) | BitIfSet(statusCode, kStatusCode) |
+                 BitIfSet(sourceTimestamp, kSourceTimestamp) | BitIfSet(serverTimestamp, kServerTimestamp) |
+                 BitIfSet(sourcePicoseconds, kSourcePicoseconds) | BitIfSet(serverPicoseconds, kServerPicoseconds);
   if (buffer.Write(mask).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
   Status_t status;
-  if ((mask & kValue) != 0) {
-    status = EncodeVariant(*value.Value(), buffer);
+  if (variant != nullptr) {
+    status = EncodeVariant(*variant, buffer);
     if (status.IsBad()) return status;
   }
-  if ((mask & kStatusCode) != 0) {
-    status = Encode(*value.StatusCode(), buffer);
+  if (statusCode != nullptr) {
+    status = Encode(*statusCode, buffer);
     if (status.IsBad()) return status;
   }
-  if ((mask & kSourceTimestamp) != 0) {
-    status = Encode(*value.SourceTimestamp(), buffer);
+  if (sourceTimestamp != nullptr) {
+    status = Encode(*sourceTimestamp, buffer);
     if (status.IsBad()) return status;
   }
-  if ((mask & kSourcePicoseconds) != 0) {
-    status = Encode(*value.SourcePicoseconds(), buffer);
+  if (sourcePicoseconds != nullptr) {
+    status = Encode(*sourcePicoseconds, buffer);
     if (status.IsBad()) return status;
   }
-  if ((mask & kServerTimestamp) != 0) {
-    status = Encode(*value.ServerTimestamp(), buffer);
+  if (serverTimestamp != nullptr) {
+    status = Encode(*serverTimestamp, buffer);
     if (status.IsBad()) return status;
   }
-  if ((mask & kServerPicoseconds) != 0) {
-    status = Encode(*value.ServerPicoseconds(), buffer);
+  if (serverPicoseconds != nullptr) {
+    status = Encode(*serverPicoseconds, buffer);
     if (status.IsBad()) return status;
   }
   return Status_t();
@@ -147,6 +156,8 @@ Status_t UABinaryCodec_t::Encode(const DiagnosticInfo_t& value, IBuffer_t& buffe
                  BitIfSet(value.InnerStatusCode(), kInnerStatusCode) |
                  BitIfSet(value.InnerDiagnosticInfo(), kInnerDiagnosticInfo);
   if (buffer.Write(mask).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
+  // Most answers carry none: the mask says it all.
+  if (mask == 0) return Status_t();
   const BaseDataType_t* fields[] = {value.SymbolicId().get(),      value.NamespaceUri().get(),
                                     value.Locale().get(),          value.LocalizedText().get(),
                                     value.AdditionalInfo().get(),  value.InnerStatusCode().get(),

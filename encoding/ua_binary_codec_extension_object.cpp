@@ -35,7 +35,7 @@ Status_t UABinaryCodec_t::EncodeExtensionObject(const Structure_t& value, IBuffe
 
   uint16_t namespaceIndex = 0;
   uint32_t encodingId = value.EncodingId(namespaceIndex);
-  Status_t status = Encode(NodeIdNumeric_t(namespaceIndex, encodingId), buffer);
+  Status_t status = EncodeNumericNodeId(namespaceIndex, encodingId, buffer);
   if (status.IsBad()) return status;
   status = buffer.Write(kBinaryBody);
   if (status.IsBad()) return status;
@@ -61,7 +61,7 @@ Status_t UABinaryCodec_t::EncodeExtensionObject(const Structure_t* value, IBuffe
   if (value != nullptr) return EncodeExtensionObject(*value, buffer);
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncodeExtensionObject, BadEncodingLimitsExceeded);
-  Status_t status = Encode(NodeIdNumeric_t(), buffer);
+  Status_t status = EncodeNumericNodeId(0, 0, buffer);
   if (status.IsBad()) return status;
   return buffer.Write(kNoBody);
 }

@@ -3,7 +3,6 @@
 #include "encoding/ua_binary_codec.h"
 #include "types/expanded_node_id.h"
 #include "types/message_ua.h"
-#include "types/node_id_numeric.h"
 #include "types/request_message.h"
 
 namespace travo {
@@ -20,8 +19,7 @@ Status_t UABinaryCodec_t::Encode(const MessageUA_t& message, IBuffer_t& buffer)
   // An expanded NodeId without URI or server index is written as its NodeId.
   uint16_t namespaceIndex = 0;
   uint32_t encodingId = message.EncodingId(namespaceIndex);
-  const NodeIdNumeric_t typeId(namespaceIndex, encodingId);
-  Status_t status = Encode(typeId, buffer);
+  Status_t status = EncodeNumericNodeId(namespaceIndex, encodingId, buffer);
   if (status.IsBad()) return status;
   status = message.EncodeHeader(*this, buffer);
   if (status.IsBad()) return status;

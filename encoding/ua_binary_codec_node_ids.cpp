@@ -1,5 +1,6 @@
 // NodeIds in their compact and full forms, expanded NodeIds, qualified names and
 // localized texts.
+#include <cstring>
 #include <new>
 
 #include "encoding/ua_binary_codec.h"
@@ -38,37 +39,46 @@ constexpr uint8_t kLocaleBit = 0x01;
 constexpr uint8_t kTextBit = 0x02;
 }  // namespace
 
+// The encoding byte and the namespace index go out in one piece. The identifier after
+// them takes the level below the NodeId's own, where the index would count its own, so
+// a NodeId too deep for the index is refused by its identifier all the same.
 template <typename I>
 Status_t UABinaryCodec_t::EncodeNodeIdForm(uint8_t encodingByte, uint16_t namespaceIndex, const I& identifier,
                                            IBuffer_t& buffer)
 {
   encodingByte |= TakeExpandedFlags();
-  if (buffer.Write(&encodingByte, 1).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
-  Status_t status = Encode(UInt16_t(namespaceIndex), buffer);
-  if (status.IsBad()) return status;
+  const uint8_t head[3] = {encodingByte, uint8_t(namespaceIndex), uint8_t(namespaceIndex >> 8)};
+  if (buffer.Write(head, sizeof(head)).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
   return Encode(identifier, buffer);
 }
 
-// The shortest form that holds the value.
 Status_t UABinaryCodec_t::Encode(const NodeIdNumeric_t& value, IBuffer_t& buffer)
+{
+  return EncodeNumericNodeId(value.NamespaceIndex().Value(), value.Identifier().Value(), buffer);
+}
+
+// The shortest form that holds the value, written in one piece. Its parts count the
+// level below the NodeId's own, as each part of a value does.
+Status_t UABinaryCodec_t::EncodeNumericNodeId(uint16_t namespaceIndex, uint32_t identifier, IBuffer_t& buffer)
 {
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  uint16_t namespaceIndex = value.NamespaceIndex().Value();
-  uint32_t identifier = value.Identifier().Value();
+  const uint8_t flags = TakeExpandedFlags();
+  CodecDepthGuard_t parts = EnterLevel();
+  if (parts.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+  Status_t status;
   if (identifier <= 0xFF && namespaceIndex == 0) {
-    Status_t status = Encode(Byte_t(uint8_t(kTwoByteForm | TakeExpandedFlags())), buffer);
-    if (status.IsBad()) return status;
-    return Encode(Byte_t(uint8_t(identifier)), buffer);
+    status = buffer.Write(uint16_t((kTwoByteForm | flags) | (identifier << 8)));
+  } else if (identifier <= 0xFFFF && namespaceIndex <= 0xFF) {
+    status = buffer.Write(uint32_t((kFourByteForm | flags) | (uint32_t(namespaceIndex) << 8) | (identifier << 16)));
+  } else {
+    uint8_t bytes[7] = {uint8_t(kNumericForm | flags)};
+    std::memcpy(bytes + 1, &namespaceIndex, sizeof(namespaceIndex));
+    std::memcpy(bytes + 3, &identifier, sizeof(identifier));
+    status = buffer.Write(bytes, sizeof(bytes));
   }
-  if (identifier <= 0xFFFF && namespaceIndex <= 0xFF) {
-    Status_t status = Encode(Byte_t(uint8_t(kFourByteForm | TakeExpandedFlags())), buffer);
-    if (status.IsBad()) return status;
-    status = Encode(Byte_t(uint8_t(namespaceIndex)), buffer);
-    if (status.IsBad()) return status;
-    return Encode(UInt16_t(uint16_t(identifier)), buffer);
-  }
-  return EncodeNodeIdForm(kNumericForm, namespaceIndex, value.Identifier(), buffer);
+  if (status.IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
+  return Status_t();
 }
 
 Status_t UABinaryCodec_t::Encode(const NodeIdString_t& value, IBuffer_t& buffer)
@@ -98,7 +108,7 @@ Status_t UABinaryCodec_t::Encode(const NodeId_t* value, IBuffer_t& buffer)
   if (value != nullptr) return value->Encode(*this, buffer);
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  return Encode(NodeIdNumeric_t(), buffer);
+  return EncodeNumericNodeId(0, 0, buffer);
 }
 
 // The flags of the parts that follow go into the NodeId's own encoding byte as it is

@@ -134,11 +134,17 @@ Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, Guid_t& value)
   return buffer.Read(value.Value(), Guid_t::kSize, true);
 }
 
+// The length is written as the Int32 it is, taking that value's level, without making
+// one.
 Status_t UABinaryCodec_t::EncodeBytes(const ByteString_t& bytes, IBuffer_t& buffer)
 {
   int32_t length = bytes.Length();
-  Status_t status = Encode(Int32_t(length), buffer);
-  if (status.IsBad()) return status;
+  {
+    CodecDepthGuard_t lengthLevel = EnterLevel();
+    if (lengthLevel.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
+    Status_t status = EncodeNumber(length, buffer);
+    if (status.IsBad()) return status;
+  }
   if (length > 0) {
     if (bytes.Data() == nullptr) return TRAVO_REPORT(kEncode, BadUnexpectedError);
     if (buffer.Write(bytes.Data(), uint32_t(length)).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);

@@ -268,6 +268,7 @@ void SecureChannel_t::Terminate()
   pendingRequest_ = PendingMessage_t();
   pendingOpen_ = PendingMessage_t();
   responseStore_.reset();
+  spareChunk_.reset();
   if (timer_.is_set()) {
     timer_->Stop();
     timer_.reset();
@@ -497,6 +498,7 @@ Status_t SecureChannel_t::EnterClosed()
   pendingRequest_ = PendingMessage_t();
   pendingOpen_ = PendingMessage_t();
   responseStore_.reset();
+  spareChunk_.reset();
   if (timer_.is_set()) {
     timer_->Stop();
     timer_.reset();

@@ -144,8 +144,8 @@ private:
   Status_t CheckSecurityMode(int32_t mode);
   Status_t CreateToken();
   uint32_t NewTokenId();
-  Status_t WriteOpenSecureChannelChunk(IBuffer_t& encoded, uint32_t sendBufferSize, uint32_t requestId,
-                                       IntrusivePtr_t<IBuffer_t>& chunk);
+  Status_t WriteOpenSecureChannelChunk(ChunkBuffer_t& encoded, uint32_t& sent, uint32_t sendBufferSize,
+                                       uint32_t requestId, IntrusivePtr_t<StorageBuffer_t>& chunk);
 
   // Symmetric chunks.
   Status_t ProcessSymmetricChunk(IntrusivePtr_t<IBuffer_t>& buffer, const MessageHeader_t& header);
@@ -161,12 +161,17 @@ private:
   Status_t EncodeResponse(ResponseMessage_t& response, IntrusivePtr_t<ChunkBuffer_t>& encoded);
   // Whether an encoded response of this many bytes is more than the client takes.
   bool ExceedsPeerLimits(uint32_t size, bool openResponse) const;
-  Status_t WriteMessageChunk(IBuffer_t& encoded, uint32_t sendBufferSize, uint32_t requestId,
-                             IntrusivePtr_t<IBuffer_t>& chunk);
+  // The next chunk of the encoded message, whose bytes before sent went out already;
+  // sent moves on over the chunk's body.
+  Status_t WriteMessageChunk(ChunkBuffer_t& encoded, uint32_t& sent, uint32_t sendBufferSize, uint32_t requestId,
+                             IntrusivePtr_t<StorageBuffer_t>& chunk);
+  // An empty chunk of at least chunkSize bytes: the spare one when it is large enough.
+  Status_t NewChunk(uint32_t chunkSize, const char* functionName, IntrusivePtr_t<StorageBuffer_t>& chunk);
   // The end of every chunk the channel writes, once its headers up to the sequence
-  // header are in: body bytes of encoded, then the message header of type with chunk
-  // type F when encoded is used up, else C; the chunk is left readable from byte 0.
-  bool CompleteChunk(StorageBuffer_t& out, IBuffer_t& encoded, uint32_t body, const char* type,
+  // header are in: body bytes of encoded from sent on, then the message header of type
+  // with chunk type F when encoded is used up, else C; the chunk is left readable from
+  // byte 0. The encoded message is read in place: its read position stays.
+  bool CompleteChunk(StorageBuffer_t& out, ChunkBuffer_t& encoded, uint32_t& sent, uint32_t body, const char* type,
                      uint32_t chunkSize) const;
 
   // Requests.
@@ -238,6 +243,10 @@ private:
   // piece: making a store of the configured message size for every response costs
   // more than the Read it answers.
   IntrusivePtr_t<ChunkBuffer_t> responseStore_;
+  // The last chunk sent that nothing holds any more: the next chunk it is large enough
+  // for is written in its block instead of a new one, so it keeps no more than a chunk
+  // that was sent.
+  IntrusivePtr_t<StorageBuffer_t> spareChunk_;
   uint32_t channelId_;
   PeerLimits_t peerLimits_;
   IntrusivePtr_t<TokenLifetimeTimer_t> currentToken_;

@@ -1,6 +1,7 @@
 // The symmetric traffic of an open channel: received MSG, OPN and CLO messages, the
 // token and sequence checks, the gathering of multi-chunk requests, and the cutting of
 // responses into MSG chunks.
+#include <cstring>
 #include <new>
 
 #include "core/server_configuration.h"
@@ -25,10 +26,15 @@ constexpr uint32_t kStorePieceSize = 64 * 1024;
 // 16 bytes of message header with the token id, 8 of sequence header, 1 held back.
 constexpr uint32_t kMessageChunkOverhead = 25;
 constexpr uint32_t kMessageChunkHeaderSize = 24;
+// The type, the chunk type, the size and the channel id.
+constexpr uint32_t kMessageHeaderSize = 12;
 
 // A sequence number may wrap to a small one once the last is close to the top.
 constexpr uint32_t kWrapThreshold = 0xFFFFFC00u;
 constexpr uint32_t kWrapLimit = 1024;
+
+// A number in the order of the wire, which is the hosts' own (see encoding/buffer.cpp).
+void StoreUInt32(uint8_t* at, uint32_t value) { std::memcpy(at, &value, sizeof(value)); }
 
 IntrusivePtr_t<ChunkBuffer_t> NewStore(uint32_t maximumSize, const char* functionName, Status_t& status)
 {
@@ -214,7 +220,7 @@ Status_t SecureChannel_t::EncodeAndSendResponse(ResponseEvent_t& event)
   uint16_t namespaceIndex = 0;
   bool openResponse = response.EncodingId(namespaceIndex) == OpenSecureChannelResponse_t::kEncodingId;
   // What the client cannot take is not sent: it is told instead, in a fault small enough.
-  if (ExceedsPeerLimits(encoded->UnreadCount(), openResponse)) {
+  if (ExceedsPeerLimits(encoded->WriteIndex(), openResponse)) {
     if (openResponse) return TRAVO_REPORT(kName, BadResponseTooLarge);
     IntrusivePtr_t<ServiceFault_t> fault(new (std::nothrow) SafeRefCount_t<ServiceFault_t>(), true);
     if (!fault.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
@@ -224,7 +230,7 @@ Status_t SecureChannel_t::EncodeAndSendResponse(ResponseEvent_t& event)
     fault->GetResponseHeader().GetServiceResult() = StatusCode_t(BadResponseTooLarge);
     status = EncodeResponse(*fault, encoded);
     if (status.IsBad()) return status;
-    if (ExceedsPeerLimits(encoded->UnreadCount(), false)) return TRAVO_REPORT(kName, BadResponseTooLarge);
+    if (ExceedsPeerLimits(encoded->WriteIndex(), false)) return TRAVO_REPORT(kName, BadResponseTooLarge);
   }
   event.GetResponse().reset();
 
@@ -233,63 +239,95 @@ Status_t SecureChannel_t::EncodeAndSendResponse(ResponseEvent_t& event)
   // so responses never interleave. With more events waiting they wait for the answers
   // those bring, to share one write.
   const bool more = EventsWaiting();
-  while (encoded->UnreadCount() > 0) {
-    IntrusivePtr_t<IBuffer_t> chunk;
-    status = openResponse ? WriteOpenSecureChannelChunk(*encoded, peerLimits_.sendBufferSize, requestId, chunk)
-                          : WriteMessageChunk(*encoded, peerLimits_.sendBufferSize, requestId, chunk);
+  const uint32_t length = encoded->WriteIndex();
+  for (uint32_t sent = 0; sent < length;) {
+    IntrusivePtr_t<StorageBuffer_t> written;
+    status = openResponse ? WriteOpenSecureChannelChunk(*encoded, sent, peerLimits_.sendBufferSize, requestId, written)
+                          : WriteMessageChunk(*encoded, sent, peerLimits_.sendBufferSize, requestId, written);
     if (status.IsBad()) return status;
-    if (!chunk.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+    if (!written.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
+    IntrusivePtr_t<IBuffer_t> chunk(written.get());
     if (stream_.is_set()) {
       status = stream_->SendChunk(chunk, more);
       if (status.IsBad()) return status;
       answersHeld_ = more;
-      continue;
+    } else {
+      ScopedPtr_t<MessageReceivedEvent_t> chunkEvent(new (std::nothrow) MessageReceivedEvent_t(chunk));
+      if (!chunkEvent.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
+      SendEvent(connection_.get(), chunkEvent);
     }
-    ScopedPtr_t<MessageReceivedEvent_t> chunkEvent(new (std::nothrow) MessageReceivedEvent_t(chunk));
-    if (!chunkEvent.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-    SendEvent(connection_.get(), chunkEvent);
+    chunk.reset();
+    // Gone out already, and let go by whoever sent it: nobody can reach it any more.
+    if (written->RefCount() == 1) spareChunk_.swap(written);
   }
   return Status_t();
 }
 
-Status_t SecureChannel_t::WriteMessageChunk(IBuffer_t& encoded, uint32_t sendBufferSize, uint32_t requestId,
-                                            IntrusivePtr_t<IBuffer_t>& chunk)
+Status_t SecureChannel_t::NewChunk(uint32_t chunkSize, const char* functionName, IntrusivePtr_t<StorageBuffer_t>& chunk)
+{
+  if (spareChunk_.is_set() && spareChunk_->Capacity() >= chunkSize) {
+    chunk.reset();
+    chunk.swap(spareChunk_);
+    chunk->Clear();
+    return Status_t();
+  }
+  chunk = IntrusivePtr_t<StorageBuffer_t>(new (std::nothrow) SafeRefCount_t<StorageBuffer_t>(), true);
+  if (!chunk.is_set()) return TRAVO_REPORT(functionName, BadOutOfMemory);
+  return chunk->Allocate(chunkSize);
+}
+
+Status_t SecureChannel_t::WriteMessageChunk(ChunkBuffer_t& encoded, uint32_t& sent, uint32_t sendBufferSize,
+                                            uint32_t requestId, IntrusivePtr_t<StorageBuffer_t>& chunk)
 {
   static const char* const kName = "travo::SecureChannel_t::WriteMessageChunk";
   // A client whose receive buffer leaves no room for a body byte cannot be answered.
   if (sendBufferSize <= kMessageChunkOverhead) return TRAVO_REPORT(kName, BadTcpMessageTooLarge);
   uint32_t body = sendBufferSize - kMessageChunkOverhead;
-  if (encoded.UnreadCount() < body) body = encoded.UnreadCount();
+  const uint32_t left = encoded.WriteIndex() - sent;
+  if (left < body) body = left;
   uint32_t chunkSize = kMessageChunkHeaderSize + body;
-  IntrusivePtr_t<StorageBuffer_t> out(new (std::nothrow) SafeRefCount_t<StorageBuffer_t>(), true);
-  if (!out.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-  Status_t status = out->Allocate(chunkSize);
-  if (status.IsBad()) return status;
   if (!currentToken_.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
-  status = out->WriteIndex(12);
-  if (status.IsGood()) status = out->Write(currentToken_->tokenId);
-  if (status.IsGood()) status = out->Write(nextSequenceNumber_++);
-  if (status.IsGood()) status = out->Write(requestId);
+  IntrusivePtr_t<StorageBuffer_t> out;
+  Status_t status = NewChunk(chunkSize, kName, out);
   if (status.IsBad()) return status;
-  if (!CompleteChunk(*out, encoded, body, "MSG", chunkSize)) return TRAVO_REPORT(kName, BadUnexpectedError);
-  chunk = IntrusivePtr_t<IBuffer_t>(out.get());
+  // The token and the sequence header, after the message header that CompleteChunk
+  // writes.
+  uint8_t headers[kMessageChunkHeaderSize - kMessageHeaderSize];
+  StoreUInt32(headers, currentToken_->tokenId);
+  StoreUInt32(headers + 4, nextSequenceNumber_++);
+  StoreUInt32(headers + 8, requestId);
+  status = out->WriteIndex(kMessageHeaderSize);
+  if (status.IsGood()) status = out->Write(headers, sizeof(headers));
+  if (status.IsBad()) return status;
+  if (!CompleteChunk(*out, encoded, sent, body, "MSG", chunkSize)) return TRAVO_REPORT(kName, BadUnexpectedError);
+  chunk.swap(out);
   return Status_t();
 }
 
-bool SecureChannel_t::CompleteChunk(StorageBuffer_t& out, IBuffer_t& encoded, uint32_t body, const char* type,
-                                    uint32_t chunkSize) const
+// The body goes straight from the pieces of the encoded message into the chunk's block,
+// and the message header into the bytes left for it at the block's start; nothing has
+// read the chunk, so it is readable from byte 0.
+bool SecureChannel_t::CompleteChunk(StorageBuffer_t& out, ChunkBuffer_t& encoded, uint32_t& sent, uint32_t body,
+                                    const char* type, uint32_t chunkSize) const
 {
-  if (body > 0 && out.CopyFrom(encoded, body).IsBad()) return false;
-  uint8_t chunkType = encoded.UnreadCount() > 0 ? 'C' : 'F';
-  uint32_t word = uint32_t(uint8_t(type[0])) | (uint32_t(uint8_t(type[1])) << 8) | (uint32_t(uint8_t(type[2])) << 16) |
-                  (uint32_t(chunkType) << 24);
-  Status_t status = out.WriteIndex(0);
-  if (status.IsGood()) status = out.Write(word);
-  if (status.IsGood()) status = out.Write(chunkSize);
-  if (status.IsGood()) status = out.Write(channelId_);
-  if (status.IsGood()) status = out.WriteIndex(chunkSize);
-  if (status.IsGood()) status = out.ReadIndex(0);
-  return status.IsGood();
+  const uint8_t chunkType = encoded.WriteIndex() - sent > body ? 'C' : 'F';
+  while (body > 0) {
+    BufferSegment_t piece = encoded.WrittenSegment(sent);
+    if (piece.address == nullptr || piece.filled == 0) return false;
+    uint32_t length = piece.filled < body ? piece.filled : body;
+    if (out.Write(piece.address, length).IsBad()) return false;
+    sent += length;
+    body -= length;
+  }
+  uint8_t* start = nullptr;
+  if (out.WriteIndex() != chunkSize || out.GetAddressFromIndex(0, start).IsBad()) return false;
+  start[0] = uint8_t(type[0]);
+  start[1] = uint8_t(type[1]);
+  start[2] = uint8_t(type[2]);
+  start[3] = chunkType;
+  StoreUInt32(start + 4, chunkSize);
+  StoreUInt32(start + 8, channelId_);
+  return true;
 }
 
 }  // namespace travo

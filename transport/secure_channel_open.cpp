@@ -286,8 +286,8 @@ Status_t SecureChannel_t::CreateToken()
                       revisedLifetime_);
 }
 
-Status_t SecureChannel_t::WriteOpenSecureChannelChunk(IBuffer_t& encoded, uint32_t sendBufferSize, uint32_t requestId,
-                                                       IntrusivePtr_t<IBuffer_t>& chunk)
+Status_t SecureChannel_t::WriteOpenSecureChannelChunk(ChunkBuffer_t& encoded, uint32_t& sent, uint32_t sendBufferSize,
+                                                       uint32_t requestId, IntrusivePtr_t<StorageBuffer_t>& chunk)
 {
   static const char* const kName = "travo::SecureChannel_t::WriteOpenSecureChannelChunk";
   if (!config_.is_set()) return TRAVO_REPORT(kName, BadUnexpectedError);
@@ -301,12 +301,12 @@ Status_t SecureChannel_t::WriteOpenSecureChannelChunk(IBuffer_t& encoded, uint32
   // A client whose receive buffer leaves no room for a body byte cannot be answered.
   if (sendBufferSize <= headerSize + kHeldBack) return TRAVO_REPORT(kName, BadTcpMessageTooLarge);
   uint32_t body = sendBufferSize - headerSize - kHeldBack;
-  if (encoded.UnreadCount() < body) body = encoded.UnreadCount();
+  const uint32_t left = encoded.WriteIndex() - sent;
+  if (left < body) body = left;
   uint32_t chunkSize = headerSize + 8 + body;
 
-  IntrusivePtr_t<StorageBuffer_t> out(new (std::nothrow) SafeRefCount_t<StorageBuffer_t>(), true);
-  if (!out.is_set()) return TRAVO_REPORT(kName, BadOutOfMemory);
-  status = out->Allocate(chunkSize);
+  IntrusivePtr_t<StorageBuffer_t> out;
+  status = NewChunk(chunkSize, kName, out);
   if (status.IsBad()) return status;
   UABinaryCodec_t codec;
   ByteString_t none;
@@ -317,8 +317,8 @@ Status_t SecureChannel_t::WriteOpenSecureChannelChunk(IBuffer_t& encoded, uint32
   if (status.IsGood()) status = out->Write(nextSequenceNumber_++);
   if (status.IsGood()) status = out->Write(requestId);
   if (status.IsBad()) return status;
-  if (!CompleteChunk(*out, encoded, body, "OPN", chunkSize)) return TRAVO_REPORT(kName, BadUnexpectedError);
-  chunk = IntrusivePtr_t<IBuffer_t>(out.get());
+  if (!CompleteChunk(*out, encoded, sent, body, "OPN", chunkSize)) return TRAVO_REPORT(kName, BadUnexpectedError);
+  chunk.swap(out);
   return Status_t();
 }
 

@@ -51,6 +51,14 @@ public:
     return IntrusivePtr_t<const UInt16_t>(serverPicoseconds_);
   }
 
+  // The fields without a count, for a look while the data value lives (the encoder's).
+  const BaseDataType_t* LentValue() const { return value_.get(); }
+  const StatusCode_t* LentStatusCode() const { return statusCode_.get(); }
+  const DateTime_t* LentSourceTimestamp() const { return sourceTimestamp_.get(); }
+  const DateTime_t* LentServerTimestamp() const { return serverTimestamp_.get(); }
+  const UInt16_t* LentSourcePicoseconds() const { return sourcePicoseconds_.get(); }
+  const UInt16_t* LentServerPicoseconds() const { return serverPicoseconds_.get(); }
+
   bool operator==(const DataValue_t& other) const;
   // Every field present on one side is present on the other and greater there: a
   // test, not an order.

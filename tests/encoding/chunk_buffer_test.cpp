@@ -155,6 +155,47 @@ TEST(ChunkBuffer, AddressesMapToOverallIndices)
   EXPECT_EQ(recorder.CountReports(BadNotImplemented), 1u);
 }
 
+// A segment ends with its chunk or at the write index, whichever comes first, and
+// leaves both positions alone.
+TEST(ChunkBuffer, WrittenSegmentsRunToTheEndOfTheirChunk)
+{
+  struct Case_t {
+    uint32_t index;
+    uint32_t filled;  // 0: no segment
+    uint32_t length;
+  };
+  const Case_t kCases[] = {
+      {0, 40, 40}, {1, 39, 39}, {39, 1, 1}, {40, 40, 40}, {79, 1, 1}, {80, 10, 20}, {89, 1, 11}, {90, 0, 0},
+      {100, 0, 0}, {4000000000u, 0, 0},
+  };
+  ChunkBuffer_t buffer;
+  ASSERT_TRUE(buffer.Initialise(100, 40).IsGood());
+  std::vector<uint8_t> bytes = Sequence(90);
+  ASSERT_TRUE(buffer.Write(bytes.data(), 90).IsGood());
+  ASSERT_TRUE(buffer.ReadIndex(5).IsGood());
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.index);
+    travo::BufferSegment_t segment = buffer.WrittenSegment(c.index);
+    EXPECT_EQ(c.filled, segment.filled);
+    EXPECT_EQ(c.length, segment.length);
+    if (c.filled == 0) {
+      EXPECT_EQ(nullptr, segment.address);
+      continue;
+    }
+    ASSERT_NE(nullptr, segment.address);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + c.index, bytes.begin() + c.index + c.filled),
+              std::vector<uint8_t>(segment.address, segment.address + segment.filled));
+    EXPECT_EQ(90u, buffer.WriteIndex());
+    EXPECT_EQ(5u, buffer.ReadIndex());
+  }
+  // Filled to a chunk's end, the buffer's next chunk has storage but nothing written.
+  ChunkBuffer_t full;
+  ASSERT_TRUE(full.Initialise(100, 40).IsGood());
+  ASSERT_TRUE(full.Write(bytes.data(), 80).IsGood());
+  EXPECT_EQ(1u, full.WrittenSegment(79).filled);
+  EXPECT_EQ(nullptr, full.WrittenSegment(80).address);
+}
+
 TEST(ChunkBuffer, WriteIndexFillsTheChunksBeforeIt)
 {
   ChunkBuffer_t buffer;

@@ -261,6 +261,60 @@ TEST(CodecNodeIds, ExpandedNodeIdFlagsEndWithItsNodeId)
   EXPECT_EQ(Hex(travo_test::WrittenBytes(buffer)), "00 55 01 00 CD 08");
 }
 
+// Each numeric form goes out in one piece, and so do the encoding byte and namespace
+// index of the other kinds: across chunks, at a full one, and at the same nesting as
+// before, where a numeric NodeId's parts and the other kinds' identifiers take the
+// level below the NodeId's own; one level more refuses each.
+TEST(CodecNodeIds, NodeIdsAreWrittenWholeAcrossChunksAndLevels)
+{
+  const NodeIdNumeric_t twoBytes(0, 85);
+  const NodeIdNumeric_t fourBytes(2, 5001);
+  const NodeIdNumeric_t numeric(3, 70000);
+  NodeIdString_t text;
+  text.NamespaceIndex() = 1;
+  ASSERT_TRUE(text.Identifier().CopyFrom("abc").IsGood());
+  NodeIdString_t nullText;
+  nullText.NamespaceIndex() = 4;
+  NodeIdGuid_t guid;
+  guid.NamespaceIndex() = 2;
+  for (uint8_t i = 0; i < 16; ++i) guid.Identifier().Value()[i] = uint8_t(i + 1);
+  NodeIdOpaque_t opaque;
+  opaque.NamespaceIndex() = 0x0102;
+  const uint8_t bytes[] = {0xDE, 0xAD};
+  ASSERT_TRUE(opaque.Identifier().CopyFrom(bytes, 2).IsGood());
+  struct Case {
+    const NodeId_t* nodeId;
+    const char* wire;
+    uint32_t deepest;  // levels around it at which it is still written
+  };
+  const Case kCases[] = {
+    {&twoBytes, "00 55", UABinaryCodec_t::kNestingLimit - 2},
+    {&fourBytes, "01 02 89 13", UABinaryCodec_t::kNestingLimit - 2},
+    {&numeric, "02 03 00 70 11 01 00", UABinaryCodec_t::kNestingLimit - 2},
+    {&text, "03 01 00 03 00 00 00 61 62 63", UABinaryCodec_t::kNestingLimit - 3},
+    {&nullText, "03 04 00 FF FF FF FF", UABinaryCodec_t::kNestingLimit - 3},
+    {&guid, "04 02 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10", UABinaryCodec_t::kNestingLimit - 2},
+    {&opaque, "05 02 01 02 00 00 00 DE AD", UABinaryCodec_t::kNestingLimit - 3},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.wire);
+    travo_test::ExpectSameBytesAcrossChunks([&](UABinaryCodec_t& codec, IBuffer_t& buffer) {
+      return codec.Encode(c.nodeId, buffer);
+    }, FromHex(c.wire));
+
+    UABinaryCodec_t codec;
+    StorageBuffer_t buffer;
+    ASSERT_TRUE(buffer.Allocate(64).IsGood());
+    travo_test::TraceRecorder_t recorder;
+    EXPECT_EQ(BadEncodingLimitsExceeded, EncodeNested(codec, c.deepest + 1, [&] {
+                                           return codec.Encode(c.nodeId, buffer);
+                                         }).Value());
+    ASSERT_TRUE(buffer.WriteIndex(0).IsGood());
+    EXPECT_TRUE(EncodeNested(codec, c.deepest, [&] { return codec.Encode(c.nodeId, buffer); }).IsGood());
+    EXPECT_EQ(c.wire, Hex(travo_test::WrittenBytes(buffer)));
+  }
+}
+
 TEST(CodecNodeIds, ExpandedNodeIdDecodeKeepsPartsWhoseFlagIsClear)
 {
   ExpandedNodeId_t value;

@@ -86,6 +86,40 @@ Bytes_t EncodeGood(Encoder encode)
   return bytes;
 }
 
+// Encodes after every count of filler bytes up to two chunks' worth into chunk buffers
+// of 4-byte chunks, so that the value starts at each place in a chunk and ends inside,
+// at or across a chunk's end: the bytes must be expected. One byte short of room, the
+// encode must fail with fullStatus.
+template <typename Encoder>
+void ExpectSameBytesAcrossChunks(Encoder encode, const Bytes_t& expected,
+                                 uint32_t fullStatus = travo::BadTcpMessageTooLarge)
+{
+  const uint32_t kChunkSize = 4;
+  const uint32_t size = uint32_t(expected.size());
+  for (uint32_t before = 0; before < 2 * kChunkSize; ++before) {
+    SCOPED_TRACE(testing::Message() << before << " bytes before");
+    Bytes_t filler(before, 0xEE);
+    for (uint32_t room : {size, size - 1}) {
+      travo::ChunkBuffer_t buffer;
+      ASSERT_TRUE(buffer.Initialise(before + room, kChunkSize).IsGood());
+      if (before > 0) {
+        ASSERT_TRUE(buffer.Write(filler.data(), before).IsGood());
+      }
+      travo::UABinaryCodec_t codec;
+      travo::Status_t status = encode(codec, buffer);
+      EXPECT_EQ(codec.Depth(), 0u);
+      if (room < size) {
+        EXPECT_EQ(fullStatus, status.Value());
+        continue;
+      }
+      EXPECT_TRUE(status.IsGood()) << std::hex << status.Value();
+      Bytes_t written = WrittenBytes(buffer);
+      EXPECT_EQ(Bytes_t(written.begin(), written.begin() + before), filler);
+      EXPECT_EQ(Bytes_t(written.begin() + before, written.end()), expected);
+    }
+  }
+}
+
 inline std::string Hex(const Bytes_t& bytes)
 {
   std::string text;

@@ -406,6 +406,56 @@ TEST_F(SecureChannelChunksTest, EachResponseGoesOutAsItEncodesWhateverCameBefore
   }
 }
 
+// Each chunk carries the next bytes of the message exactly: a body that ends where the
+// client's buffer ends, one byte either side of it, and bodies across the pieces of
+// the store the message is encoded in (its first piece holds 65536 bytes).
+TEST_F(SecureChannelChunksTest, ChunksCutTheMessageAtTheirBodySizeWhereverItsPiecesEnd)
+{
+  struct Case_t {
+    uint32_t size;
+    size_t chunks;
+  };
+  const uint32_t kBody = 8167;  // the fixture's 8192-byte receive buffer less 25
+  const Case_t kCases[] = {
+      {kBody - 1, 1},  {kBody, 1},          {kBody + 1, 2},     {2 * kBody, 2},
+      {2 * kBody + 1, 3}, {65535, 9},       {65536, 9},         {65537, 9},
+      {9 * kBody, 9},  {9 * kBody + 1, 10},
+  };
+  OpenChannel(1);
+  uint32_t requestId = 61;
+  uint32_t sequenceNumber = 1;  // the opening's response had number 0
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(c.size);
+    connection_->Clear();
+    travo::IntrusivePtr_t<travo::ServiceFault_t> fault = FaultOfSize(c.size, requestId);
+    travo::StorageBuffer_t expected;
+    ASSERT_EQ(travo::Good, expected.Allocate(c.size + 64).Value());
+    travo::UABinaryCodec_t codec;
+    ASSERT_EQ(travo::Good, codec.Encode(*fault, expected).Value());
+    ASSERT_EQ(c.size, expected.UnreadCount());
+    travo::ResponseEvent_t* event = new travo::ResponseEvent_t();
+    event->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(fault.get());
+    Post(event);
+    std::vector<travo_test::ResponseChunk_t> chunks = Chunks();
+    ASSERT_EQ(c.chunks, chunks.size());
+    Bytes_t joined;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      SCOPED_TRACE(i);
+      const bool last = i + 1 == chunks.size();
+      EXPECT_EQ("MSG", chunks[i].type);
+      EXPECT_EQ(last ? 'F' : 'C', chunks[i].chunkType);
+      EXPECT_EQ(last ? c.size - i * kBody : kBody, chunks[i].body.size());
+      EXPECT_EQ(24u + chunks[i].body.size(), chunks[i].messageSize);
+      EXPECT_EQ(kChannelId, chunks[i].channelId);
+      EXPECT_EQ(requestId, chunks[i].requestId);
+      EXPECT_EQ(sequenceNumber++, chunks[i].sequenceNumber);
+      joined.insert(joined.end(), chunks[i].body.begin(), chunks[i].body.end());
+    }
+    EXPECT_EQ(travo_test::UnreadBytes(expected), joined);
+    ++requestId;
+  }
+}
+
 // What the client's Hello allows is never exceeded: a larger answer is replaced by a
 // fault that says so, and the channel goes on.
 TEST_F(SecureChannelChunksTest, ResponseBeyondTheClientsLimitsIsReplacedByAFault)
@@ -564,6 +614,59 @@ TEST_F(SecureChannelStreamTest, AnswersThatArriveTogetherGoOutInOneWriteAndBefor
   Post(new travo::CloseChannelEvent_t());
   EXPECT_EQ((std::vector<uint32_t>{20, 21}), RequestIds());
   EXPECT_TRUE(Closed());
+}
+
+// A chunk the socket took whole is written over by the next answer, and one the stream
+// still holds is not: every answer reaches the wire as it encoded, whatever its size
+// beside the one before and however long the socket kept the one before waiting.
+TEST_F(SecureChannelStreamTest, EachAnswerReachesTheWireWholeWhicheverBlockItIsWrittenIn)
+{
+  struct Case_t {
+    uint32_t size;
+    uint64_t budget;  // what the socket takes from here on until room is reported
+    bool roomAfter;   // room is reported once the answer is handed over
+  };
+  const Case_t kCases[] = {
+      {20000, UINT64_MAX, false}, {100, UINT64_MAX, false}, {300, UINT64_MAX, false},
+      {100, UINT64_MAX, false},   {20000, UINT64_MAX, false},
+      // Held part-way, then answers queued behind it.
+      {300, 50, false},           {100, UINT64_MAX, false}, {300, UINT64_MAX, true},
+      // Taken exactly, then held whole.
+      {8166, 8190, false},        {100, 0, false},          {8166, UINT64_MAX, true},
+  };
+  std::vector<Bytes_t> expected;
+  uint32_t firstId = 70;
+  for (const Case_t& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes");
+    travo::IntrusivePtr_t<travo::ServiceFault_t> fault =
+        FaultOfSize(c.size, firstId + static_cast<uint32_t>(expected.size()));
+    travo::StorageBuffer_t encoded;
+    ASSERT_EQ(travo::Good, encoded.Allocate(c.size + 64).Value());
+    travo::UABinaryCodec_t codec;
+    ASSERT_EQ(travo::Good, codec.Encode(*fault, encoded).Value());
+    expected.push_back(travo_test::UnreadBytes(encoded));
+    platform_->sendBudget = c.budget;
+    travo::ResponseEvent_t* event = new travo::ResponseEvent_t();
+    event->GetResponse() = travo::IntrusivePtr_t<travo::ResponseMessage_t>(fault.get());
+    Post(event);
+    if (c.roomAfter) {
+      bool pending = true;
+      ASSERT_EQ(travo::Good, stream_->Resume(pending).Value());
+      EXPECT_FALSE(pending);
+    }
+  }
+  std::vector<Bytes_t> joined(expected.size());
+  for (const travo_test::ResponseChunk_t& chunk : Written()) {
+    ASSERT_GE(chunk.requestId, firstId);
+    ASSERT_LT(chunk.requestId - firstId, joined.size());
+    EXPECT_EQ(24u + chunk.body.size(), chunk.messageSize);
+    Bytes_t& answer = joined[chunk.requestId - firstId];
+    answer.insert(answer.end(), chunk.body.begin(), chunk.body.end());
+  }
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(expected[i], joined[i]);
+  }
 }
 
 }  // namespace
