@@ -59,6 +59,8 @@ ThreadPool_t::ThreadPool_t()
     reliefResting_(false),
     reliefWakeUps_(0),
     rescues_(0),
+    runsRelieved_(0),
+    reliefLooks_(0),
     guests_(nullptr),
     guestRuns_(0),
     watchedGuestRuns_(0)
@@ -437,12 +439,14 @@ void ThreadPool_t::ReliefMain(void* pool) { static_cast<ThreadPool_t*>(pool)->Re
 
 // Looks every period while runs go on; rests once kQuietWatches looks in a row saw none.
 // Before it rests it marks so, then looks once more: a run that holds work behind it
-// either sees the mark and wakes it, or is seen.
+// either sees the mark and wakes it, or is seen. The marks start from no run, and a rest
+// follows only looks that saw no worker in a run, so the first look after a start or a
+// rest finds nobody stuck: marking afresh just before it would take the run that woke
+// the relief for one that stayed a whole period.
 void ThreadPool_t::ReliefLoop()
 {
   uint32_t quiet = 0;
   std::unique_lock<std::mutex> lock(reliefMutex_);
-  MarkRuns();
   while (!stop_.load()) {
     quiet = Look() ? 0 : quiet + 1;
     uint32_t timeout = kWatchMilliseconds;
@@ -460,18 +464,11 @@ void ThreadPool_t::ReliefLoop()
     reliefWakeUps_.fetch_add(1, std::memory_order_relaxed);
     lock.lock();
     if (timeout == 0) {
-      // Woken by a run, or by the stop: its marks are from before the rest.
+      // Woken by a run, or by the stop.
       reliefResting_.store(false);
       quiet = 0;
-      MarkRuns();
     }
   }
-}
-
-void ThreadPool_t::MarkRuns()
-{
-  for (int32_t i = 0; i < workers_.Size(); ++i) watchedRuns_[i] = workers_[i].runs.load();
-  watchedGuestRuns_ = guestRuns_;
 }
 
 bool ThreadPool_t::Look()
@@ -504,12 +501,16 @@ bool ThreadPool_t::Look()
     if (inRun) ++inRuns;
     if (!stuck) continue;
     ++stuckInRuns;
-    if (HeldBy(worker) > 0) Rescue(worker);
+    if (HeldBy(worker) > 0) {
+      runsRelieved_.fetch_add(1, std::memory_order_relaxed);
+      Rescue(worker);
+    }
   }
   if (inRuns > 0 && stuckInRuns == inRuns && spinning_.load() == 0 && sharedCount_.load() > 0) {
     rescues_.fetch_add(1, std::memory_order_relaxed);
     WakeForWork(true);
   }
+  reliefLooks_.fetch_add(1, std::memory_order_relaxed);
   return active;
 }
 

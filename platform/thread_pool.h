@@ -106,6 +106,11 @@ public:
   bool ReliefRests() const { return reliefResting_.load(); }
   // Runs the relief found stuck with work behind them.
   uint64_t Rescues() const { return rescues_.load(std::memory_order_relaxed); }
+  // Of those, workers' runs whose held work the relief moved to the shared queue.
+  uint64_t RunsRelieved() const { return runsRelieved_.load(std::memory_order_relaxed); }
+  // Looks the relief has made, each counted as it ends; ReliefWakeUps counts the ends of
+  // the parks between them.
+  uint64_t ReliefLooks() const { return reliefLooks_.load(std::memory_order_relaxed); }
   // Everything scheduled and not yet taken; exact only while nothing runs.
   uint32_t QueuedRunnables();
 
@@ -138,8 +143,6 @@ private:
 
   static void ReliefMain(void* pool);
   void ReliefLoop();
-  // Under the relief lock: every run as it stands now, the next look's mark.
-  void MarkRuns();
   // Under the relief lock: one look at every run; whether any run went on since the last.
   bool Look();
   // Under the relief lock: whether a worker's run now holds work in its next slot (what
@@ -179,6 +182,8 @@ private:
   std::atomic<bool> reliefResting_;
   std::atomic<uint64_t> reliefWakeUps_;
   std::atomic<uint64_t> rescues_;
+  std::atomic<uint64_t> runsRelieved_;
+  std::atomic<uint64_t> reliefLooks_;
   Array_t<uint64_t> watchedRuns_;  // each worker's runs begun and ended at the last look
   ThreadPoolGuest_t* guests_;      // guest runs under way, linked through the guests
   uint64_t guestRuns_;             // guest runs begun so far

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -290,49 +291,111 @@ TEST(ThreadPoolTest, NoMoreWorkersAreWokenThanOneForEveryTwoProcessorsYetQueuedW
   }
 }
 
-// The relief takes work only from a worker stuck in one run: taking from one that gets
-// on would move its chain to another core every period and put one more awake thread on
-// cores already full. Each step of the chain below leaves the next step in its worker's
-// ring for the rest of its run, where a relief that took whatever it found would take
-// it. Every so often a step stays in its run for longer than the relief's period, so
-// that the chain may move and its former worker is awake beside it: two awake workers
-// that took each other's ring entries would move it on nearly every step from then on.
-// A worker preempted on a loaded machine looks stuck too, so some steps may move, not
-// one in ten.
-TEST(ThreadPoolTest, TheReliefLeavesTheChainOfAWorkerThatGetsOnToIt)
+// The relief takes a worker's work only from a run that stayed in it from one look to
+// the next, so across a whole park between them: taking from a run that gets on would
+// move its chain to another core and wake one more worker for it. Each step below leaves
+// the next in its worker's next slot, which only the relief takes from another worker,
+// and every kHoldEvery-th step stays in its run until that next step has begun
+// elsewhere, so the chain does move and must then be left alone again. A worker
+// preempted on a loaded machine is rightly relieved too; so what is counted is whether
+// the relief may have parked a whole period inside each run, from reads on the run's
+// own thread outside it: the looks made by the end of the run before, and the parks
+// ended by the start of the run after.
+TEST(ThreadPoolTest, TheReliefTakesOnlyFromARunThatStayedAWholePeriod)
 {
+  constexpr int kSteps = 3000;
+  constexpr int kHoldEvery = 150;
   IntrusivePtr_t<ThreadPool_t> pool = MakePool();
   ASSERT_EQ(travo::Good, pool->Initialise(3).Value());
   ASSERT_TRUE(WaitForParked(*pool, 3));
-  constexpr int kSteps = 2000;
-  constexpr int kHoldEvery = 40;
-  constexpr auto kHold = std::chrono::milliseconds(10);
-  std::atomic<int> steps{0};
-  std::atomic<int> moves{0};
+  struct Step_t {
+    std::thread::id thread;
+    uint64_t wakeUpsAtStart = 0;
+    uint64_t looksAtEnd = 0;
+    std::atomic<bool> begun{false};
+  };
+  std::vector<Step_t> steps(kSteps);
   Latch_t done(1);
-  std::function<IntrusivePtr_t<TestRunnable_t>()> makeStep;
-  makeStep = [&] {
-    const std::thread::id madeOn = std::this_thread::get_id();
-    return TestRunnable_t::Make([&, madeOn] {
-      const int step = ++steps;
-      // The first step moves from this thread onto a worker.
-      if (step > 1 && std::this_thread::get_id() != madeOn) ++moves;
-      if (step == kSteps) {
+  std::function<IntrusivePtr_t<TestRunnable_t>(int)> makeStep;
+  makeStep = [&](int index) {
+    return TestRunnable_t::Make([&, index] {
+      Step_t& step = steps[index];
+      step.thread = std::this_thread::get_id();
+      step.wakeUpsAtStart = pool->ReliefWakeUps();
+      step.begun = true;
+      if (index + 1 == kSteps) {
         done.CountDown();
-        return;
+      } else {
+        pool->Schedule(makeStep(index + 1));
+        if ((index + 1) % kHoldEvery == 0) {
+          EXPECT_TRUE(travo_test::WaitToSee([&] { return steps[index + 1].begun.load(); }));
+        } else {
+          for (int i = 0; i < 1000; ++i) __builtin_ia32_pause();
+        }
       }
-      // The next step takes the next slot, and the side step pushes it to the ring.
-      pool->Schedule(makeStep());
-      pool->Schedule(TestRunnable_t::Make());
-      const auto until =
-          std::chrono::steady_clock::now() + (step % kHoldEvery == 0 ? kHold : std::chrono::microseconds(20));
-      while (std::chrono::steady_clock::now() < until) {
-      }
+      step.looksAtEnd = pool->ReliefLooks();
     });
   };
-  pool->Schedule(makeStep());
+  const uint64_t looksBefore = pool->ReliefLooks();
+  const uint64_t relievedBefore = pool->RunsRelieved();
+  pool->Schedule(makeStep(0));
   ASSERT_TRUE(done.Wait());
-  EXPECT_LE(moves.load(), kSteps / 10) << "of " << kSteps << " steps";
+  pool->Terminate();
+  const uint64_t relieved = pool->RunsRelieved() - relievedBefore;
+  const uint64_t wakeUpsAfter = pool->ReliefWakeUps();
+
+  // A thread runs the steps it takes in their order. A thread's first run is bounded by
+  // the start, its last by the end.
+  std::vector<uint64_t> looksBeforeRun(kSteps, looksBefore);
+  std::vector<uint64_t> wakeUpsAfterRun(kSteps, wakeUpsAfter);
+  std::map<std::thread::id, int> lastOn;
+  for (int i = 0; i < kSteps; ++i) {
+    auto last = lastOn.find(steps[i].thread);
+    if (last != lastOn.end()) {
+      looksBeforeRun[i] = steps[last->second].looksAtEnd;
+      wakeUpsAfterRun[last->second] = steps[i].wakeUpsAtStart;
+    }
+    lastOn[steps[i].thread] = i;
+  }
+  int mayHaveStayed = 0;
+  int moves = 0;
+  for (int i = 0; i + 1 < kSteps; ++i) {  // the last step holds nothing
+    if (wakeUpsAfterRun[i] > looksBeforeRun[i]) ++mayHaveStayed;
+    if (steps[i + 1].thread != steps[i].thread) ++moves;
+  }
+  const int holds = (kSteps - 1) / kHoldEvery;
+  EXPECT_GE(moves, holds);
+  EXPECT_GE(relieved, static_cast<uint64_t>(moves));
+  EXPECT_LE(relieved, static_cast<uint64_t>(mayHaveStayed)) << "of " << kSteps << " runs";
+}
+
+// A relief woken from its rest by a run that holds work behind it must not take that
+// run for one that stayed: marking the runs afresh and looking at once saw it twice in
+// one run, moved its work to another core and woke a worker for it. Rounds whose run may
+// have stayed a whole period (preempted on a loaded machine) prove nothing and are left.
+TEST(ThreadPoolTest, TheReliefWokenFromItsRestLeavesTheRunThatWokeIt)
+{
+  IntrusivePtr_t<ThreadPool_t> pool = MakePool();
+  ASSERT_EQ(travo::Good, pool->Initialise(2).Value());
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(travo_test::WaitForReliefToRest(*pool));
+    const uint64_t looks = pool->ReliefLooks();
+    const uint64_t relieved = pool->RunsRelieved();
+    std::atomic<uint64_t> wakeUpsAfterRun{0};
+    Latch_t done(1);
+    // The follow-up starts after the run ended, or after the relief took it.
+    pool->Schedule(TestRunnable_t::Make([&] {
+      pool->Schedule(TestRunnable_t::Make([&] {
+        wakeUpsAfterRun = pool->ReliefWakeUps();
+        done.CountDown();
+      }));
+      for (int i = 0; i < 2000; ++i) __builtin_ia32_pause();
+    }));
+    ASSERT_TRUE(done.Wait());
+    if (wakeUpsAfterRun.load() > looks) continue;
+    EXPECT_EQ(relieved, pool->RunsRelieved());
+  }
   pool->Terminate();
 }
 
