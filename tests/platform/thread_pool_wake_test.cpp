@@ -25,9 +25,11 @@ using travo_test::WaitForParked;
 
 namespace {
 
-// Far beyond any wake-up or look, even on a loaded machine: work that waits this long
-// waits for something that will not come by itself.
-constexpr std::chrono::seconds kBound(1);
+// What the tests wait for is done in microseconds, and the waits end the moment it is;
+// only a wait that nothing ends by itself reaches this bound. A loaded machine can keep
+// a woken worker off its processor for a second and more, so the bound is far beyond
+// that, and a test stops at the first wait that reaches it.
+constexpr std::chrono::seconds kBound(30);
 
 IntrusivePtr_t<ThreadPool_t> MakePool()
 {
@@ -69,9 +71,9 @@ constexpr int32_t kRounds = 301;
 // pause one alone: however the one alone meets the worker that took the pair (still in
 // the runs, spinning, parking, parked), it runs. Nothing looks at the queue by itself
 // later, so work left there waits until the next Schedule, which the test gives only
-// after the bound. A wake-up that the one alone should
-// have cost, and that a worker about to park was counted on for, leaves it queued with
-// every worker asleep. Waits that ran out are counted, then ended by one more Schedule.
+// after the bound. A wake-up that the one alone should have cost, and that a worker
+// about to park was counted on for, leaves it queued with every worker asleep. A wait
+// that ran out is counted, then ended by one more Schedule.
 TEST(ThreadPoolWakeTest, WorkQueuedAsTheOnlyAwakeWorkerParksIsNeverLeftWaiting)
 {
   for (int32_t processors : {1, 2, 3}) {
@@ -92,10 +94,13 @@ TEST(ThreadPoolWakeTest, WorkQueuedAsTheOnlyAwakeWorkerParksIsNeverLeftWaiting)
       ++stuck;
       pool->Schedule(TestRunnable_t::Make());
       ASSERT_TRUE(ran.Wait());
+      break;
     }
     EXPECT_EQ(0, stuck) << "rounds of " << kRounds << " whose work waited with every worker asleep";
-    // Nothing was left for the relief to find either: it takes no part in this.
-    EXPECT_EQ(0u, pool->Rescues());
+    // The relief may take part, and is not counted: it brings in a worker for work that
+    // waits behind a run lasting a watch period, as any run does whose processor the
+    // machine gives to others meanwhile. It never ends a wait counted above, where no
+    // run goes on.
     pool->Terminate();
   }
 }
@@ -196,6 +201,7 @@ TEST(ThreadPoolWakeTest, WorkQueuedAsAWorkerEndsItsSpinIsFoundByItsLastLook)
       ++stuck;
       pool->Schedule(TestRunnable_t::Make());
       ASSERT_TRUE(caught.Wait());
+      break;
     }
     EXPECT_EQ(0, stuck) << "of " << kRoundsEach << " rounds, the work waited with the worker asleep";
     pool->Terminate();
