@@ -45,12 +45,8 @@ public:
     ThreadBlocks_t& blocks = Heap::Blocks();
     if (gEnabled.load(std::memory_order_relaxed) && blocks.state != ThreadState_t::Gone) {
       if (blocks.free[index] == nullptr) TakeBatch(blocks, index);
-      FreeBlock_t* block = blocks.free[index];
-      if (block != nullptr) {
-        blocks.free[index] = block->next;
-        --blocks.count[index];
-        return block;
-      }
+      FreeBlock_t* block = Pop(blocks, index);
+      if (block != nullptr) return block;
     }
     return Heap::Allocate(SizeOfClass(index));
   }
@@ -65,11 +61,9 @@ public:
       return;
     }
     RegisterFlush(blocks);
-    FreeBlock_t* freed = static_cast<FreeBlock_t*>(block);
-    freed->next = blocks.free[index];
-    blocks.free[index] = freed;
+    Push(blocks, index, block);
     const uint32_t batch = kBatches.of[index];
-    if (++blocks.count[index] > 2 * batch) GiveBatch(blocks, index, batch);
+    if (blocks.count[index] > 2 * batch) GiveBatch(blocks, index, batch);
   }
 
 private:

@@ -101,6 +101,26 @@ inline std::atomic<bool> gEnabled{false};
 inline std::atomic<bool> gEnabled{true};
 #endif
 
+// A class's list of the thread, taken from and added to at its front by the fast and the
+// slow paths alike.
+__attribute__((always_inline)) inline FreeBlock_t* Pop(ThreadBlocks_t& blocks, uint32_t index)
+{
+  FreeBlock_t* block = blocks.free[index];
+  if (block != nullptr) {
+    blocks.free[index] = block->next;
+    --blocks.count[index];
+  }
+  return block;
+}
+
+__attribute__((always_inline)) inline void Push(ThreadBlocks_t& blocks, uint32_t index, void* block)
+{
+  FreeBlock_t* freed = static_cast<FreeBlock_t*>(block);
+  freed->next = blocks.free[index];
+  blocks.free[index] = freed;
+  ++blocks.count[index];
+}
+
 // The fast paths: a block of the thread's lists, or null when the slow path must serve;
 // whether the thread kept the block, or the slow path must take it.
 __attribute__((always_inline)) inline FreeBlock_t* TakeKept(ThreadBlocks_t& blocks, uint32_t index)
@@ -108,12 +128,7 @@ __attribute__((always_inline)) inline FreeBlock_t* TakeKept(ThreadBlocks_t& bloc
   if (index == 0 || blocks.state != ThreadState_t::Keeping || !gEnabled.load(std::memory_order_relaxed)) {
     return nullptr;
   }
-  FreeBlock_t* block = blocks.free[index];
-  if (block != nullptr) {
-    blocks.free[index] = block->next;
-    --blocks.count[index];
-  }
-  return block;
+  return Pop(blocks, index);
 }
 
 __attribute__((always_inline)) inline bool Keep(ThreadBlocks_t& blocks, uint32_t index, void* block)
@@ -123,10 +138,7 @@ __attribute__((always_inline)) inline bool Keep(ThreadBlocks_t& blocks, uint32_t
       blocks.count[index] >= 2u * kBatches.of[index]) {
     return false;
   }
-  FreeBlock_t* freed = static_cast<FreeBlock_t*>(block);
-  freed->next = blocks.free[index];
-  blocks.free[index] = freed;
-  ++blocks.count[index];
+  Push(blocks, index, block);
   return true;
 }
 
