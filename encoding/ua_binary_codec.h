@@ -123,6 +123,9 @@ public:
   uint32_t Depth() const { return depth_; }
 
 private:
+  // A number written at a level of its own, as its value object would be.
+  template <typename T>
+  Status_t EncodeNumberAtLevel(const T& number, IBuffer_t& buffer);
   // A number value object written or read as its number.
   template <typename X>
   Status_t EncodeNumberValue(const X& value, IBuffer_t& buffer);

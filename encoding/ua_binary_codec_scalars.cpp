@@ -18,14 +18,20 @@ const char* const kEncode = "travo::UABinaryCodec_t::Encode";
 const char* const kDecode = "travo::UABinaryCodec_t::Decode";
 }  // namespace
 
-// The numbers: each value object holds one number of the wire width.
-template <typename X>
-Status_t UABinaryCodec_t::EncodeNumberValue(const X& value, IBuffer_t& buffer)
+// The numbers: each value object holds one number of the wire width, written at a level
+// of its own.
+template <typename T>
+Status_t UABinaryCodec_t::EncodeNumberAtLevel(const T& number, IBuffer_t& buffer)
 {
   CodecDepthGuard_t guard = EnterLevel();
   if (guard.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-  typename X::NumberType_t number = value.Value();
   return EncodeNumber(number, buffer);
+}
+
+template <typename X>
+Status_t UABinaryCodec_t::EncodeNumberValue(const X& value, IBuffer_t& buffer)
+{
+  return EncodeNumberAtLevel(typename X::NumberType_t(value.Value()), buffer);
 }
 
 template <typename X>
@@ -134,17 +140,12 @@ Status_t UABinaryCodec_t::Decode(IBuffer_t& buffer, Guid_t& value)
   return buffer.Read(value.Value(), Guid_t::kSize, true);
 }
 
-// The length is written as the Int32 it is, taking that value's level, without making
-// one.
+// The length is written as the Int32 it is, at that value's level, without making one.
 Status_t UABinaryCodec_t::EncodeBytes(const ByteString_t& bytes, IBuffer_t& buffer)
 {
   int32_t length = bytes.Length();
-  {
-    CodecDepthGuard_t lengthLevel = EnterLevel();
-    if (lengthLevel.IsExceeded()) return TRAVO_REPORT(kEncode, BadEncodingLimitsExceeded);
-    Status_t status = EncodeNumber(length, buffer);
-    if (status.IsBad()) return status;
-  }
+  Status_t status = EncodeNumberAtLevel(length, buffer);
+  if (status.IsBad()) return status;
   if (length > 0) {
     if (bytes.Data() == nullptr) return TRAVO_REPORT(kEncode, BadUnexpectedError);
     if (buffer.Write(bytes.Data(), uint32_t(length)).IsBad()) return TRAVO_REPORT(kEncode, BadTcpMessageTooLarge);
